@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the game with the given arguments.
+# With no display and no arguments it plays the headless demo.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+./scripts/build.sh release croaktown >&2
+args=("$@")
+if [ ${#args[@]} -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  args=(--headless --demo)
+fi
+exec ./build/release/src/croaktown --assets "$PWD/assets" "${args[@]}"

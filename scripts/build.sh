@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# build.sh PRESET [TARGET...]: configure once, then build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-release}
+shift || true
+if [ ! -f "build/$preset/build.ninja" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ $# -gt 0 ]; then
+  cmake --build --preset "$preset" -j "$jobs" --target "$@"
+else
+  cmake --build --preset "$preset" -j "$jobs"
+fi
+ln -sf "build/$preset/compile_commands.json" compile_commands.json 2>/dev/null || true

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ct {
+
+enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };
+
+// Services of the application around the game: URLs, quitting, orientation.
+class App {
+public:
+    // Opens http, https and the app store's scheme only, through the system
+    // opener without a shell; headless runs only record it. False when refused.
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& opened() const { return opened_; }
+    std::vector<std::string> openedSince(size_t& cursor) const;
+
+    void setHeadless(bool h) { headless_ = h; }
+    bool headless() const { return headless_; }
+
+    ScreenOrientation orientation() const { return orientation_; }
+    void setOrientation(ScreenOrientation o) { orientation_ = o; }
+
+    bool quitRequested() const { return quit_; }
+    void markQuit() { quit_ = true; }
+
+    static bool allowedUrl(const std::string& url);
+
+private:
+    std::vector<std::string> opened_;
+    bool headless_ = true;
+    bool quit_ = false;
+    ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
+};
+
+}  // namespace ct

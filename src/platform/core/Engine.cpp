@@ -1,0 +1,630 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/SceneBuilder.h"
+#include "platform/prefs/Prefs.h"
+
+namespace ct {
+
+namespace {
+Engine* g_current = nullptr;
+
+bool plainName(const std::string& n) {
+    if (n.empty() || n.size() > 128) return false;
+    for (char ch : n)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' '))
+            return false;
+    return true;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed) {
+    if (g_current) throw std::logic_error("only one engine may run at a time");
+    g_current = this;
+    log_.setEcho(cfg_.echoLog);
+    app_.setHeadless(cfg_.headless);
+    templates_.setDir((std::filesystem::path(cfg_.assetsDir) / "templates").string());
+    if (cfg_.dataDir.empty())
+        prefs_ = std::make_unique<Prefs>();
+    else
+        prefs_ = Prefs::open((std::filesystem::path(cfg_.dataDir) / "prefs.sqlite3").string(), log_);
+    survivorScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+    // Scripts may still reach the engine from their destructors' handles.
+    scheduler_.clear();
+    scene_.reset();
+    pendingScene_.reset();
+    asyncScene_.reset();
+    survivorScene_.reset();
+    systems_.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void logDebug(const std::string& text) { Engine::current().log().debug(text); }
+void logError(const std::string& text) { Engine::current().log().error(text); }
+
+void Engine::reportGuardFault(const Component* c, const char* what, const std::string& message) {
+    std::string where = c ? c->typeName() + "." + what : std::string(what);
+    if (c) where += " on '" + objectPath(&c->gameObject()) + "'";
+    log_.error("NullReferenceException in " + where + ": " + message);
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+bool Engine::isLive(const GameObject& obj) const {
+    const Scene* s = obj.scene();
+    return s && ((scene_ && s == scene_.get()) || s == survivorScene_.get());
+}
+
+void Engine::wakeTree(GameObject& obj) {
+    if (!obj.activeInHierarchy()) return;
+    for (size_t i = 0; i < obj.components().size(); ++i) {
+        Component* c = obj.components()[i].get();
+        if (!c->alive()) continue;
+        if (!c->awoken) {
+            c->awoken = true;
+            guard(c, "awake", [&] { c->awake(); });
+        }
+        if (!obj.activeInHierarchy()) return;
+        if (c->enabled() && !c->enableNotified) {
+            c->enableNotified = true;
+            guard(c, "onEnable", [&] { c->onEnable(); });
+        }
+        if (!obj.activeInHierarchy()) return;
+    }
+    for (auto& s : systems_) s->objectActivated(obj);
+    for (size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject& ch = *obj.children()[i];
+        if (ch.activeSelf()) wakeTree(ch);
+    }
+}
+
+void Engine::sleepTree(GameObject& obj) {
+    for (size_t i = 0; i < obj.children().size(); ++i) {
+        GameObject& ch = *obj.children()[i];
+        if (ch.activeSelf()) sleepTree(ch);
+    }
+    for (auto& up : obj.components()) {
+        Component* c = up.get();
+        ++c->routineEpoch;
+        if (c->enableNotified) {
+            c->enableNotified = false;
+            guard(c, "onDisable", [&] { c->onDisable(); });
+        }
+    }
+    for (auto& s : systems_) s->objectDeactivated(obj);
+}
+
+void Engine::objectActivated(GameObject& obj) {
+    markOrderDirty();
+    wakeTree(obj);
+}
+
+void Engine::objectDeactivated(GameObject& obj) {
+    markOrderDirty();
+    sleepTree(obj);
+}
+
+void Engine::componentAdded(GameObject& obj, Component& c) {
+    if (!isLive(obj)) return;
+    markOrderDirty();
+    if (!obj.activeInHierarchy()) return;
+    c.awoken = true;
+    guard(&c, "awake", [&] { c.awake(); });
+    if (c.enabled() && obj.activeInHierarchy() && !c.enableNotified) {
+        c.enableNotified = true;
+        guard(&c, "onEnable", [&] { c.onEnable(); });
+    }
+    for (auto& s : systems_) s->componentEnabled(c, true);
+}
+
+void Engine::componentEnabled(Component& c, bool on) {
+    if (!c.gameObject().activeInHierarchy()) return;
+    if (on && !c.enableNotified) {
+        if (!c.awoken) {
+            c.awoken = true;
+            guard(&c, "awake", [&] { c.awake(); });
+        }
+        c.enableNotified = true;
+        guard(&c, "onEnable", [&] { c.onEnable(); });
+    } else if (!on && c.enableNotified) {
+        c.enableNotified = false;
+        ++c.routineEpoch;
+        guard(&c, "onDisable", [&] { c.onDisable(); });
+    }
+    for (auto& s : systems_) s->componentEnabled(c, on);
+}
+
+// ---- frame -------------------------------------------------------------------
+
+void Engine::rebuildOrder() {
+    order_.clear();
+    auto add = [&](GameObject& o) {
+        for (auto& c : o.components()) order_.push_back(c.get());
+    };
+    if (scene_) scene_->forEach(add);
+    survivorScene_->forEach(add);
+    orderDirty_ = false;
+}
+
+void Engine::runStarts() {
+    if (orderDirty_) rebuildOrder();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (!c->started && c->isActiveAndEnabled()) {
+            c->started = true;
+            guard(c, "start", [&] { c->start(); });
+        }
+    }
+}
+
+void Engine::fixedSteps() {
+    fixedAcc_ += dt_;
+    while (fixedAcc_ >= kFixedStep - 1e-9) {
+        fixedAcc_ -= kFixedStep;
+        runStarts();
+        inFixed_ = true;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            Component* c = order_[i];
+            if (c->started && c->isActiveAndEnabled())
+                guard(c, "fixedUpdate", [&] { c->fixedUpdate(); });
+        }
+        for (auto& s : systems_) s->fixedStep(kFixedStep);
+        inFixed_ = false;
+    }
+}
+
+void Engine::frame(double dt) {
+    if (dt < 0) dt = 0;
+    unscaledDt_ = dt;
+    dt_ = dt * timeScale_;
+    unscaledTime_ += dt;
+    time_ += dt_;
+
+    for (auto& s : systems_) s->beginFrame();
+    fixedSteps();
+
+    runStarts();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (c->started && c->isActiveAndEnabled()) guard(c, "update", [&] { c->update(); });
+    }
+
+    scheduler_.runDue(*this, time_);
+    scheduler_.runRoutines(*this, time_, frameCount_);
+
+    if (orderDirty_) rebuildOrder();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (c->started && c->isActiveAndEnabled())
+            guard(c, "lateUpdate", [&] { c->lateUpdate(); });
+    }
+    for (auto& s : systems_) s->lateUpdate();
+    for (auto& s : systems_) s->animate();
+    for (auto& s : systems_) s->draw();
+
+    endOfFrame();
+    ++frameCount_;
+}
+
+void Engine::runFrames(int n) {
+    for (int i = 0; i < n && !app_.quitRequested(); ++i) frame(cfg_.frameTime);
+}
+
+void Engine::runSeconds(double seconds) {
+    int n = static_cast<int>(std::ceil(seconds / cfg_.frameTime - 1e-9));
+    runFrames(n);
+}
+
+// ---- destruction -------------------------------------------------------------
+
+void Engine::destroy(GameObject* obj, float delay) {
+    if (!obj || !obj->alive()) return;
+    if (delay > 0) {
+        scheduler_.scheduleDestroy(*obj, true, time_ + delay);
+        return;
+    }
+    if (obj->markedForDestroy()) return;
+    obj->markDestroy();
+    destroyQueue_.push_back(obj);
+}
+
+void Engine::destroy(Component* c, float delay) {
+    if (!c || !c->alive()) return;
+    if (delay > 0) {
+        scheduler_.scheduleDestroy(*c, false, time_ + delay);
+        return;
+    }
+    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), c) ==
+        componentDestroyQueue_.end())
+        componentDestroyQueue_.push_back(c);
+}
+
+void Engine::finishDestroy(GameObject& obj) {
+    for (size_t i = 0; i < obj.children().size(); ++i) finishDestroy(*obj.children()[i]);
+    for (auto& c : obj.components()) {
+        if (c->awoken) guard(c.get(), "onDestroy", [&] { c->onDestroy(); });
+        for (auto& s : systems_) s->componentDestroyed(*c);
+        c->kill();
+    }
+    for (auto& s : systems_) s->objectDestroyed(obj);
+    obj.kill();
+}
+
+void Engine::destroyNow(GameObject* obj) {
+    bool live = isLive(*obj);
+    if (live && obj->activeInHierarchy()) sleepTree(*obj);
+    if (live) finishDestroy(*obj);
+    std::unique_ptr<GameObject> owned;
+    if (obj->parent())
+        owned = obj->parent()->detachChild(obj);
+    else if (obj->scene())
+        owned = obj->scene()->detachRoot(obj);
+    markOrderDirty();
+}
+
+void Engine::endOfFrame() {
+    // Destruction may queue more destruction (onDestroy handlers); drain it all.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            if (!c->alive()) continue;
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                guard(c, "onDisable", [&] { c->onDisable(); });
+            }
+            if (c->awoken) guard(c, "onDestroy", [&] { c->onDestroy(); });
+            for (auto& s : systems_) s->componentDestroyed(*c);
+            c->kill();
+            c->gameObject().removeComponent(c);
+            markOrderDirty();
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objs) {
+            // A parent destroyed earlier in this batch took its children along.
+            if (!o->alive()) continue;
+            destroyNow(o);
+        }
+    }
+    advanceAsync();
+    if (pendingScene_) swapScene();
+    for (auto& s : systems_) s->endFrame();
+}
+
+// ---- scenes ------------------------------------------------------------------
+
+std::unique_ptr<Scene> Engine::buildScene(const std::string& name, const Json& doc,
+                                          const std::string& file,
+                                          std::vector<std::string>& errors) {
+    if (!doc.is_object()) {
+        errors.push_back(file + ": a scene file must hold a JSON object");
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(name);
+    scene->file = file;
+    if (auto it = doc.find("templates"); it != doc.end()) {
+        if (!it->is_object()) {
+            errors.push_back(file + ": \"templates\" must be an object of named templates");
+        } else {
+            for (auto& [tname, tdoc] : it->items()) scene->templates[tname] = tdoc;
+        }
+    }
+    for (auto& [key, _] : doc.items())
+        if (key != "name" && key != "objects" && key != "templates")
+            errors.push_back(file + ": unknown key \"" + key + "\"");
+    // Check each template builds, so a broken one shows now and not mid-game.
+    for (auto& [tname, tdoc] : scene->templates) {
+        SceneBuilder tb(file + " template '" + tname + "'", templates_, &scene->templates);
+        tb.buildOne(tdoc, errors);
+    }
+    SceneBuilder b(file, templates_, &scene->templates);
+    auto roots = b.build(doc.contains("objects") ? doc["objects"] : Json::array(), errors);
+    if (!errors.empty()) return nullptr;
+    for (auto& r : roots) scene->addRoot(std::move(r));
+    return scene;
+}
+
+static bool readSceneFile(const std::string& assets, const std::string& name, Json& doc,
+                          std::string& file, std::vector<std::string>& errors) {
+    file = (std::filesystem::path(assets) / "scenes" / (name + ".json")).string();
+    if (!plainName(name)) {
+        errors.push_back("scene name '" + name + "' is not a plain name");
+        return false;
+    }
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back("scene '" + name + "' couldn't be loaded: no file " + file);
+        return false;
+    }
+    try {
+        doc = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        errors.push_back(file + ": not valid JSON: " + e.what());
+        return false;
+    }
+    return true;
+}
+
+bool Engine::loadSceneJson(const std::string& name, const Json& doc, const std::string& file,
+                           std::vector<std::string>* errorsOut) {
+    std::vector<std::string> errors;
+    auto s = buildScene(name, doc, file, errors);
+    for (auto& e : errors) log_.error(e);
+    if (errorsOut) *errorsOut = errors;
+    if (!s) return false;
+    pendingScene_ = std::move(s);
+    return true;
+}
+
+bool Engine::loadScene(const std::string& name, std::vector<std::string>* errorsOut) {
+    std::vector<std::string> errors;
+    Json doc;
+    std::string file;
+    if (!readSceneFile(cfg_.assetsDir, name, doc, file, errors)) {
+        for (auto& e : errors) log_.error(e);
+        if (errorsOut) *errorsOut = errors;
+        return false;
+    }
+    return loadSceneJson(name, doc, file, errorsOut);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->sceneName = name;
+    std::vector<std::string> errors;
+    Json doc;
+    std::string file;
+    if (readSceneFile(cfg_.assetsDir, name, doc, file, errors))
+        asyncScene_ = buildScene(name, doc, file, errors);
+    for (auto& e : errors) log_.error(e);
+    if (!asyncScene_) {
+        op->failed = true;
+        op->isDone = true;
+        return op;
+    }
+    async_ = op;
+    asyncFrames_ = 0;
+    return op;
+}
+
+void Engine::advanceAsync() {
+    if (!async_) return;
+    // The work is done up front; progress climbs over a few frames as a
+    // loading bar expects, and holds at 0.9 until activation is allowed.
+    ++asyncFrames_;
+    async_->progress = std::min(0.9f, 0.3f * static_cast<float>(asyncFrames_));
+    if (async_->progress >= 0.9f) {
+        async_->progress = 0.9f;
+        if (async_->allowSceneActivation && !pendingScene_) {
+            pendingScene_ = std::move(asyncScene_);
+            async_->progress = 1.0f;
+            async_->isDone = true;
+            async_.reset();
+        }
+    }
+}
+
+void Engine::swapScene() {
+    for (auto& s : systems_) s->sceneUnloading();
+    if (scene_) {
+        auto old = std::move(scene_);
+        for (size_t i = 0; i < old->roots().size(); ++i) {
+            GameObject& r = *old->roots()[i];
+            if (r.activeSelf()) sleepTree(r);
+        }
+        // The old scene is no longer live; finish it off under a temporary live status.
+        scene_ = std::move(old);
+        for (size_t i = 0; i < scene_->roots().size(); ++i) finishDestroy(*scene_->roots()[i]);
+        scene_.reset();
+    }
+    scene_ = std::move(pendingScene_);
+    templates_.setSceneTemplates(&scene_->templates);
+    markOrderDirty();
+    for (size_t i = 0; i < scene_->roots().size(); ++i) {
+        GameObject& r = *scene_->roots()[i];
+        if (r.activeSelf()) wakeTree(r);
+    }
+    for (auto& s : systems_) s->sceneLoaded();
+}
+
+void Engine::setScene(std::unique_ptr<Scene> s) {
+    pendingScene_ = std::move(s);
+    swapScene();
+}
+
+Scene& Engine::emptyScene(const std::string& name) {
+    setScene(std::make_unique<Scene>(name));
+    return *scene_;
+}
+
+void Engine::dontDestroyOnLoad(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent()) root = root->parent();
+    if (root->scene() == survivorScene_.get() || !root->scene()) return;
+    auto owned = root->scene()->detachRoot(root);
+    if (!owned) return;
+    survivorScene_->addRoot(std::move(owned));
+    markOrderDirty();
+}
+
+// ---- objects -----------------------------------------------------------------
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    if (!scene_) emptyScene();
+    auto obj = std::make_unique<GameObject>(name);
+    GameObject& ref = *obj;
+    if (parent)
+        parent->adoptChild(std::move(obj));
+    else
+        scene_->addRoot(std::move(obj));
+    markOrderDirty();
+    if (isLive(ref) && ref.activeInHierarchy()) wakeTree(ref);
+    return ref;
+}
+
+GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {
+    const Json* doc = nullptr;
+    try {
+        doc = templates_.find(prefab.name);
+    } catch (const std::exception& e) {
+        log_.error(e.what());
+        return nullptr;
+    }
+    if (!doc) {
+        log_.error("no template named '" + prefab.name + "'");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    SceneBuilder b("template '" + prefab.name + "'", templates_,
+                   scene_ ? &scene_->templates : nullptr);
+    auto root = b.buildOne(*doc, errors);
+    if (!errors.empty() || !root) {
+        for (auto& e : errors) log_.error(e);
+        return nullptr;
+    }
+    if (!scene_) emptyScene();
+    GameObject& ref = *root;
+    if (parent)
+        parent->adoptChild(std::move(root));
+    else
+        scene_->addRoot(std::move(root));
+    markOrderDirty();
+    return &ref;
+}
+
+GameObject* Engine::instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
+                                GameObject* parent) {
+    GameObject* obj = instantiate(prefab, parent);
+    if (!obj) return nullptr;
+    obj->transform().setPosition(pos);
+    obj->transform().setRotation(rot * obj->transform().localRotation());
+    if (isLive(*obj) && obj->activeInHierarchy()) wakeTree(*obj);
+    return obj;
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    if (scene_) scene_->forEach(fn);
+    survivorScene_->forEach(fn);
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    if (scene_)
+        for (auto& r : scene_->roots()) out.push_back(r.get());
+    for (auto& r : survivorScene_->roots()) out.push_back(r.get());
+    return out;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    forEachObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* Engine::find(const std::string& pathOrName) const {
+    if (!pathOrName.empty() && pathOrName[0] == '/') {
+        if (scene_)
+            if (GameObject* o = scene_->find(pathOrName)) return o;
+        return survivorScene_->find(pathOrName);
+    }
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy() && o.name() == pathOrName) found = &o;
+    });
+    return found;
+}
+
+// ---- calls -------------------------------------------------------------------
+
+bool Engine::invoke(Component& c, const std::string& method, float delay) {
+    const MethodInfo* m = c.type().method(method);
+    if (!m || m->arg != ArgKind::None) {
+        log_.error("invoke: " + c.typeName() + " has no method '" + method + "' to call by name");
+        return false;
+    }
+    scheduler_.schedule(c, *m, time_ + std::max(0.0f, delay), -1.0);
+    return true;
+}
+
+bool Engine::invokeRepeating(Component& c, const std::string& method, float delay, float rate) {
+    const MethodInfo* m = c.type().method(method);
+    if (!m || m->arg != ArgKind::None) {
+        log_.error("invokeRepeating: " + c.typeName() + " has no method '" + method +
+                   "' to call by name");
+        return false;
+    }
+    scheduler_.schedule(c, *m, time_ + std::max(0.0f, delay), std::max(0.0f, rate));
+    return true;
+}
+
+void Engine::startCoroutine(Component& c, Coroutine&& routine) {
+    Coroutine::Handle h = routine.release();
+    if (!h) return;
+    if (!c.gameObject().activeInHierarchy()) {
+        log_.error("startCoroutine: " + c.typeName() + " on '" + objectPath(&c.gameObject()) +
+                   "' is inactive; the routine does not start");
+        h.destroy();
+        return;
+    }
+    // Runs at once up to its first wait, as callers expect.
+    guard(&c, "coroutine", [&] {
+        h.resume();
+        if (h.promise().error) std::rethrow_exception(std::exchange(h.promise().error, nullptr));
+    });
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    scheduler_.addRoutine(c, h);
+}
+
+void WaitSeconds::await_suspend(Coroutine::Handle h) const {
+    Engine& e = Engine::current();
+    h.promise().resumeAt = e.time() + seconds;
+    h.promise().resumeFrame = e.frameCount() + 1;
+}
+
+void NextFrame::await_suspend(Coroutine::Handle h) const {
+    Engine& e = Engine::current();
+    h.promise().resumeAt = 0;
+    h.promise().resumeFrame = e.frameCount() + 1;
+}
+
+void Engine::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (c->alive() && c->enabled())
+                guard(c.get(), "onApplicationQuit", [&] { c->onApplicationQuit(); });
+    });
+    prefs_->save();
+    app_.markQuit();
+}
+
+}  // namespace ct

@@ -1,0 +1,249 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/App.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Templates.h"
+
+namespace ct {
+
+class Prefs;
+
+struct EngineConfig {
+    std::string assetsDir = "assets";
+    std::string dataDir;  // empty: preferences live in memory only
+    uint64_t seed = 0;
+    bool headless = true;
+    bool echoLog = true;
+    double frameTime = 1.0 / 60.0;  // headless frame time
+};
+
+// An engine module that takes part in the frame (physics, navigation, input...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void beginFrame() {}
+    virtual void fixedStep(float dt) {}  // after the scripts' physics-step callbacks
+    virtual void lateUpdate() {}
+    virtual void animate() {}
+    virtual void draw() {}
+    virtual void endFrame() {}
+    virtual void objectActivated(GameObject&) {}
+    virtual void objectDeactivated(GameObject&) {}
+    virtual void objectDestroyed(GameObject&) {}
+    virtual void componentEnabled(Component&, bool on) {}
+    virtual void componentDestroyed(Component&) {}
+    virtual void sceneUnloading() {}
+    virtual void sceneLoaded() {}
+};
+
+// A scene load in the background: progress stops at exactly 0.9 until
+// activation is allowed.
+struct AsyncLoad {
+    std::string sceneName;
+    float progress = 0.0f;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    const EngineConfig& config() const { return cfg_; }
+
+    // ---- frames --------------------------------------------------------
+    void frame(double unscaledDt);
+    void frame() { frame(cfg_.frameTime); }
+    void runFrames(int n);
+    void runSeconds(double seconds);
+
+    // ---- time ----------------------------------------------------------
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float deltaTime() const { return static_cast<float>(dt_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDt_); }
+    float fixedDeltaTime() const { return kFixedStep; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixed_; }
+    static constexpr float kFixedStep = 0.02f;
+
+    // ---- scenes --------------------------------------------------------
+    Scene* scene() const { return scene_.get(); }
+    std::string sceneName() const { return scene_ ? scene_->name() : std::string(); }
+    // Builds the scene now and swaps it in at the end of the frame. On any
+    // fault the current scene stays and the errors are logged and returned.
+    bool loadScene(const std::string& name, std::vector<std::string>* errors = nullptr);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    // For tests and tools: build from a document instead of a file.
+    bool loadSceneJson(const std::string& name, const Json& doc, const std::string& file,
+                       std::vector<std::string>* errors = nullptr);
+    // Puts a scene on screen now, waking its objects (tests, tools).
+    void setScene(std::unique_ptr<Scene> s);
+    Scene& emptyScene(const std::string& name = "Empty");
+    bool loadPending() const { return pendingScene_ != nullptr; }
+    void dontDestroyOnLoad(GameObject& obj);
+    const std::vector<std::unique_ptr<GameObject>>& survivors() const {
+        return survivorScene_->roots();
+    }
+
+    // ---- objects -------------------------------------------------------
+    GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
+                            GameObject* parent = nullptr);
+    GameObject* instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    void destroy(GameObject* obj, float delay = 0.0f);
+    void destroy(Component* c, float delay = 0.0f);
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    GameObject* find(const std::string& pathOrName) const;
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const;
+    // Every object of the scene and the survivors, parents first.
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    std::vector<GameObject*> rootObjects() const;
+
+    // ---- calls ---------------------------------------------------------
+    bool invoke(Component& c, const std::string& method, float delay);
+    bool invokeRepeating(Component& c, const std::string& method, float delay, float rate);
+    void startCoroutine(Component& c, Coroutine&& routine);
+    Scheduler& scheduler() { return scheduler_; }
+    // Runs one script callback; a missing reference or other fault inside it
+    // becomes one error line and ends only this callback.
+    template <class F>
+    bool guard(const Component* c, const char* what, F&& f);
+
+    // ---- services ------------------------------------------------------
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return *prefs_; }
+    App& app() { return app_; }
+    Templates& templates() { return templates_; }
+    void quit();  // quit handlers, then the store is saved
+
+    template <class S>
+    S& addSystem(std::unique_ptr<S> s) {
+        S& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // ---- bookkeeping called by GameObject and Component -----------------
+    void objectActivated(GameObject& obj);
+    void objectDeactivated(GameObject& obj);
+    void componentAdded(GameObject& obj, Component& c);
+    void componentEnabled(Component& c, bool on);
+    bool isLive(const GameObject& obj) const;
+    void markOrderDirty() { orderDirty_ = true; }
+    void reportGuardFault(const Component* c, const char* what, const std::string& message);
+
+private:
+    void runStarts();
+    void fixedSteps();
+    void rebuildOrder();
+    void endOfFrame();
+    void swapScene();
+    void wakeTree(GameObject& obj);
+    void sleepTree(GameObject& obj);
+    void destroyNow(GameObject* obj);
+    void finishDestroy(GameObject& obj);
+    void advanceAsync();
+    std::unique_ptr<Scene> buildScene(const std::string& name, const Json& doc,
+                                      const std::string& file, std::vector<std::string>& errors);
+
+    EngineConfig cfg_;
+    Log log_;
+    Random random_;
+    App app_;
+    Templates templates_;
+    std::unique_ptr<Prefs> prefs_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<System>> systems_;
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> pendingScene_;
+    std::unique_ptr<Scene> survivorScene_;  // objects kept across scene loads
+    std::shared_ptr<AsyncLoad> async_;
+    std::unique_ptr<Scene> asyncScene_;
+    int asyncFrames_ = 0;
+
+    std::vector<Component*> order_;
+    bool orderDirty_ = true;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+
+    double time_ = 0, unscaledTime_ = 0, dt_ = 0, unscaledDt_ = 0, fixedAcc_ = 0;
+    float timeScale_ = 1.0f;
+    uint64_t frameCount_ = 0;
+    bool inFixed_ = false;
+    bool quitting_ = false;
+};
+
+// ---- shortcuts scripts use -------------------------------------------------
+inline Engine& engine() { return Engine::current(); }
+void logDebug(const std::string& text);
+void logError(const std::string& text);
+
+template <class T>
+T* Engine::findObjectOfType() const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (found || !o.activeInHierarchy()) return;
+        found = o.getComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType() const {
+    std::vector<T*> out;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+    });
+    return out;
+}
+
+template <class F>
+bool Engine::guard(const Component* c, const char* what, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const MissingReference& e) {
+        reportGuardFault(c, what, e.what());
+    } catch (const std::exception& e) {
+        reportGuardFault(c, what, e.what());
+    }
+    return false;
+}
+
+}  // namespace ct

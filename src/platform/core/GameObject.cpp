@@ -1,0 +1,134 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace ct {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, so handles die leaves-up.
+    children_.clear();
+    components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    bool now = activeInHierarchy();
+    if (was == now || !Engine::exists()) return;
+    Engine& e = Engine::current();
+    if (!e.isLive(*this)) return;
+    if (now)
+        e.objectActivated(*this);
+    else
+        e.objectDeactivated(*this);
+}
+
+GameObject* GameObject::findChild(const std::string& n) const {
+    for (auto& c : children_)
+        if (c->name_ == n) return c.get();
+    return nullptr;
+}
+
+std::string GameObject::path() const { return objectPath(this); }
+
+void GameObject::setSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->setSceneRecursive(s);
+}
+
+std::unique_ptr<GameObject> GameObject::detachChild(GameObject* c) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& p) { return p.get() == c; });
+    if (it == children_.end()) return nullptr;
+    auto out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+void GameObject::adoptChild(std::unique_ptr<GameObject> c) {
+    c->parent_ = this;
+    c->setSceneRecursive(scene_);
+    children_.push_back(std::move(c));
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    glm::vec3 pos = transform_.position();
+    glm::quat rot = transform_.rotation();
+    bool was = activeInHierarchy();
+
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        self = parent_->detachChild(this);
+    } else if (scene_) {
+        self = scene_->detachRoot(this);
+    } else if (Engine::exists()) {
+        // A survivor of scene loads; it lives in the engine's own list.
+        return;
+    }
+    if (!self) return;
+    if (newParent) {
+        newParent->adoptChild(std::move(self));
+    } else if (scene_) {
+        scene_->addRoot(std::move(self));
+    }
+    if (keepWorld) {
+        transform_.setPosition(pos);
+        transform_.setRotation(rot);
+    } else {
+        transform_.touch();
+    }
+    if (Engine::exists()) {
+        Engine& e = Engine::current();
+        e.markOrderDirty();
+        bool now = activeInHierarchy();
+        if (e.isLive(*this) && was != now) {
+            if (now)
+                e.objectActivated(*this);
+            else
+                e.objectDeactivated(*this);
+        }
+    }
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+    Component& ref = *c;
+    c->attach(*this, type);
+    type.labelRefs(ref);
+    components_.push_back(std::move(c));
+    if (Engine::exists()) Engine::current().componentAdded(*this, ref);
+    return ref;
+}
+
+Component* GameObject::findComponent(const std::string& typeName) const {
+    for (auto& c : components_)
+        if (c->alive() && c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+void GameObject::removeComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& p) { return p.get() == c; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+const TypeInfo& typeInfoOf(const std::type_info& t) {
+    if (const TypeInfo* info = types().find(std::type_index(t))) return *info;
+    throw std::logic_error(std::string("component type is not registered: ") + t.name());
+}
+
+}  // namespace ct

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace ct {
+
+// One loaded scene: a forest of game objects and the templates its file carries.
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    GameObject& addRoot(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> detachRoot(GameObject* obj);
+    // "/A/B/C": first match of each name, from the roots down.
+    GameObject* find(const std::string& path) const;
+    // Depth first, parents before children, in scene order.
+    void forEach(const std::function<void(GameObject&)>& fn) const;
+
+    std::map<std::string, nlohmann::json> templates;
+    std::string file;
+
+private:
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+GameObject* findPathIn(const std::vector<std::unique_ptr<GameObject>>& roots,
+                       const std::string& path);
+
+}  // namespace ct

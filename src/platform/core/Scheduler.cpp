@@ -1,0 +1,87 @@
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace ct {
+
+void Scheduler::schedule(Component& c, const MethodInfo& m, double due, double rate) {
+    heap_.push_back(Call{due, seq_++, c.life(), &c, &m, rate, false});
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void Scheduler::scheduleDestroy(Object& target, bool isObject, double due) {
+    heap_.push_back(Call{due, seq_++, target.life(), &target, nullptr, -1.0, isObject});
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void Scheduler::runDue(Engine& e, double now) {
+    while (!heap_.empty() && heap_.front().due <= now) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        Call call = std::move(heap_.back());
+        heap_.pop_back();
+        if (!call.life->alive) continue;
+        if (!call.method) {
+            if (call.isObject)
+                e.destroy(static_cast<GameObject*>(call.target));
+            else
+                e.destroy(static_cast<Component*>(call.target));
+            continue;
+        }
+        auto* comp = static_cast<Component*>(call.target);
+        e.guard(comp, call.method->name.c_str(),
+                [&] { call.method->call(*comp, Json(), nullptr); });
+        if (call.rate >= 0 && call.life->alive) {
+            // A zero rate would spin forever in one frame; the engine repeats no faster than a frame.
+            double step = call.rate > 0 ? call.rate : 1e-6;
+            schedule(*comp, *call.method, call.due + step, call.rate);
+        }
+    }
+}
+
+void Scheduler::addRoutine(Component& c, Coroutine::Handle h) {
+    routines_.push_back(Routine{h, c.life(), &c, c.routineEpoch});
+}
+
+void Scheduler::runRoutines(Engine& e, double now, uint64_t frame) {
+    // Only routines that were waiting when this pass began get a turn.
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Routine& r = routines_[i];
+        if (!r.h) continue;
+        bool stopped = !r.life->alive || r.owner->routineEpoch != r.epoch ||
+                       !r.owner->gameObject().activeInHierarchy();
+        if (stopped) {
+            r.h.destroy();
+            r.h = {};
+            continue;
+        }
+        auto& p = r.h.promise();
+        if (p.resumeFrame > frame || p.resumeAt > now) continue;
+        Coroutine::Handle h = r.h;
+        Component* owner = r.owner;
+        e.guard(owner, "coroutine", [&] {
+            h.resume();
+            if (h.promise().error) std::rethrow_exception(std::exchange(h.promise().error, nullptr));
+        });
+        // The vector may have grown during resume; find our slot again by index.
+        Routine& again = routines_[i];
+        if (h.done() || !again.life->alive) {
+            h.destroy();
+            again.h = {};
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const Routine& r) { return !r.h; }),
+                    routines_.end());
+}
+
+void Scheduler::clear() {
+    heap_.clear();
+    for (auto& r : routines_)
+        if (r.h) r.h.destroy();
+    routines_.clear();
+}
+
+}  // namespace ct
