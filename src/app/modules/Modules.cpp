@@ -1,0 +1,14 @@
+#include "app/modules/Modules.h"
+
+#include "platform/core/CoreTypes.h"
+
+namespace ct {
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerCore();
+}
+
+}  // namespace ct

@@ -1,0 +1,7 @@
+#include "platform/core/CoreTypes.h"
+
+namespace ct {
+
+void registerCore() {}
+
+}  // namespace ct

@@ -1,0 +1,30 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace ct::test {
+
+// A fresh engine per test with every type registered and the log kept quiet.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads a scene from JSON text and puts it on screen at once; fails the
+    // test on any load error.
+    Scene& loadScene(const std::string& json, const std::string& name = "Test");
+    // Builds the scene from JSON text and returns the load errors (scene not swapped on error).
+    std::vector<std::string> loadErrors(const std::string& json);
+    GameObject& obj(const std::string& path);
+    size_t errorCount() const { return engine->log().errorCount(); }
+    std::string assetsDir() const;
+
+    EngineConfig config;
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace ct::test
