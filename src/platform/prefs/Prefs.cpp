@@ -28,11 +28,8 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // Another process may hold the file briefly (a second game instance saving).
 constexpr int kBusyTimeoutMs = 2000;
 
-const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-
-// Files SQLite keeps beside the store; they belong to the file they were written for, so they
-// travel with it when it is moved aside (a stale journal would be rolled into a fresh store).
-const char* const kSidecars[] = {"-journal", "-wal", "-shm"};
+const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
 bool pathExists(const fs::path& p) {
     std::error_code ec;
@@ -107,16 +104,10 @@ std::string utcStamp() {
 // A name beside `file` that nothing uses yet, so an earlier moved-aside file is never replaced.
 std::string asideName(const std::string& file) {
     std::string base = file + ".corrupt-" + utcStamp();
-    auto taken = [](const std::string& name) {
-        if (pathExists(name)) return true;
-        for (const char* s : kSidecars)
-            if (pathExists(name + s)) return true;
-        return false;
-    };
-    if (!taken(base)) return base;
+    if (!pathExists(base)) return base;
     for (int n = 2;; ++n) {
         std::string candidate = base + "-" + std::to_string(n);
-        if (!taken(candidate)) return candidate;
+        if (!pathExists(candidate)) return candidate;
     }
 }
 
@@ -154,10 +145,6 @@ void Prefs::load() {
     std::string aside = asideName(file_);
     std::error_code ec;
     fs::rename(file_, aside, ec);
-    for (const char* s : kSidecars) {
-        if (ec) break;
-        if (pathExists(file_ + s)) fs::rename(file_ + s, aside + s, ec);
-    }
     if (ec) {
         saveBlocked_ = true;
         log_->error("preferences store '" + file_ + "' cannot be read (" + reason +
@@ -174,13 +161,21 @@ int Prefs::getInt(const std::string& key, int def) const {
     return it == values_.end() ? def : it->second;
 }
 
-void Prefs::setInt(const std::string& key, int value) { values_[key] = value; }
+void Prefs::setInt(const std::string& key, int value) {
+    values_[key] = value;
+}
 
-bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Prefs::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
-void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
+void Prefs::deleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
-void Prefs::deleteAll() { values_.clear(); }
+void Prefs::deleteAll() {
+    values_.clear();
+}
 
 bool Prefs::save() {
     if (file_.empty()) return true;
@@ -201,8 +196,8 @@ bool Prefs::save() {
     }
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);

@@ -10,7 +10,7 @@ class Log;
 // Player preferences as named ints, kept in memory and written to a SQLite file on save().
 // A file that cannot be read is moved aside intact, never overwritten.
 class Prefs {
-public:
+  public:
     Prefs();  // memory only, never written anywhere (save() returns true and does nothing)
     // Opens or creates the store at `file` (parent folders created). An unreadable store is
     // moved aside to "<file>.corrupt-<UTC yyyymmddThhmmss>" with one error line on `log`,
@@ -29,7 +29,7 @@ public:
     const std::string& file() const { return file_; }  // "" when memory-only
     std::map<std::string, int> all() const { return values_; }
 
-private:
+  private:
     Prefs(std::string file, Log* log);
     void load();
 
