@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Probe.h"
+#include "support/EngineFixture.h"
+
+using namespace ct;
+using namespace ct::test;
+using ::testing::HasSubstr;
+
+namespace {
+
+class SceneFiles : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        registerProbes();
+        Probe::reset();
+    }
+};
+
+TEST_F(SceneFiles, FieldsTransformsTagsAndReferencesLoad) {
+    loadScene(R"({"objects":[
+      {"name":"Hub","tag":"Music","layer":3,"position":[1,2,3],"rotation":[0,90,0],"scale":[2,2,2],
+       "components":[{"type":"Probe","label":"hub","amount":2.5,"flag":true,"word":"hi","calls":4,
+                      "other":"/Hub/Kid","peer":"/Other","list":["/Other","/Hub/Kid"],"spawn":"Shot"}],
+       "children":[{"name":"Kid","position":[0,0,1]}]},
+      {"name":"Other","components":[{"type":"Probe","label":"o"}]}],
+      "templates":{"Shot":{"name":"Shot"}}})");
+    GameObject& hub = obj("/Hub");
+    auto& p = *hub.getComponent<Probe>();
+    EXPECT_EQ(hub.tag(), "Music");
+    EXPECT_EQ(hub.layer(), 3);
+    EXPECT_EQ(p.amount, 2.5f);
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.word, "hi");
+    EXPECT_EQ(p.calls, 4);
+    EXPECT_EQ(p.other.get(), &obj("/Hub/Kid"));
+    EXPECT_EQ(p.peer.get(), obj("/Other").getComponent<Probe>());
+    ASSERT_EQ(p.list.size(), 2u);
+    EXPECT_EQ(p.list[1].get(), &obj("/Hub/Kid"));
+    EXPECT_EQ(p.spawn.name, "Shot");
+    // The child sits one unit along the parent's forward, which faces +X after a 90 degree yaw.
+    glm::vec3 kid = obj("/Hub/Kid").transform().position();
+    EXPECT_NEAR(kid.x, 1 + 2, 1e-4);
+    EXPECT_NEAR(kid.z, 3, 1e-4);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+struct Broken {
+    const char* name;
+    const char* json;
+    const char* expected;
+};
+
+class BrokenFiles : public SceneFiles, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenFiles, NameTheFileTheObjectAndTheFieldAndKeepTheCurrentScene) {
+    loadScene(R"({"objects":[{"name":"Keep"}]})", "Before");
+    auto errors = loadErrors(GetParam().json);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.front(), HasSubstr("Broken.json"));
+    EXPECT_THAT(errors.front(), HasSubstr(GetParam().expected));
+    engine->frame(0.01);
+    EXPECT_EQ(engine->sceneName(), "Before");
+    EXPECT_NE(engine->find("/Keep"), nullptr);
+    EXPECT_TRUE(Probe::trace().empty()) << "nothing of the broken scene woke";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenFiles,
+    ::testing::Values(
+        Broken{"UnknownType", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+               "/A: unknown component type \"Nope\""},
+        Broken{"UnknownField",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","nosuch":1}]}]})",
+               "/A: Probe has no field \"nosuch\""},
+        Broken{"WrongType",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":"three"}]}]})",
+               "/A: Probe.calls: expected an integer"},
+        Broken{"FractionForInt",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":1.5}]}]})",
+               "Probe.calls: expected an integer"},
+        Broken{"DanglingReference",
+               R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","other":"/A/Nope"}]}]}]})",
+               "/A/B: Probe.other: no object at '/A/Nope'"},
+        Broken{"ComponentMissing",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"/C"}]}, {"name":"C"}]})",
+               "Probe.peer: object '/C' has no Probe"},
+        Broken{"BadArrayElement",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","list":["/A","/X"]}]}]})",
+               "Probe.list: element 1: no object at '/X'"},
+        Broken{"MissingTemplate",
+               R"({"objects":[{"name":"A","components":[{"type":"Probe","spawn":"Ghost"}]}]})",
+               "Probe.spawn: no template named 'Ghost'"},
+        Broken{"BrokenTemplate",
+               R"({"objects":[],"templates":{"T":{"name":"T","components":[{"type":"Nope"}]}}})",
+               "template 'T'"},
+        Broken{"NoName", R"({"objects":[{"tag":"x"}]})", "has no \"name\""},
+        Broken{"BadPosition", R"({"objects":[{"name":"A","position":[1,2]}]})",
+               "/A: position: expected an array of 3 numbers"},
+        Broken{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
+        Broken{"NotObjects", R"({"objects":{}})", "\"objects\" must be an array"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, LoadByNameSwapsAtTheEndOfTheFrameAndSurvivorsStay) {
+    auto dir = std::filesystem::temp_directory_path() / ("ct_scenes_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Two.json") << R"({"objects":[{"name":"New","components":[{"type":"Probe","label":"n"}]}]})";
+    engine.reset();
+    config.assetsDir = dir.string();
+    engine = std::make_unique<Engine>(config);
+    loadScene(R"({"objects":[{"name":"Old","components":[{"type":"Probe","label":"o"}]},{"name":"Music"}]})",
+              "One");
+    engine->dontDestroyOnLoad(obj("/Music"));
+    Probe::reset();
+    ASSERT_TRUE(engine->loadScene("Two"));
+    EXPECT_EQ(engine->sceneName(), "One");
+    engine->frame(0.01);
+    EXPECT_EQ(engine->sceneName(), "Two");
+    EXPECT_EQ(engine->find("/Old"), nullptr);
+    EXPECT_NE(engine->find("/Music"), nullptr);
+    EXPECT_NE(engine->find("/New"), nullptr);
+    EXPECT_TRUE(!only("o:destroy").empty());
+    EXPECT_TRUE(!only("n:awake").empty());
+
+    EXPECT_FALSE(engine->loadScene("Missing"));
+    EXPECT_TRUE(engine->log().contains("scene 'Missing' couldn't be loaded"));
+    EXPECT_FALSE(engine->loadScene("../etc/passwd"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFiles, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    auto dir = std::filesystem::temp_directory_path() / ("ct_async_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Next.json") << R"({"objects":[{"name":"N"}]})";
+    engine.reset();
+    config.assetsDir = dir.string();
+    engine = std::make_unique<Engine>(config);
+    loadScene(R"({"objects":[{"name":"Old"}]})", "One");
+    auto op = engine->loadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    float last = -1;
+    for (int i = 0; i < 20; ++i) {
+        engine->frame(0.01);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+    }
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(engine->sceneName(), "One");
+    op->allowSceneActivation = true;
+    engine->frame(0.01);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine->sceneName(), "Next");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

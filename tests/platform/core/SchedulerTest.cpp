@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include "Probe.h"
+#include "support/EngineFixture.h"
+
+using namespace ct;
+using namespace ct::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Calls : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        registerProbes();
+        Probe::reset();
+        loadScene(R"({"objects":[
+          {"name":"A","components":[{"type":"Probe","label":"a"}]},
+          {"name":"B","components":[{"type":"Probe","label":"b"}]}]})");
+        a = obj("/A").getComponent<Probe>();
+        b = obj("/B").getComponent<Probe>();
+        engine->frame(0.0);
+        Probe::reset();
+    }
+    std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        for (auto& s : Probe::trace())
+            if (s.find("ping") != std::string::npos || s.find("pong") != std::string::npos)
+                out.push_back(s);
+        return out;
+    }
+    Probe* a = nullptr;
+    Probe* b = nullptr;
+};
+
+TEST_F(Calls, DelayedCallByNameRunsWhenDue) {
+    EXPECT_TRUE(a->type().method("ping"));
+    a->invoke("ping", 0.5f);
+    engine->runSeconds(0.4);
+    EXPECT_EQ(a->calls, 0);
+    engine->runSeconds(0.2);
+    EXPECT_EQ(a->calls, 1);
+    engine->runSeconds(1.0);
+    EXPECT_EQ(a->calls, 1);
+}
+
+TEST_F(Calls, UnknownNameIsAnErrorAtSchedulingTime) {
+    EXPECT_FALSE(engine->invoke(*a, "nosuch", 1.0f));
+    EXPECT_TRUE(engine->log().contains("Probe has no method 'nosuch'"));
+    EXPECT_FALSE(engine->invoke(*a, "add", 1.0f)) << "a method that takes an argument can't be invoked by name";
+}
+
+TEST_F(Calls, CallsDueTogetherRunInSchedulingOrder) {
+    b->invoke("pong", 0.3f);
+    a->invoke("ping", 0.3f);
+    b->invoke("ping", 0.1f);
+    a->invoke("pong", 0.3f);
+    engine->runSeconds(0.5);
+    EXPECT_THAT(calls(), ElementsAre("b:ping", "b:pong", "a:ping", "a:pong"));
+}
+
+TEST_F(Calls, StillRunWhileInactiveAndDroppedWithTheComponent) {
+    a->invoke("ping", 0.2f);
+    b->invoke("ping", 0.2f);
+    obj("/A").setActive(false);
+    engine->destroy(&obj("/B"));
+    engine->runSeconds(0.5);
+    EXPECT_EQ(a->calls, 1);
+    EXPECT_THAT(calls(), ElementsAre("a:ping"));
+}
+
+TEST_F(Calls, NothingAdvancesAtTimeScaleZeroAndResumesWhereItStood) {
+    a->invoke("ping", 1.0f);
+    engine->runSeconds(0.6);
+    engine->setTimeScale(0.0f);
+    engine->runSeconds(5.0);
+    EXPECT_EQ(a->calls, 0);
+    engine->setTimeScale(1.0f);
+    engine->runSeconds(0.3);
+    EXPECT_EQ(a->calls, 0);
+    engine->runSeconds(0.15);
+    EXPECT_EQ(a->calls, 1);
+}
+
+TEST_F(Calls, RepeatingCallsKeepTheirRate) {
+    engine->invokeRepeating(*a, "ping", 0.5f, 1.0f);
+    engine->runSeconds(0.45);
+    EXPECT_EQ(a->calls, 0);
+    engine->runSeconds(3.1);  // 0.5, 1.5, 2.5, 3.5
+    EXPECT_EQ(a->calls, 4);
+    engine->destroy(a);
+    engine->runSeconds(3.0);
+    EXPECT_EQ(engine->scheduler().pendingCalls(), 0u);
+}
+
+TEST_F(Calls, CoroutineWaitsScaledSecondsThenOneFrame) {
+    a->startCoroutine(a->routine());
+    EXPECT_THAT(Probe::trace(), ElementsAre("a:r0")) << "runs at once up to its first wait";
+    engine->setTimeScale(0.0f);
+    engine->runSeconds(3.0);
+    EXPECT_TRUE(only("r1").empty());
+    engine->setTimeScale(1.0f);
+    engine->runSeconds(0.9);
+    EXPECT_TRUE(only("r1").empty());
+    for (int i = 0; i < 20 && only("r1").empty(); ++i) engine->frame(0.01);
+    EXPECT_EQ(only("r1").size(), 1u);
+    EXPECT_TRUE(only("r2").empty()) << "next frame, not the same one";
+    engine->frame(0.01);
+    EXPECT_EQ(only("r2").size(), 1u);
+    EXPECT_EQ(engine->scheduler().routines(), 0u);
+}
+
+TEST_F(Calls, CoroutineStopsWhenItsObjectIsDeactivated) {
+    a->startCoroutine(a->routine());
+    obj("/A").setActive(false);
+    obj("/A").setActive(true);
+    engine->runSeconds(3.0);
+    EXPECT_TRUE(only("r1").empty());
+    EXPECT_EQ(engine->scheduler().routines(), 0u);
+}
+
+TEST_F(Calls, CoroutineStopsWhenItsObjectIsDestroyed) {
+    a->startCoroutine(a->routine());
+    engine->destroy(&obj("/A"));
+    engine->runSeconds(3.0);
+    EXPECT_TRUE(only("r1").empty());
+}
+
+}  // namespace
