@@ -373,38 +373,19 @@ public:
 
     template <class R>
     TypeBuilder& method(const char* name, R (T::*m)()) {
-        MethodInfo mi;
-        mi.name = name;
-        mi.arg = ArgKind::None;
-        mi.call = [m](Component& c, const Json&, RefResolver*) -> Json {
-            if constexpr (std::is_void_v<R>) {
-                (static_cast<T&>(c).*m)();
-                return nullptr;
-            } else {
-                return resultToJson((static_cast<T&>(c).*m)());
-            }
-        };
-        addMethod(std::move(mi));
-        return *this;
+        return noArg<R>(name, [m](T& t) -> R { return (t.*m)(); });
     }
-
+    template <class R>
+    TypeBuilder& method(const char* name, R (T::*m)() const) {
+        return noArg<R>(name, [m](T& t) -> R { return (t.*m)(); });
+    }
     template <class R, class A>
     TypeBuilder& method(const char* name, R (T::*m)(A)) {
-        using Arg = std::decay_t<A>;
-        MethodInfo mi;
-        mi.name = name;
-        mi.arg = ArgTraits<Arg>::kind;
-        mi.call = [m](Component& c, const Json& j, RefResolver* r) -> Json {
-            Arg a = ArgTraits<Arg>::from(j, r);
-            if constexpr (std::is_void_v<R>) {
-                (static_cast<T&>(c).*m)(a);
-                return nullptr;
-            } else {
-                return resultToJson((static_cast<T&>(c).*m)(a));
-            }
-        };
-        addMethod(std::move(mi));
-        return *this;
+        return oneArg<R, std::decay_t<A>>(name, [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
+    }
+    template <class R, class A>
+    TypeBuilder& method(const char* name, R (T::*m)(A) const) {
+        return oneArg<R, std::decay_t<A>>(name, [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
     }
 
 private:
@@ -412,6 +393,40 @@ private:
     struct IsVectorOfRef : std::false_type {};
     template <class E>
     struct IsVectorOfRef<std::vector<Ref<E>>> : std::true_type {};
+
+    template <class R, class F>
+    TypeBuilder& noArg(const char* name, F fn) {
+        MethodInfo mi;
+        mi.name = name;
+        mi.arg = ArgKind::None;
+        mi.call = [fn](Component& c, const Json&, RefResolver*) -> Json {
+            if constexpr (std::is_void_v<R>) {
+                fn(static_cast<T&>(c));
+                return nullptr;
+            } else {
+                return resultToJson(fn(static_cast<T&>(c)));
+            }
+        };
+        addMethod(std::move(mi));
+        return *this;
+    }
+    template <class R, class Arg, class F>
+    TypeBuilder& oneArg(const char* name, F fn) {
+        MethodInfo mi;
+        mi.name = name;
+        mi.arg = ArgTraits<Arg>::kind;
+        mi.call = [fn](Component& c, const Json& j, RefResolver* r) -> Json {
+            Arg a = ArgTraits<Arg>::from(j, r);
+            if constexpr (std::is_void_v<R>) {
+                fn(static_cast<T&>(c), a);
+                return nullptr;
+            } else {
+                return resultToJson(fn(static_cast<T&>(c), a));
+            }
+        };
+        addMethod(std::move(mi));
+        return *this;
+    }
 
     void add(FieldInfo f) {
         info_.fieldIndex[f.name] = info_.fields.size();
