@@ -1,6 +1,7 @@
 #include "app/modules/Modules.h"
 
 #include "platform/core/CoreTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ct {
 
@@ -9,6 +10,7 @@ void registerAll() {
     if (done) return;
     done = true;
     registerCore();
+    registerUi();
 }
 
 }  // namespace ct

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/ClickBinding.h"
+
+namespace ct {
+
+// A touch target. Presses go through UiSystem::press, which refuses a button
+// that is hidden or not interactable; each press runs the scene's bindings in
+// order, then the listeners added in code.
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<ClickBinding> onClick;
+
+    static void reflect(TypeBuilder<Button>& t);
+
+    void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+
+    // On screen and taking presses: active in the hierarchy, enabled, interactable.
+    bool clickable() const;
+    // Runs every binding and listener without checks; UiSystem::press checks first.
+    void click();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace ct

@@ -1,0 +1,29 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+// The root of a UI tree. Canvases draw in rising sort order, so the one with
+// the highest order is on top and gets the touch first.
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+    // Sizes in the tree are given for this window size and scaled to the real
+    // one; zero means sizes are plain pixels.
+    glm::vec2 referenceResolution{0.0f, 0.0f};
+    // 0 scales with the width, 1 with the height, between blends the two.
+    float matchWidthOrHeight = 1.0f;
+    // A canvas placed in the world (health bars above heads) is drawn at its
+    // object and never takes touches.
+    bool worldSpace = false;
+
+    static void reflect(TypeBuilder<Canvas>& t);
+
+    // Canvas units to pixels for a window of `window` pixels.
+    float scaleFactor(glm::vec2 window) const;
+};
+
+}  // namespace ct

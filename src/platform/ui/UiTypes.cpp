@@ -1,0 +1,22 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace ct {
+
+void registerUi() {
+    types().add<Canvas>("Canvas");
+    types().add<RectTransform>("RectTransform");
+    types().add<Text>("Text");
+    types().add<Image>("Image");
+    types().add<Slider>("Slider");
+    types().add<Button>("Button");
+}
+
+}  // namespace ct
