@@ -1,10 +1,16 @@
 #include "platform/core/CoreTypes.h"
 
 #include "platform/core/Camera.h"
+#include "platform/core/Light.h"
+#include "platform/core/MeshShape.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
 
-void registerCore() { types().add<Camera>("Camera"); }
+void registerCore() {
+    types().add<Camera>("Camera");
+    types().add<MeshShape>("MeshShape");
+    types().add<Light>("Light");
+}
 
 }  // namespace ct

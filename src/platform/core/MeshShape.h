@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+// A visible shape: one primitive, or a model built from primitives (cars,
+// people, buildings). Pure data, so headless runs load and step it too; the
+// window draws what parts() returns.
+class MeshShape : public Component {
+public:
+    enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
+    enum class Model { None, Car, Character, Hero, Officer, Gangster, Building };
+    // Surface patterns drawn by the renderer from the part's size in metres.
+    enum class Pattern { None, Windows, Grid, Road };
+
+    Primitive primitive = Primitive::Box;
+    Model model = Model::None;
+    Pattern pattern = Pattern::None;
+    // Primitives: box edges, sphere/capsule/cylinder diameter (x, z) and
+    // height (y), plane extent (x, z), in metres. Buildings take it as their
+    // footprint and height; the other models scale their natural size by it.
+    glm::vec3 size{1.0f};
+    glm::vec3 offset{0.0f};  // local centre of the shape
+    // Primitives and buildings: the colour. Cars: the paint. People: the shirt.
+    glm::vec4 color{1.0f};
+    float emission = 0.0f;  // 0 lit by the sun, 1 shows its own colour at night too
+    bool castShadows = true;
+
+    // Cars only: wheel roll (radians) and front wheel steer (degrees), kept
+    // up to date from the car's own motion.
+    float wheelSpin = 0.0f;
+    float wheelSteer = 0.0f;
+
+    struct Part {
+        Primitive primitive = Primitive::Box;
+        Pattern pattern = Pattern::None;
+        glm::mat4 local{1.0f};  // unit primitive -> object space
+        glm::vec3 size{1.0f};   // metres along the part's axes, for patterns
+        glm::vec4 color{1.0f};
+        float emission = 0.0f;
+    };
+
+    static void reflect(TypeBuilder<MeshShape>& t);
+
+    void start() override;
+    void lateUpdate() override;
+
+    // The primitives that make up the shape, relative to the object.
+    std::vector<Part> parts() const;
+    // Box around every part in object space: centre and half size.
+    void bounds(glm::vec3& center, glm::vec3& extents) const;
+
+    static const char* primitiveName(Primitive p);
+    static const char* modelName(Model m);
+    static const char* patternName(Pattern p);
+
+private:
+    glm::vec3 lastPosition_{0.0f};
+    float lastYaw_ = 0.0f;
+    bool tracked_ = false;
+};
+
+// Scene files name shapes, models and patterns by word, not by number.
+template <>
+struct FieldTraits<MeshShape::Primitive> {
+    static const char* name() { return "primitive"; }
+    static void load(MeshShape::Primitive& v, const Json& j, RefResolver&);
+    static Json save(const MeshShape::Primitive& v) { return MeshShape::primitiveName(v); }
+};
+template <>
+struct FieldTraits<MeshShape::Model> {
+    static const char* name() { return "model"; }
+    static void load(MeshShape::Model& v, const Json& j, RefResolver&);
+    static Json save(const MeshShape::Model& v) { return MeshShape::modelName(v); }
+};
+template <>
+struct FieldTraits<MeshShape::Pattern> {
+    static const char* name() { return "pattern"; }
+    static void load(MeshShape::Pattern& v, const Json& j, RefResolver&);
+    static Json save(const MeshShape::Pattern& v) { return MeshShape::patternName(v); }
+};
+
+}  // namespace ct
