@@ -1,7 +1,10 @@
 #include "app/modules/Modules.h"
 
+#include "platform/anim/AnimTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "services/ServicesModule.h"
+#include "state/StateModule.h"
 
 namespace ct {
 
@@ -11,6 +14,9 @@ void registerAll() {
     done = true;
     registerCore();
     registerUi();
+    registerState();
+    registerServices();
+    registerAnim();
 }
 
 }  // namespace ct
