@@ -26,7 +26,7 @@ bool argFits(ArgKind kind, const Json& arg) {
 
 std::string givenKind(const Json& arg) {
     if (arg.is_null()) return "no argument";
-    return "a " + jsonKind(arg);
+    return jsonKind(arg);
 }
 
 // The components of `obj` that offer `method` (of type `component` when given).
@@ -90,7 +90,7 @@ void loadClickBinding(ClickBinding& b, const Json& j, RefResolver& r) {
     if (found.empty()) {
         if (method == kBuiltinSetActive && component.empty()) {
             if (!arg.is_boolean())
-                throw FieldError("setActive on '" + path + "' takes a bool, the binding gives " +
+                throw FieldError("setActive on '" + path + "' takes true or false, the binding gives " +
                                  givenKind(arg));
         } else {
             throw FieldError("no component on '" + path + "' has a method '" + method + "'" +
@@ -106,9 +106,7 @@ void loadClickBinding(ClickBinding& b, const Json& j, RefResolver& r) {
         if (!match) {
             const Candidate& c = found.front();
             throw FieldError(c.component->typeName() + "." + method + " on '" + path + "' takes " +
-                             (c.method->arg == ArgKind::None
-                                  ? std::string("no argument")
-                                  : std::string("a ") + argKindName(c.method->arg)) +
+                             argKindName(c.method->arg) +
                              ", the binding gives " + givenKind(arg));
         }
         if (match->method->arg == ArgKind::Object) {

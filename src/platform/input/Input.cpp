@@ -1,0 +1,162 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ct {
+
+Input& Input::get() {
+    Engine& e = engine();
+    if (auto* s = e.system<Input>()) return *s;
+    return e.addSystem(std::make_unique<Input>());
+}
+
+std::string Input::normalizeKey(const std::string& name) {
+    std::string k;
+    for (char c : name) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!k.empty() && k.back() == ' ') k.pop_back();
+    while (!k.empty() && k.front() == ' ') k.erase(k.begin());
+    static const std::map<std::string, std::string> aliases = {
+        {"esc", "escape"},        {"back", "escape"},        {"up arrow", "up"},
+        {"uparrow", "up"},        {"down arrow", "down"},    {"downarrow", "down"},
+        {"left arrow", "left"},   {"leftarrow", "left"},     {"right arrow", "right"},
+        {"rightarrow", "right"},  {"enter", "return"},
+    };
+    if (auto it = aliases.find(k); it != aliases.end()) return it->second;
+    return k;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+bool Input::getKey(const std::string& name) const { return keys_.count(normalizeKey(name)) != 0; }
+bool Input::getKeyDown(const std::string& name) const { return down_.count(normalizeKey(name)) != 0; }
+bool Input::getKeyUp(const std::string& name) const { return up_.count(normalizeKey(name)) != 0; }
+
+bool Input::getMouseButton(int button) const {
+    for (auto& [id, h] : pointers_)
+        if (h.button == button) return true;
+    return false;
+}
+bool Input::getMouseButtonDown(int button) const { return buttonsDown_.count(button) != 0; }
+bool Input::getMouseButtonUp(int button) const { return buttonsUp_.count(button) != 0; }
+
+bool Input::pointer(int id, glm::vec2* position) const {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return false;
+    if (position) *position = it->second.position;
+    return true;
+}
+
+float Input::builtinAxis(const std::string& name, bool* known) const {
+    *known = true;
+    auto key = [&](const char* a, const char* b) {
+        return (keys_.count(a) || keys_.count(b)) ? 1.0f : 0.0f;
+    };
+    if (name == "Horizontal") return key("right", "d") - key("left", "a");
+    if (name == "Vertical") return key("up", "w") - key("down", "s");
+    if (name == "Mouse X") return delta_.x * 0.1f;
+    if (name == "Mouse Y") return delta_.y * 0.1f;
+    if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
+    *known = false;
+    return 0.0f;
+}
+
+bool Input::hasAxis(const std::string& name) const {
+    bool known = false;
+    builtinAxis(name, &known);
+    return known || holds_.count(name) || virtual_.count(name);
+}
+
+float Input::getAxis(const std::string& name) const {
+    if (auto it = holds_.find(name); it != holds_.end()) return it->second;
+    auto v = virtual_.find(name);
+    if (v != virtual_.end() && v->second != 0.0f) return v->second;
+    bool known = false;
+    float b = builtinAxis(name, &known);
+    if (!known && v == virtual_.end() && warned_.insert(name).second)
+        logError("Input axis '" + name + "' is not set up");
+    return b;
+}
+
+// ---- feeding ---------------------------------------------------------------
+
+void Input::keyDown(const std::string& name) { queue_.push_back({Event::KeyDown, normalizeKey(name)}); }
+void Input::keyUp(const std::string& name) { queue_.push_back({Event::KeyUp, normalizeKey(name)}); }
+void Input::tapKey(const std::string& name) {
+    keyDown(name);
+    keyUp(name);
+}
+void Input::pointerDown(int id, int button, glm::vec2 p) {
+    queue_.push_back({Event::Down, {}, id, button, p});
+}
+void Input::pointerMove(int id, glm::vec2 p) { queue_.push_back({Event::Move, {}, id, 0, p}); }
+void Input::pointerUp(int id, glm::vec2 p) { queue_.push_back({Event::Up, {}, id, 0, p}); }
+void Input::mouseMove(glm::vec2 p) { queue_.push_back({Event::Hover, {}, 0, 0, p}); }
+void Input::scroll(float notches) {
+    Event e{Event::Scroll};
+    e.amount = notches;
+    queue_.push_back(e);
+}
+void Input::holdAxis(const std::string& name, float value) { pendingHolds_[name] = value; }
+void Input::releaseAxis(const std::string& name) { pendingHolds_.erase(name); }
+
+void Input::defineAxis(const std::string& name) { virtual_.emplace(name, 0.0f); }
+void Input::setVirtualAxis(const std::string& name, float value) { virtual_[name] = value; }
+
+void Input::moveTo(glm::vec2 p, bool counts) {
+    if (counts) delta_ += p - position_;
+    position_ = p;
+}
+
+void Input::beginFrame() {
+    down_.clear();
+    up_.clear();
+    events_.clear();
+    buttonsDown_.clear();
+    buttonsUp_.clear();
+    delta_ = glm::vec2(0.0f);
+    scroll_ = 0.0f;
+    // Take the queue first: a handler that feeds more input lands in the next frame.
+    std::vector<Event> queue;
+    queue.swap(queue_);
+    for (const Event& e : queue) {
+        switch (e.kind) {
+            case Event::KeyDown:
+                if (keys_.insert(e.key).second) down_.insert(e.key);
+                break;
+            case Event::KeyUp:
+                if (keys_.erase(e.key)) up_.insert(e.key);
+                break;
+            case Event::Down:
+                if (pointers_.count(e.id)) break;  // already held: a lost release
+                pointers_[e.id] = {e.button, e.position};
+                buttonsDown_.insert(e.button);
+                moveTo(e.position, false);
+                events_.push_back({e.id, e.button, PointerPhase::Began, e.position});
+                break;
+            case Event::Move: {
+                auto it = pointers_.find(e.id);
+                if (it == pointers_.end()) break;
+                it->second.position = e.position;
+                moveTo(e.position, true);
+                events_.push_back({e.id, it->second.button, PointerPhase::Moved, e.position});
+                break;
+            }
+            case Event::Up: {
+                auto it = pointers_.find(e.id);
+                if (it == pointers_.end()) break;
+                const int button = it->second.button;
+                pointers_.erase(it);
+                buttonsUp_.insert(button);
+                moveTo(e.position, true);
+                events_.push_back({e.id, button, PointerPhase::Ended, e.position});
+                break;
+            }
+            case Event::Hover: moveTo(e.position, true); break;
+            case Event::Scroll: scroll_ += e.amount; break;
+        }
+    }
+    holds_ = pendingHolds_;
+}
+
+}  // namespace ct

@@ -1,0 +1,109 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace ct {
+
+enum class PointerPhase { Began, Moved, Ended };
+
+// A touch or mouse button this frame. Mouse buttons use their button number
+// as id; the window gives touches ids of 100 and up, all on button 0.
+struct PointerEvent {
+    int id = 0;
+    int button = 0;
+    PointerPhase phase = PointerPhase::Began;
+    glm::vec2 position{0.0f};  // pixels from the bottom left, like the UI
+};
+
+// Keys, pointer buttons, pointer position and axes, as they stand this frame.
+// The window and the console feed events at any time; they take effect when
+// the next frame starts (frame step 1), so every script of a frame sees the
+// same input and a key released shows as released for exactly one frame.
+//
+// Key names are lower case ("escape", "space", "a", "up", "down", "left",
+// "right"); the phone's back key is "escape". Axes: "Horizontal" and
+// "Vertical" (arrow keys and WASD), "Mouse X" and "Mouse Y" (pointer movement
+// this frame, 0.1 per pixel), "Mouse ScrollWheel" (0.1 per notch), and named
+// virtual axes (the on-screen joystick). An axis held by the console wins over
+// everything else until it is changed or released.
+class Input : public System {
+public:
+    // The running engine's input, added on first use.
+    static Input& get();
+
+    // ---- what scripts read -------------------------------------------------
+    bool getKey(const std::string& name) const;      // held
+    bool getKeyDown(const std::string& name) const;  // went down this frame
+    bool getKeyUp(const std::string& name) const;    // came up this frame
+    bool getMouseButton(int button) const;
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
+    glm::vec2 mousePosition() const { return position_; }
+    float getAxis(const std::string& name) const;
+    bool hasAxis(const std::string& name) const;
+
+    // Pointer events of this frame, in the order they came.
+    const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+    // Where pointer `id` is while it is held; false when it is not.
+    bool pointer(int id, glm::vec2* position = nullptr) const;
+
+    // ---- feeding: the window and the console --------------------------------
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
+    // Down and up in the same coming frame, like a quick tap (console `key`).
+    void tapKey(const std::string& name);
+    void pointerDown(int id, int button, glm::vec2 position);
+    void pointerMove(int id, glm::vec2 position);
+    void pointerUp(int id, glm::vec2 position);
+    // Cursor movement with no button held.
+    void mouseMove(glm::vec2 position);
+    void scroll(float notches);
+    // Holds an axis at a value from the next frame until changed (console `axis`).
+    void holdAxis(const std::string& name, float value);
+    void releaseAxis(const std::string& name);
+
+    // ---- virtual axes: on-screen controls write these at once ---------------
+    void defineAxis(const std::string& name);
+    void setVirtualAxis(const std::string& name, float value);
+
+    static std::string normalizeKey(const std::string& name);
+
+    void beginFrame() override;
+
+private:
+    struct Event {
+        enum Kind { KeyDown, KeyUp, Down, Move, Up, Hover, Scroll } kind;
+        std::string key;
+        int id = 0;
+        int button = 0;
+        glm::vec2 position{0.0f};
+        float amount = 0.0f;
+    };
+    struct Held {
+        int button;
+        glm::vec2 position;
+    };
+    float builtinAxis(const std::string& name, bool* known) const;
+    void moveTo(glm::vec2 p, bool counts);
+
+    std::vector<Event> queue_;
+    std::map<std::string, float> pendingHolds_;
+
+    std::set<std::string> keys_, down_, up_;
+    std::map<int, Held> pointers_;
+    std::vector<PointerEvent> events_;
+    std::set<int> buttonsDown_, buttonsUp_;
+    glm::vec2 position_{0.0f}, delta_{0.0f};
+    float scroll_ = 0.0f;
+    std::map<std::string, float> holds_;
+    std::map<std::string, float> virtual_;
+    mutable std::set<std::string> warned_;
+};
+
+}  // namespace ct

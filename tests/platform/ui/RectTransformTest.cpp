@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "support/EngineFixture.h"
+
+namespace ct {
+namespace {
+
+// A HUD designed for 1280x720, scaled with the window height.
+const char* kHud = R"({"name": "Hud", "objects": [
+  {"name": "Canvas", "components": [
+     {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+   "children": [
+     {"name": "Cash", "components": [{"type": "RectTransform",
+        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+        "sizeDelta": [200, 100], "anchoredPosition": [-10, -10]}]},
+     {"name": "Panel", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]}],
+      "children": [
+        {"name": "Label", "components": [{"type": "RectTransform",
+           "sizeDelta": [100, 40], "anchoredPosition": [0, 50]}]},
+        {"name": "Plain"}
+      ]}
+   ]}
+]})";
+
+struct LayoutCase {
+    const char* path;
+    glm::vec2 window;
+    glm::vec2 min, size;
+};
+
+class RectTransformTest : public test::EngineFixture {};
+
+TEST_F(RectTransformTest, AnchorsPivotAndSizeHoldAtEveryWindowSize) {
+    loadScene(kHud);
+    const LayoutCase cases[] = {
+        // Pinned to the top right corner: follows the corner, scales with height.
+        {"/Canvas/Cash", {1280, 720}, {1070, 610}, {200, 100}},
+        {"/Canvas/Cash", {2560, 1440}, {2140, 1220}, {400, 200}},
+        {"/Canvas/Cash", {1920, 720}, {1710, 610}, {200, 100}},
+        // Stretched with a margin.
+        {"/Canvas/Panel", {1280, 720}, {10, 10}, {1260, 700}},
+        {"/Canvas/Panel", {2560, 1440}, {20, 20}, {2520, 1400}},
+        // Centred in its parent, offset up.
+        {"/Canvas/Panel/Label", {1280, 720}, {590, 390}, {100, 40}},
+        {"/Canvas/Panel/Label", {2560, 1440}, {1180, 780}, {200, 80}},
+        // An object without a rect fills its parent.
+        {"/Canvas/Panel/Plain", {1280, 720}, {10, 10}, {1260, 700}},
+        // The canvas is the window.
+        {"/Canvas", {800, 600}, {0, 0}, {800, 600}},
+    };
+    for (const auto& c : cases) {
+        ScreenRect r = RectTransform::rectOf(obj(c.path), c.window);
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(int(c.window.x)) + "x" +
+                     std::to_string(int(c.window.y)));
+        EXPECT_NEAR(r.min.x, c.min.x, 1e-3);
+        EXPECT_NEAR(r.min.y, c.min.y, 1e-3);
+        EXPECT_NEAR(r.size.x, c.size.x, 1e-3);
+        EXPECT_NEAR(r.size.y, c.size.y, 1e-3);
+    }
+}
+
+TEST_F(RectTransformTest, WidthMatchScalesWithWidth) {
+    loadScene(R"({"objects": [{"name": "C", "components": [
+        {"type": "Canvas", "referenceResolution": [1000, 500], "matchWidthOrHeight": 0}],
+        "children": [{"name": "Box", "components": [{"type": "RectTransform",
+           "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100]}]}]}]})");
+    ScreenRect r = RectTransform::rectOf(obj("/C/Box"), {2000, 500});
+    EXPECT_FLOAT_EQ(r.size.x, 200);
+    EXPECT_FLOAT_EQ(r.min.x, 0);
+}
+
+TEST_F(RectTransformTest, LayoutSkipsHiddenObjectsAndOrdersCanvases) {
+    loadScene(R"({"objects": [
+      {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}],
+       "children": [{"name": "A"}]},
+      {"name": "Bottom", "components": [{"type": "Canvas", "sortOrder": 0}],
+       "children": [{"name": "B"}, {"name": "Hidden", "active": false}]}
+    ]})");
+    std::vector<std::string> order;
+    for (auto& e : UiSystem::get().layout({800, 600})) order.push_back(e.object->path());
+    EXPECT_EQ(order, (std::vector<std::string>{"/Bottom", "/Bottom/B", "/Top", "/Top/A"}));
+}
+
+}  // namespace
+}  // namespace ct
