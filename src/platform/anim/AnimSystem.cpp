@@ -1,0 +1,50 @@
+#include "platform/anim/AnimSystem.h"
+
+#include <algorithm>
+
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+
+namespace ct {
+
+AnimSystem& AnimSystem::of(Engine& e) {
+    if (auto* s = e.system<AnimSystem>()) return *s;
+    return e.addSystem(std::make_unique<AnimSystem>());
+}
+
+void AnimSystem::track(Animator& a) { animators_.emplace_back(&a); }
+void AnimSystem::track(Animation& a) { animations_.emplace_back(&a); }
+
+void AnimSystem::animate() {
+    auto dead = [](const auto& r) { return !r.get(); };
+    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), dead), animators_.end());
+    animations_.erase(std::remove_if(animations_.begin(), animations_.end(), dead), animations_.end());
+    Engine& e = Engine::current();
+
+    // Handlers may add animators or animations; iterate over copies.
+    const std::vector<Ref<Animator>> animators = animators_;
+    const std::vector<Ref<Animation>> animations = animations_;
+
+    for (auto& r : animators) {
+        Animator* a = r.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        a->restoreHands();
+        e.guard(a, "animate", [&] { a->updateState(a->gameObject().getComponent<Animation>()); });
+    }
+    for (auto& r : animations) {
+        Animation* an = r.get();
+        if (!an || !an->isActiveAndEnabled()) continue;
+        float rate = 1.0f;
+        // A clip that a controller's states drive runs at the controller's speed.
+        if (Animator* a = an->gameObject().getComponent<Animator>(); a && !a->states.empty())
+            rate = a->isActiveAndEnabled() ? a->speed : 0.0f;
+        e.guard(an, "animate", [&] { an->advance(e.deltaTime() * rate); });
+    }
+    for (auto& r : animators) {
+        Animator* a = r.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        a->runIKPass();
+    }
+}
+
+}  // namespace ct

@@ -1,0 +1,14 @@
+#include "platform/anim/AnimTypes.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+void registerAnim() {
+    types().add<Animator>("Animator");
+    types().add<Animation>("Animation");
+}
+
+}  // namespace ct
