@@ -2,22 +2,35 @@
 
 #include <SDL.h>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 #include <stb/stb_image_write.h>
 
-#include "platform/core/Camera.h"
+#include "platform/console/Console.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/DevOverlay.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiPainter.h"
+#include "platform/render/WindowInput.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ct {
 
 namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// UI text is baked once at this size and scaled; large enough to stay sharp.
+constexpr float kUiFontPixels = 40.0f;
 
 bool writeScreenshot(const std::string& path, int w, int h) {
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
@@ -32,90 +45,190 @@ bool writeScreenshot(const std::string& path, int w, int h) {
     return stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row)) != 0;
 }
 
+double msSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Everything that lives as long as the window and its GL context.
+struct Session {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+
+    ~Session() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+ImFont* loadFont(ImGuiIO& io, const std::string& wanted, float pixels) {
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    if (!wanted.empty() && std::filesystem::exists(wanted))
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(wanted.c_str(), pixels, &cfg, ranges)) return f;
+    std::fprintf(stderr, "croaktown: font %s not found, using the built-in one\n",
+                 wanted.empty() ? "(none)" : wanted.c_str());
+    ImFontConfig fallback;
+    fallback.SizePixels = pixels;
+    return io.Fonts->AddFontDefault(&fallback);
+}
+
 }  // namespace
 
 int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
-    (void)console;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "croaktown: cannot start the video system: %s\n", SDL_GetError());
         return 1;
     }
+    Session s;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Croaktown", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
-    if (!window) {
+    s.window = SDL_CreateWindow("Croaktown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(opts.width, 64), std::max(opts.height, 64), flags);
+    if (!s.window) {
         std::fprintf(stderr, "croaktown: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
         return 1;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
+    s.gl = SDL_GL_CreateContext(s.window);
+    if (!s.gl) {
         std::fprintf(stderr, "croaktown: no OpenGL 3.3 context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 1;
     }
-    SDL_GL_MakeCurrent(window, gl);
-    SDL_GL_SetSwapInterval(opts.screenshot.empty() ? 1 : 0);
+    SDL_GL_MakeCurrent(s.window, s.gl);
+    const bool screenshot = !opts.screenshot.empty();
+    SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+
+    Renderer renderer;
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "croaktown: the renderer cannot start: %s\n", renderer.error().c_str());
+        return 1;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini dropped into the working directory
+    ImFont* mono = loadFont(io, kMonoFont, 15.0f);  // first font: the overlay's default
+    ImFont* uiFont = loadFont(io, opts.fontPath.empty() ? kDefaultFont : opts.fontPath, kUiFontPixels);
+    (void)mono;
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    s.imgui = true;
+
+    Input& input = Input::get();
+    UiSystem& ui = UiSystem::get();
+    WindowInput winInput(s.window);
+    UiPainter painter(engine.config().assetsDir, uiFont);
+    DevOverlay overlay(console);
+    DevOverlay::Timings timings;
 
     int exitCode = 0;
     int framesDrawn = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
-    while (running && !engine.app().quitRequested()) {
+    while (running && !engine.app().quitRequested() && !console.quitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) {
                 running = false;
-            } else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
             }
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+                const SDL_Keycode k = ev.key.keysym.sym;
+                if (k == SDLK_F11) {
+                    const bool full = SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    continue;
+                }
+                if (k == SDLK_F1 || k == SDLK_BACKQUOTE) {
+                    overlay.toggleConsole();
+                    if (overlay.consoleOpen()) winInput.releaseMouse();
+                    continue;
+                }
+                if (k == SDLK_F3) {
+                    overlay.toggleStats();
+                    continue;
+                }
+            }
+            // The key that opens the console must not type itself into it.
+            if (ev.type == SDL_TEXTINPUT && std::string(ev.text.text) == "`") continue;
+            ImGui_ImplSDL2_ProcessEvent(&ev);
+            const bool keyboardFree = !io.WantCaptureKeyboard;
+            const bool mouseFree = !io.WantCaptureMouse || winInput.mouseCaptured();
+            winInput.handle(ev, input, keyboardFree, mouseFree);
         }
         if (!running) break;
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        last = now;
-        // A screenshot run steps evenly so the picture does not depend on speed.
-        if (!opts.screenshot.empty()) dt = engine.config().frameTime;
-        engine.frame(std::clamp(dt, 0.0, 0.1));
+        winInput.poll(input);
 
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(s.window, &w, &h);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(s.window, &ww, &wh);
+        ui.setWindowSize({static_cast<float>(ww), static_cast<float>(wh)});
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        // A screenshot run steps evenly, so the picture does not hang on the machine's speed.
+        if (screenshot) dt = engine.config().frameTime;
+        const Uint64 updateStart = SDL_GetPerformanceCounter();
+        engine.frame(std::clamp(dt, 0.0, 0.1));
+        timings.updateMs = msSince(updateStart);
+        if (engine.app().quitRequested()) break;
+
+        const Uint64 renderStart = SDL_GetPerformanceCounter();
+        renderer.draw(engine, w, h);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        painter.paint(*ImGui::GetBackgroundDrawList(), {static_cast<float>(ww), static_cast<float>(wh)},
+                      winInput.mouseCaptured() ? glm::vec2(-1.0f) : winInput.cursor());
+        timings.shapes = renderer.stats().shapes;
+        timings.partsDrawn = renderer.stats().drawn;
+        timings.drawCalls = renderer.stats().drawCalls;
+        timings.uiElements = painter.elementsPainted();
+        overlay.draw(engine, timings);
+        ImGui::Render();
         glViewport(0, 0, w, h);
-        glm::vec4 bg{0.1f, 0.1f, 0.12f, 1.0f};
-        if (Camera* cam = Camera::current()) {
-            bg = cam->background;
-            if (h > 0) cam->aspect = static_cast<float>(w) / static_cast<float>(h);
-        }
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (overlay.statsOpen()) glFinish();  // so the figure covers the GPU's work too
+        timings.renderMs = msSince(renderStart);
 
         ++framesDrawn;
-        if (!opts.screenshot.empty() && framesDrawn >= std::max(1, opts.frames)) {
-            if (!writeScreenshot(opts.screenshot, w, h)) {
-                std::fprintf(stderr, "croaktown: cannot write screenshot %s\n",
-                             opts.screenshot.c_str());
+        if (screenshot && framesDrawn >= std::max(1, opts.frames)) {
+            if (writeScreenshot(opts.screenshot, w, h)) {
+                std::printf("screenshot written to %s (%dx%d, frame %d)\n", opts.screenshot.c_str(), w, h,
+                            framesDrawn);
+            } else {
+                std::fprintf(stderr, "croaktown: cannot write screenshot %s\n", opts.screenshot.c_str());
                 exitCode = 1;
             }
             break;
         }
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(s.window);
+        timings.frameMs = msSince(frameStart);
     }
+    winInput.releaseMouse();
     if (!engine.app().quitRequested()) engine.quit();
-
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return exitCode;
 }
 

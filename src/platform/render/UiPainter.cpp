@@ -1,0 +1,233 @@
+#include "platform/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <imgui.h>
+#include <stb/stb_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Gl.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ct {
+
+namespace {
+
+ImU32 toColor(const glm::vec4& c) {
+    auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+}
+
+// Screen rectangle (bottom-left origin) to ImGui's top-left corners.
+ImVec2 topLeft(const ScreenRect& r, float h) { return {r.min.x, h - r.max().y}; }
+ImVec2 bottomRight(const ScreenRect& r, float h) { return {r.max().x, h - r.min.y}; }
+
+// A fan from the rectangle's centre, clockwise on screen from the top, over
+// `amount` of a full turn; the rim follows the rectangle's edges exactly.
+void radialFill(ImDrawList& dl, ImVec2 lo, ImVec2 hi, float amount, bool clockwise, ImU32 col,
+                ImTextureID tex, ImVec2 uvLo, ImVec2 uvHi) {
+    if (amount <= 0.0f) return;
+    const ImVec2 c{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float hw = (hi.x - lo.x) * 0.5f, hh = (hi.y - lo.y) * 0.5f;
+    if (hw <= 0 || hh <= 0) return;
+    const float start = -glm::half_pi<float>();
+    const float sweep = glm::two_pi<float>() * std::min(amount, 1.0f) * (clockwise ? 1.0f : -1.0f);
+    std::vector<float> angles{start, start + sweep};
+    const float cornerAngles[4] = {std::atan2(-hh, hw), std::atan2(hh, hw), std::atan2(hh, -hw),
+                                   std::atan2(-hh, -hw)};
+    for (float a : cornerAngles)
+        for (float k = -2; k <= 2; ++k) {
+            float t = a + k * glm::two_pi<float>();
+            if ((t - start) * sweep > 0 && std::abs(t - start) < std::abs(sweep)) angles.push_back(t);
+        }
+    std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - b) * sweep < 0; });
+    auto rim = [&](float a) {
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                                 std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+        return ImVec2{c.x + dx * t, c.y + dy * t};
+    };
+    auto uv = [&](ImVec2 p) {
+        return ImVec2{uvLo.x + (p.x - lo.x) / (hi.x - lo.x) * (uvHi.x - uvLo.x),
+                      uvLo.y + (p.y - lo.y) / (hi.y - lo.y) * (uvHi.y - uvLo.y)};
+    };
+    const int tris = static_cast<int>(angles.size()) - 1;
+    dl.PushTextureID(tex);
+    dl.PrimReserve(tris * 3, tris * 3);
+    for (int i = 0; i < tris; ++i) {
+        const ImVec2 a = rim(angles[i]), b = rim(angles[i + 1]);
+        const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+        dl.PrimWriteVtx(c, uv(c), col);
+        dl.PrimWriteVtx(a, uv(a), col);
+        dl.PrimWriteVtx(b, uv(b), col);
+        dl.PrimWriteIdx(base);
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1));
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2));
+    }
+    dl.PopTextureID();
+}
+
+// Greedy word wrap inside `width` pixels; explicit newlines always break.
+std::vector<std::string> wrapLines(ImFont* font, float size, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string para = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        const char* s = para.c_str();
+        const char* end = s + para.size();
+        if (s == end) lines.emplace_back();
+        while (s < end) {
+            const char* cut = width > 0 ? font->CalcWordWrapPositionA(size / font->FontSize, s, end, width)
+                                        : end;
+            if (cut == s) cut = s + 1;  // a word wider than the box still shows
+            std::string line(s, cut);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+            s = cut;
+            while (s < end && *s == ' ') ++s;
+        }
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+void paintText(ImDrawList& dl, ImFont* font, const Text& t, const ScreenRect& r, float h, float scale) {
+    if (t.text.empty() || t.color.a <= 0.0f) return;
+    const float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
+    const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+    const auto lines = wrapLines(font, size, t.text, hi.x - lo.x);
+    const float lineH = size * 1.15f;
+    const float blockH = lineH * static_cast<float>(lines.size());
+    const int a = static_cast<int>(t.alignment);
+    const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float y = row == 0 ? lo.y : (row == 1 ? (lo.y + hi.y - blockH) * 0.5f : hi.y - blockH);
+    const ImU32 c = toColor(t.color);
+    for (const std::string& line : lines) {
+        const float w = font->CalcTextSizeA(size, 1e9f, 0.0f, line.c_str()).x;
+        float x = col == 0 ? lo.x : (col == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w);
+        dl.AddText(font, size, {x, y}, c, line.c_str());
+        y += lineH;
+    }
+}
+
+}  // namespace
+
+UiPainter::UiPainter(std::string assetsDir, ImFont* font)
+    : assetsDir_(std::move(assetsDir)), font_(font) {}
+
+UiPainter::~UiPainter() {
+    for (auto& [name, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+unsigned UiPainter::texture(const std::string& sprite) {
+    auto it = textures_.find(sprite);
+    if (it != textures_.end()) return it->second;
+    unsigned tex = 0;
+    // Sprite names are plain names inside the sprites folder, never paths.
+    const bool plain = sprite.find('/') == std::string::npos &&
+                       sprite.find('\\') == std::string::npos && sprite.find("..") == std::string::npos;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = nullptr;
+    if (plain) {
+        const std::string file = assetsDir_ + "/sprites/" + sprite + ".png";
+        px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    }
+    if (px) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        stbi_image_free(px);
+    } else {
+        logDebug("sprite '" + sprite + "' not found; drawn as its colour");
+    }
+    textures_[sprite] = tex;
+    return tex;
+}
+
+void UiPainter::paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float h) {
+    if (img.color.a <= 0.0f || r.size.x <= 0 || r.size.y <= 0) return;
+    const unsigned tex = img.sprite.empty() ? 0 : texture(img.sprite);
+    const ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex))
+                               : ImGui::GetIO().Fonts->TexID;
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+    ImVec2 uvLo = tex ? ImVec2{0, 0} : white, uvHi = tex ? ImVec2{1, 1} : white;
+    const ImU32 col = toColor(img.color);
+    const float fill = img.fillAmount.get();
+    switch (img.fillMethod) {
+        case FillMethod::Radial:
+            radialFill(dl, lo, hi, fill, img.fillClockwise, col, id, uvLo, uvHi);
+            return;
+        case FillMethod::Horizontal:
+            hi.x = lo.x + (hi.x - lo.x) * fill;
+            if (tex) uvHi.x = fill;
+            break;
+        case FillMethod::Vertical:
+            lo.y = hi.y - (hi.y - lo.y) * fill;
+            if (tex) uvLo.y = 1.0f - fill;
+            break;
+        case FillMethod::None: break;
+    }
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    if (tex)
+        dl.AddImage(id, lo, hi, uvLo, uvHi, col);
+    else
+        dl.AddRectFilled(lo, hi, col);
+}
+
+void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
+    painted_ = 0;
+    UiSystem& ui = UiSystem::get();
+    const float h = window.y;
+    Button* hover = pointer.x >= 0 ? ui.hitTest(pointer, window) : nullptr;
+    for (const UiElement& e : ui.layout(window)) {
+        GameObject& o = *e.object;
+        const ScreenRect& r = e.rect;
+        const float scale = RectTransform::scaleOf(o, window);
+        bool drew = false;
+        if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
+            paintImage(dl, *img, r, h);
+            drew = true;
+        }
+        if (auto* s = o.getComponent<Slider>(); s && s->enabled() && o.children().empty()) {
+            // A bare slider gets a plain bar; one with child images is drawn by them.
+            const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+            dl.AddRectFilled(lo, hi, IM_COL32(20, 20, 24, 170), 3.0f);
+            const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+            if (t > 0) dl.AddRectFilled(lo, {lo.x + (hi.x - lo.x) * t, hi.y}, IM_COL32(235, 70, 60, 255), 3.0f);
+            drew = true;
+        }
+        if (auto* b = o.getComponent<Button>()) {
+            const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+            if (!o.getComponent<Image>())
+                dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
+            if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
+            if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
+            drew = true;
+        }
+        if (auto* t = o.getComponent<Text>(); t && t->enabled()) {
+            paintText(dl, font_, *t, r, h, scale);
+            drew = true;
+        }
+        if (drew) ++painted_;
+    }
+}
+
+}  // namespace ct

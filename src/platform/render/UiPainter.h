@@ -1,0 +1,43 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct ImDrawList;
+struct ImFont;
+
+namespace ct {
+
+class Engine;
+class GameObject;
+class Image;
+struct ScreenRect;
+
+// Paints the screen canvases with Dear ImGui draw lists: images with colour,
+// sprite and fill, texts, sliders and buttons, back to front as UiSystem lays
+// them out. Sprites come from <assets>/sprites/NAME.png.
+class UiPainter {
+public:
+    UiPainter(std::string assetsDir, ImFont* font);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // `window` in pixels; `pointer` where the mouse is, from the bottom left
+    // (negative when outside), to light up the button under it.
+    void paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer);
+
+    int elementsPainted() const { return painted_; }
+
+private:
+    void paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float windowH);
+    unsigned texture(const std::string& sprite);
+
+    std::string assetsDir_;
+    ImFont* font_;
+    std::map<std::string, unsigned> textures_;  // 0: no such sprite
+    int painted_ = 0;
+};
+
+}  // namespace ct

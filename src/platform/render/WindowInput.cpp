@@ -1,0 +1,216 @@
+#include "platform/render/WindowInput.h"
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+
+namespace ct {
+
+namespace {
+
+// Mouse buttons count from 0: left, right, middle.
+int buttonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return sdlButton - 1;
+    }
+}
+
+const char* padKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "space";   // attack
+        case SDL_CONTROLLER_BUTTON_Y: return "e";       // enter or leave a car
+        case SDL_CONTROLLER_BUTTON_X: return "g";       // grenade
+        case SDL_CONTROLLER_BUTTON_B: return "return";  // confirm a box
+        case SDL_CONTROLLER_BUTTON_START: return "escape";
+        case SDL_CONTROLLER_BUTTON_BACK: return "escape";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "q";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "r";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
+        default: return nullptr;
+    }
+}
+
+float stick(Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    constexpr float dead = 0.18f;
+    if (std::abs(v) < dead) return 0.0f;
+    const float s = (std::abs(v) - dead) / (1.0f - dead);
+    return std::copysign(std::min(s, 1.0f), v);
+}
+
+}  // namespace
+
+WindowInput::WindowInput(SDL_Window* window) : window_(window) {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) openController(i);
+}
+
+WindowInput::~WindowInput() {
+    releaseMouse();
+    if (pad_) SDL_GameControllerClose(pad_);
+}
+
+void WindowInput::openController(int index) {
+    if (pad_ || !SDL_IsGameController(index)) return;
+    pad_ = SDL_GameControllerOpen(index);
+}
+
+std::string WindowInput::keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "return";
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return "escape";
+        default: break;
+    }
+    const char* n = SDL_GetKeyName(key);
+    return Input::normalizeKey(n ? n : "");
+}
+
+glm::vec2 WindowInput::toPointer(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(x), static_cast<float>(h - y)};
+}
+
+void WindowInput::capture() {
+    if (captured_) return;
+    captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    look_ = cursor_;
+}
+
+void WindowInput::releaseMouse() {
+    if (!captured_) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    captured_ = false;
+}
+
+void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool mouseFree) {
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) return;
+            const bool down = ev.type == SDL_KEYDOWN;
+            // Esc first gives the mouse back; only a free mouse lets it through
+            // to the game as the back key.
+            if (down && ev.key.keysym.sym == SDLK_ESCAPE && captured_) {
+                releaseMouse();
+                return;
+            }
+            // Releases always go through, so no key stays stuck down behind the overlay.
+            if (down && !keyboardFree) return;
+            const std::string name = keyName(ev.key.keysym.sym);
+            if (name.empty()) return;
+            if (down) in.keyDown(name);
+            else in.keyUp(name);
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            if (captured_) {
+                look_ += glm::vec2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
+                in.mouseMove(look_);
+                return;
+            }
+            cursor_ = toPointer(ev.motion.x, ev.motion.y);
+            if (ev.motion.state == 0 || !mouseFree) in.mouseMove(cursor_);
+            else
+                for (int b = 1; b <= 3; ++b)
+                    if (ev.motion.state & SDL_BUTTON(b)) in.pointerMove(buttonIndex(static_cast<Uint8>(b)), cursor_);
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+            const int b = buttonIndex(ev.button.button);
+            const glm::vec2 p = captured_ ? look_ : toPointer(ev.button.x, ev.button.y);
+            if (ev.type == SDL_MOUSEBUTTONDOWN) {
+                if (!mouseFree) return;
+                if (b == 1) capture();  // hold the right button to look around
+                in.pointerDown(b, b, captured_ && b == 1 ? look_ : p);
+            } else {
+                in.pointerUp(b, p);
+                if (b == 1) {
+                    releaseMouse();
+                    SDL_WarpMouseInWindow(window_, static_cast<int>(cursor_.x),
+                                          static_cast<int>(toPointer(0, 0).y - cursor_.y));
+                }
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL:
+            if (mouseFree) in.scroll(static_cast<float>(ev.wheel.y));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const glm::vec2 p{ev.tfinger.x * static_cast<float>(w), (1.0f - ev.tfinger.y) * static_cast<float>(h)};
+            if (ev.type == SDL_FINGERDOWN) {
+                if (!mouseFree) return;
+                const int id = nextFinger_++;
+                if (nextFinger_ > 10000) nextFinger_ = 100;
+                fingers_[ev.tfinger.fingerId] = id;
+                in.pointerDown(id, 0, p);
+                return;
+            }
+            auto it = fingers_.find(ev.tfinger.fingerId);
+            if (it == fingers_.end()) return;
+            if (ev.type == SDL_FINGERMOTION) {
+                in.pointerMove(it->second, p);
+            } else {
+                in.pointerUp(it->second, p);
+                fingers_.erase(it);
+            }
+            return;
+        }
+        case SDL_CONTROLLERDEVICEADDED: openController(ev.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_GameControllerFromInstanceID(ev.cdevice.which) == pad_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                in.setVirtualAxis("Horizontal", 0);
+                in.setVirtualAxis("Vertical", 0);
+            }
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* k = padKey(ev.cbutton.button)) {
+                if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
+                    if (keyboardFree) in.keyDown(k);
+                } else {
+                    in.keyUp(k);
+                }
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseMouse();
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) cursor_ = {-1.0f, -1.0f};
+            return;
+        default: return;
+    }
+}
+
+void WindowInput::poll(Input& in) {
+    if (!pad_) return;
+    const float lx = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    const float ly = -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
+    const float rt = SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
+    const float lt = SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+    // Triggers drive like a pedal pair when the stick is idle.
+    const float pedals = (rt > 0.1f ? rt : 0.0f) - (lt > 0.1f ? lt : 0.0f);
+    in.setVirtualAxis("Horizontal", lx);
+    in.setVirtualAxis("Vertical", ly != 0.0f ? ly : pedals);
+    const float rx = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX));
+    const float ry = -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
+    in.setVirtualAxis("Mouse X", rx * 1.5f);
+    in.setVirtualAxis("Mouse Y", ry * 1.5f);
+}
+
+}  // namespace ct

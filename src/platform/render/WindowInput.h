@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace ct {
+
+class Input;
+
+// Turns the window's SDL events into the engine's Input: keys by name,
+// mouse buttons and touches as pointers (pixels from the bottom left), mouse
+// look while the right button is held, and a game controller's sticks,
+// triggers and buttons as axes and keys.
+class WindowInput {
+public:
+    explicit WindowInput(SDL_Window* window);
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // `keyboardFree` / `mouseFree`: false while the developer overlay has them.
+    void handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool mouseFree);
+    // Once a frame, before the engine steps: the controller's sticks.
+    void poll(Input& in);
+
+    bool mouseCaptured() const { return captured_; }
+    void releaseMouse();
+    // Last cursor position, from the bottom left; negative outside the window.
+    glm::vec2 cursor() const { return cursor_; }
+
+    // SDL key to the engine's key name ("a", "space", "escape", "up"...).
+    static std::string keyName(SDL_Keycode key);
+
+private:
+    glm::vec2 toPointer(int x, int y) const;
+    void capture();
+    void openController(int index);
+
+    SDL_Window* window_;
+    SDL_GameController* pad_ = nullptr;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 100;
+    bool captured_ = false;
+    glm::vec2 cursor_{-1.0f};
+    glm::vec2 look_{0.0f};  // virtual cursor while captured, so look deltas keep flowing
+};
+
+}  // namespace ct
