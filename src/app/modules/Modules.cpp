@@ -1,6 +1,7 @@
 #include "app/modules/Modules.h"
 
 #include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "services/ServicesModule.h"
@@ -17,6 +18,7 @@ void registerAll() {
     registerState();
     registerServices();
     registerAnim();
+    registerAudio();
 }
 
 }  // namespace ct

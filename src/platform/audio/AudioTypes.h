@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ct {
+
+// Registers the audio module's component types.
+void registerAudio();
+
+}  // namespace ct
