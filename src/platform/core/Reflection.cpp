@@ -1,5 +1,6 @@
 #include "platform/core/Reflection.h"
 
+#include <climits>
 #include <cmath>
 
 namespace ct {
@@ -76,9 +77,10 @@ const std::string& registeredName(const std::type_info& t) {
 }
 
 int ArgTraits<int>::from(const Json& j, RefResolver*) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-        return static_cast<int>(j.get<double>());
+    if (j.is_number()) {
+        const double d = j.get<double>();
+        if (d == std::floor(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+    }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         try {

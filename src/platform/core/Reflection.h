@@ -1,4 +1,6 @@
 #pragma once
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,13 +96,11 @@ template <>
 struct FieldTraits<int> {
     static const char* name() { return "int"; }
     static void load(int& v, const Json& j, RefResolver&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<int>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-            v = static_cast<int>(j.get<double>());
-        } else {
+        // Range first: a cast of an out-of-range number is undefined, a silent wrap a wrong value.
+        const double d = j.is_number() ? j.get<double>() : 0.5;
+        if (!j.is_number() || d != std::floor(d) || d < INT_MIN || d > INT_MAX)
             throw FieldError("expected an integer, got " + jsonKind(j));
-        }
+        v = static_cast<int>(d);
     }
     static Json save(const int& v) { return v; }
 };

@@ -1,0 +1,57 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace ct {
+
+namespace fs = std::filesystem;
+
+std::optional<int> Options::parse(int argc, char** argv, Options& out) {
+    CLI::App app{"Croaktown: an open-city action game", "croaktown"};
+    uint64_t seed = 0;
+    app.add_flag("--headless", out.headless, "Run without a window, reading console commands");
+    app.add_option("--script", out.script, "Read console commands from FILE instead of standard input")
+        ->option_text("FILE");
+    app.add_option("--data-dir", out.dataDir, "Folder for saved state (default: the user's data home)")
+        ->option_text("DIR");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed for the game's randomness")->option_text("N");
+    app.add_option("--scene", out.scene, "Start in this scene instead of the intro")->option_text("NAME");
+    app.add_option("--assets", out.assets, "Read scenes and templates from DIR")->option_text("DIR");
+    app.add_flag("--demo", out.demo, "Play a short unattended demo without a window");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);  // prints help or the reason
+        return code == 0 ? 0 : 2;
+    }
+    if (seedOpt->count()) out.seed = seed;
+    if (out.demo) out.headless = true;
+    if (out.dataDir.empty()) out.dataDir = defaultDataDir();
+    if (out.assets.empty()) out.assets = defaultAssets();
+    return std::nullopt;
+}
+
+std::string Options::defaultDataDir() {
+    // Relative XDG paths are to be ignored.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/')
+        return (fs::path(x) / "croaktown").string();
+    if (const char* h = std::getenv("HOME"); h && h[0])
+        return (fs::path(h) / ".local" / "share" / "croaktown").string();
+    return "";
+}
+
+std::string Options::defaultAssets() {
+    std::error_code ec;
+    if (fs::is_directory("assets", ec)) return fs::absolute("assets", ec).string();
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path d = exe.parent_path(); !d.empty() && d != d.root_path(); d = d.parent_path())
+            if (fs::is_directory(d / "assets" / "scenes", ec) && fs::exists(d / "CMakeLists.txt", ec))
+                return (d / "assets").string();
+    return "assets";
+}
+
+}  // namespace ct

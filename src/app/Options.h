@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ct {
+
+// The program's command-line options, with the defaults filled in.
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    std::string script;   // empty: standard input
+    std::string dataDir;  // empty: preferences in memory only
+    std::string assets;
+    std::string scene;    // empty: the intro, when the game has one
+    std::optional<uint64_t> seed;
+
+    // Parses argv. Returns an exit code when the program should stop now
+    // (--help, or a bad flag after printing why), nothing otherwise.
+    static std::optional<int> parse(int argc, char** argv, Options& out);
+
+    // $XDG_DATA_HOME/croaktown, else ~/.local/share/croaktown; empty when
+    // neither is known.
+    static std::string defaultDataDir();
+    // ./assets when it is there, else the assets folder of the source tree
+    // the program was built in (found upwards from the executable).
+    static std::string defaultAssets();
+};
+
+}  // namespace ct

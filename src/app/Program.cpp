@@ -1,0 +1,147 @@
+#include "app/Program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/modules/Modules.h"
+#include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/SdkConsole.h"
+
+#if defined(CROAKTOWN_WINDOW) && __has_include("platform/render/Window.h")
+#include "platform/render/Window.h"
+#define CROAKTOWN_HAS_WINDOW 1
+#endif
+
+namespace ct {
+
+namespace {
+
+bool sceneFileExists(const std::string& assets, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(assets) / "scenes" / (name + ".json"), ec);
+}
+
+}  // namespace
+
+int Program::run() {
+#ifndef CROAKTOWN_HAS_WINDOW
+    if (!opts_.headless) {
+        std::cerr << "croaktown: this build has no window; run it with --headless or --demo\n";
+        return 2;
+    }
+#endif
+    // Open the script before anything is created, so a bad path changes nothing.
+    std::ifstream script;
+    if (!opts_.script.empty()) {
+        script.open(opts_.script);
+        if (!script) {
+            std::cerr << "croaktown: cannot read script " << opts_.script << ": " << std::strerror(errno)
+                      << "\n";
+            return 1;
+        }
+    }
+    if (opts_.dataDir.empty())
+        std::cerr << "croaktown: no data folder known (set HOME or pass --data-dir); "
+                     "preferences will not be saved\n";
+
+    registerAll();
+    EngineConfig cfg;
+    cfg.assetsDir = opts_.assets;
+    cfg.dataDir = opts_.dataDir;
+    cfg.seed = opts_.seed ? *opts_.seed : std::random_device{}();
+    cfg.headless = opts_.headless;
+    cfg.echoLog = !opts_.demo;  // the demo prints its own transcript
+    Engine engine(cfg);
+    Console console(engine);
+    installSdkCommands(console);
+
+    if (!opts_.scene.empty()) {
+        try {
+            console.loadAndShow(opts_.scene);
+        } catch (const std::exception& e) {
+            std::cerr << "croaktown: " << e.what() << "\n";
+            return 1;
+        }
+    } else if (!opts_.demo && sceneFileExists(opts_.assets, "Intro")) {
+        try {
+            console.loadAndShow("Intro");
+        } catch (const std::exception& e) {
+            // Already on the log; the console can still look around.
+            std::cerr << "croaktown: " << e.what() << "\n";
+        }
+    }
+
+    if (opts_.demo) return demo(engine, console);
+    if (opts_.headless) return headless(engine, console, opts_.script.empty() ? std::cin : script);
+    return windowed(engine, console);
+}
+
+int Program::headless(Engine& engine, Console& console, std::istream& in) {
+    std::string line;
+    while (!console.quitRequested() && !engine.app().quitRequested() && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::cout << console.execute(line) << std::endl;
+    }
+    engine.quit();
+    return 0;
+}
+
+int Program::demo(Engine& engine, Console& console) {
+    static const char* scenes[] = {"Intro", "MainMenu", "GamePlay"};
+    bool shown = false;
+    for (const char* s : scenes) {
+        if (!sceneFileExists(opts_.assets, s)) continue;
+        std::cout << "demo: loading " << s << "\n";
+        try {
+            console.loadAndShow(s);
+            shown = true;
+        } catch (const std::exception& e) {
+            std::cout << "demo: " << e.what() << "\n";
+        }
+        break;
+    }
+    if (!shown) std::cout << "demo: no scene to show yet in " << opts_.assets << "/scenes\n";
+
+    size_t cursor = 0;
+    auto print = [&] {
+        for (auto& l : engine.log().since(cursor)) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%7.2f ", engine.time());
+            std::cout << stamp << (l.level == LogLine::Level::Error ? "error: " : "") << l.text << "\n";
+        }
+    };
+    print();
+    const double end = engine.unscaledTime() + 10.0;
+    while (engine.unscaledTime() < end - 1e-9 && !engine.app().quitRequested()) {
+        engine.frame();
+        print();
+    }
+    std::cout << "demo: ended in scene " << (engine.sceneName().empty() ? "(none)" : engine.sceneName())
+              << " at t=" << engine.time() << "\n";
+    engine.quit();
+    print();
+    std::cout.flush();
+    return 0;
+}
+
+int Program::windowed(Engine& engine, Console& console) {
+#ifdef CROAKTOWN_HAS_WINDOW
+    WindowOptions window{};
+    return runWindowed(engine, console, window);
+#else
+    (void)engine;
+    (void)console;
+    std::cerr << "croaktown: this build has no window; run it with --headless or --demo\n";
+    return 2;
+#endif
+}
+
+}  // namespace ct

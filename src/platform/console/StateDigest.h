@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ct {
+
+class Engine;
+
+// A digest of what a run leaves behind: the scene tree (paths, active flags,
+// rounded positions, every reflected field), the preferences, the run-wide
+// globals and the clock. Equal runs give equal digests.
+class StateDigest {
+public:
+    static std::string of(Engine& engine);
+
+private:
+    void add(const std::string& s);
+    void add(double d, double step);
+    uint64_t h_ = 14695981039346656037ull;  // FNV-1a 64
+};
+
+}  // namespace ct

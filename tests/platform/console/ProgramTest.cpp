@@ -1,0 +1,142 @@
+// Runs the built croaktown program headless, as ./play.sh --headless would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Feeds `input` on standard input; arguments are shell-quoted.
+ProgramRun runProgram(const std::string& input, const std::vector<std::string>& args) {
+    const fs::path in = fs::temp_directory_path() / ("ct_program_in_" + std::to_string(::getpid()));
+    std::ofstream(in, std::ios::binary) << input;
+    std::string cmd = quoted(CROAKTOWN_BINARY);
+    for (auto& a : args) cmd += " " + quoted(a);
+    cmd += " < " + quoted(in.string()) + " 2>/dev/null";
+    ProgramRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream ss(out);
+    for (std::string line; std::getline(ss, line);) r.lines.push_back(line);
+    fs::remove(in);
+    return r;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("ct_program_data_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+    std::vector<std::string> headless() { return {"--headless", "--data-dir", dataDir.string()}; }
+    fs::path dataDir;
+};
+
+TEST_F(ProgramTest, HeadlessAnswersEachLineAndExitsZero) {
+    ProgramRun r = runProgram("get time.scale\nbogus\nload NoSuchScene\n", headless());
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0], R"({"ok":true,"value":1})");
+    for (size_t i = 1; i < 3; ++i) {
+        auto j = nlohmann::json::parse(r.lines[i], nullptr, false);
+        ASSERT_TRUE(j.is_object()) << r.lines[i];
+        EXPECT_EQ(j["ok"], false) << r.lines[i];
+        EXPECT_TRUE(j["error"].is_string()) << r.lines[i];
+    }
+    EXPECT_NE(r.lines[2].find("NoSuchScene"), std::string::npos);
+}
+
+TEST_F(ProgramTest, SkipsCommentsAndBlankLinesAndSurvivesGarbage) {
+    std::string input = "# a comment\n\n   \nscene\r\n";
+    input += std::string("\xff\xfe\x00\x01 junk\n", 10);
+    input += "frames 1e12\nset pref.a [1,\n\"\n" + std::string(100000, 'x') + "\nscene";  // no final newline
+    ProgramRun r = runProgram(input, headless());
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[0], R"({"ok":true,"value":null})");  // no scene until the game has an intro
+    for (size_t i = 1; i < 6; ++i) {
+        auto j = nlohmann::json::parse(r.lines[i], nullptr, false);
+        ASSERT_TRUE(j.is_object()) << r.lines[i];
+        EXPECT_EQ(j["ok"], false) << r.lines[i];
+    }
+    EXPECT_EQ(r.lines[6], R"({"ok":true,"value":null})");
+}
+
+TEST_F(ProgramTest, PreferencesAreSavedAtQuitAndAtEndOfInput) {
+    ProgramRun a = runProgram("set pref.coins 7\nquit\nset pref.coins 8\n", headless());
+    EXPECT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.lines.size(), 2u);  // nothing is read after quit
+    ProgramRun b = runProgram("get pref.coins\nset pref.gems 2\n", headless());
+    ASSERT_EQ(b.lines.size(), 2u);
+    EXPECT_EQ(b.lines[0], R"({"ok":true,"value":7})");
+    ProgramRun c = runProgram("get pref.gems\n", headless());
+    ASSERT_EQ(c.lines.size(), 1u);
+    EXPECT_EQ(c.lines[0], R"({"ok":true,"value":2})");
+}
+
+TEST_F(ProgramTest, ScriptFileAndStartScene) {
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "Intro.json") << R"({"name": "Intro", "objects": [{"name": "Logo"}]})";
+    std::ofstream(assets / "scenes" / "Other.json") << R"({"name": "Other", "objects": []})";
+    const fs::path script = dataDir / "run.txt";
+    std::ofstream(script) << "# starts in the intro\nscene\nget /Logo.name\nload Other\nscene\n";
+
+    auto args = headless();
+    args.insert(args.end(), {"--assets", assets.string(), "--script", script.string()});
+    ProgramRun r = runProgram("", args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"ok":true,"value":"Intro"})",
+                                                 R"({"ok":true,"value":"Logo"})",
+                                                 R"({"ok":true,"value":"Other"})",
+                                                 R"({"ok":true,"value":"Other"})"}));
+
+    args = headless();
+    args.insert(args.end(), {"--assets", assets.string(), "--scene", "Other"});
+    r = runProgram("scene\n", args);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0], R"({"ok":true,"value":"Other"})");
+}
+
+TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
+    const std::vector<std::vector<std::string>> cannotStart = {
+        {"--headless", "--no-such-flag"},
+        {"--headless", "--seed", "banana"},
+        {"--headless", "--script", "/nonexistent/commands.txt"},
+        {"--headless", "--scene", "NoSuchScene"},
+    };
+    for (auto args : cannotStart) {
+        args.insert(args.end(), {"--data-dir", dataDir.string()});
+        ProgramRun r = runProgram("scene\n", args);
+        EXPECT_NE(r.exitCode, 0) << args[1];
+        EXPECT_TRUE(r.lines.empty()) << args[1];
+    }
+}
+
+}  // namespace
