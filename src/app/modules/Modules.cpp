@@ -3,6 +3,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "services/ServicesModule.h"
 #include "state/StateModule.h"
@@ -14,6 +15,7 @@ void registerAll() {
     if (done) return;
     done = true;
     registerCore();
+    registerPhysics();
     registerUi();
     registerState();
     registerServices();

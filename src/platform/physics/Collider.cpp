@@ -1,0 +1,59 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ct {
+
+Collider::Detail::Detail() = default;
+Collider::Detail::~Detail() = default;
+
+Collider::~Collider() {
+    if (detail_.world) detail_.world->removeCollider(*this, false);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (detail_.body) return detail_.body;
+    if (detail_.triggerBody) return detail_.triggerBody;
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody>()) return rb;
+    return nullptr;
+}
+
+int Collider::layer() const { return gameObject().layer(); }
+
+Bounds Collider::bounds() const {
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    if (detail_.world && detail_.object) {
+        pos = detail_.pos;
+        rot = detail_.rot;
+        scale = detail_.scale;
+    } else {
+        const Transform& t = transform();
+        rot = t.rotation();
+        scale = glm::abs(t.lossyScale());
+        pos = t.position() + rot * (center * t.lossyScale());
+    }
+    glm::vec3 h = localHalfExtents(scale);
+    glm::mat3 m = glm::mat3_cast(rot);
+    glm::vec3 e(0.0f);
+    for (int i = 0; i < 3; ++i) e += glm::abs(m[i]) * h[i];
+    return {pos, e};
+}
+
+void Collider::onEnable() { PhysicsWorld::get().addCollider(*this); }
+
+void Collider::onDisable() {
+    if (detail_.world) detail_.world->removeCollider(*this, true);
+}
+
+void Collider::onDestroy() {
+    if (detail_.world) detail_.world->removeCollider(*this, true);
+}
+
+}  // namespace ct

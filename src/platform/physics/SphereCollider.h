@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace ct {
+
+// A ball of `radius` around `center`; the largest axis of the scale sizes it.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    static void reflect(TypeBuilder<SphereCollider>& t);
+    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    glm::vec3 localHalfExtents(const glm::vec3& scale) const override;
+    glm::vec4 shapeKey() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+};
+
+}  // namespace ct

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
+
+namespace ct::test {
+namespace {
+
+// Three walls across the X axis at x = 5, 10 and 15 (layers 0, 3 and 0), a
+// trigger volume at x = 2 on layer 4, and a small dynamic ball at x = 20.
+class QueryTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine->loadSceneJson("Q", Json::parse(R"({"objects": [
+          {"name": "WallA", "position": [5, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]},
+          {"name": "WallB", "layer": 3, "position": [10, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]},
+          {"name": "WallC", "position": [15, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]},
+          {"name": "Zone", "layer": 4, "position": [2, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 4, 4]}]},
+          {"name": "Ball", "position": [20, 0, 0], "components": [
+             {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]}
+        ]})"), "Q.json");
+        engine->frame(0.0);
+    }
+    static std::vector<std::string> names(const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(QueryTest, RaycastFindsNearestWithinMaskAndLength) {
+    struct Case {
+        const char* what;
+        glm::vec3 origin, dir;
+        float maxDistance;
+        int mask;
+        QueryTriggers triggers;
+        const char* expect;  // nullptr: a miss
+        float distance;
+    } cases[] = {
+        {"nearest is the volume", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Collide, "Zone", 1.5f},
+        {"volumes ignored", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Ignore, "WallA", 4.5f},
+        {"direction need not be unit", {0, 0, 0}, {3, 0, 0}, Physics::kInfinity, ~(1 << 4),
+         QueryTriggers::Collide, "WallA", 4.5f},
+        {"mask picks layer 3", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, 1 << 3,
+         QueryTriggers::Collide, "WallB", 9.5f},
+        {"from between walls", {12, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Collide, "WallC", 2.5f},
+        {"body hit carries its body", {17, 0, 0}, {1, 0, 0}, 10.0f, Physics::kAllLayers,
+         QueryTriggers::Collide, "Ball", 2.5f},
+        {"too short", {0, 0, 0}, {1, 0, 0}, 1.4f, Physics::kAllLayers, QueryTriggers::Collide,
+         nullptr, 0},
+        {"just long enough", {0, 0, 0}, {1, 0, 0}, 4.6f, ~(1 << 4), QueryTriggers::Collide,
+         "WallA", 4.5f},
+        {"away from everything", {0, 0, 0}, {-1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Collide, nullptr, 0},
+        {"over the walls", {0, 3, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Collide, nullptr, 0},
+        {"empty mask", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, 0, QueryTriggers::Collide, nullptr, 0},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
+         QueryTriggers::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        bool got = Physics::raycast(c.origin, c.dir, hit, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(got, Physics::raycast(c.origin, c.dir, c.maxDistance, c.mask, c.triggers));
+        if (!c.expect) {
+            EXPECT_FALSE(got) << (got ? hit.gameObject->name() : "");
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(hit.gameObject->name(), c.expect);
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.x, c.origin.x + c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+        EXPECT_EQ(hit.rigidbody != nullptr, std::string(c.expect) == "Ball");
+    }
+}
+
+TEST_F(QueryTest, KinematicBodyMovesItsColliderForQueries) {
+    GameObject& door = engine->createObject("Door");
+    door.transform().setPosition({0, 0, 30});
+    door.addComponent<Rigidbody>().isKinematic = true;
+    door.addComponent<BoxCollider>().size = {4, 4, 1};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+    door.transform().setPosition({0, 0, 20});
+    engine->frame(Engine::kFixedStep);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    // A static collider moved by a script follows too.
+    obj("/WallA").transform().setPosition({5, 0, 40});
+    engine->frame(Engine::kFixedStep);
+    EXPECT_EQ(names(Physics::overlapSphere({5, 0, 40}, 0.1f)), std::vector<std::string>{"WallA"});
+    EXPECT_TRUE(Physics::overlapSphere({5, 0, 0}, 0.1f).empty());
+}
+
+TEST_F(QueryTest, OverlapSphereFindsTouchingAndInside) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::overlapSphere({7.5f, 0, 0}, 2.1f)), (V{"WallA", "WallB"}));
+    EXPECT_EQ(names(Physics::overlapSphere({7.5f, 0, 0}, 1.9f)), V{});
+    EXPECT_EQ(names(Physics::overlapSphere({7.5f, 0, 0}, 2.1f, 1 << 3)), V{"WallB"});
+    // Wholly inside a wall.
+    EXPECT_EQ(names(Physics::overlapSphere({5, 0, 0}, 0.2f)), V{"WallA"});
+    EXPECT_EQ(names(Physics::overlapSphere({2, 0, 0}, 0.2f)), V{"Zone"});
+    EXPECT_EQ(names(Physics::overlapSphere({2, 0, 0}, 0.2f, Physics::kAllLayers, QueryTriggers::Ignore)),
+              V{});
+    EXPECT_EQ(names(Physics::overlapSphere({18.6f, 0, 0}, 1.0f)), V{"Ball"});
+    EXPECT_EQ(names(Physics::overlapSphere({18.4f, 0, 0}, 1.0f)), V{});
+}
+
+}  // namespace
+}  // namespace ct::test

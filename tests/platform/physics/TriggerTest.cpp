@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
+#include "platform/physics/PhysicsProbe.h"
+
+namespace ct::test {
+namespace {
+
+class TriggerTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        types().add<ContactLog>("TestContactLog");
+        engine->emptyScene();
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedStep);
+    }
+    // A static trigger volume 2 m wide at the origin.
+    GameObject& volume() {
+        GameObject& v = engine->createObject("Volume");
+        v.addComponent<BoxCollider>().isTrigger = true;
+        v.getComponent<BoxCollider>()->size = {2, 2, 2};
+        v.addComponent<ContactLog>();
+        return v;
+    }
+    GameObject& mover(const std::string& name, glm::vec3 at, bool kinematic) {
+        GameObject& m = engine->createObject(name);
+        m.transform().setPosition(at);
+        auto& rb = m.addComponent<Rigidbody>();
+        rb.isKinematic = kinematic;
+        rb.useGravity = false;
+        m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        m.addComponent<ContactLog>();
+        return m;
+    }
+};
+
+// A mover passes through the volume: one enter, a stay on every later step
+// inside, one exit; both sides hear the same.
+TEST_F(TriggerTest, PassThroughSequence) {
+    struct Case {
+        const char* name;
+        bool kinematic;
+    } cases[] = {{"kinematic", true}, {"dynamic", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->emptyScene();
+        GameObject& v = volume();
+        GameObject& m = mover("Mover", {-3, 0, 0}, c.kinematic);
+        auto* rb = m.getComponent<Rigidbody>();
+        auto* vlog = v.getComponent<ContactLog>();
+        auto* mlog = m.getComponent<ContactLog>();
+        // 0.25 m per step: outside (x < -1.25) for 7 steps, inside for the next 10.
+        std::vector<int> enterSteps, exitSteps;
+        for (int i = 0; i < 30; ++i) {
+            if (c.kinematic)
+                m.transform().setPosition({-3.0f + 0.25f * float(i + 1), 0, 0});
+            else if (i == 0)
+                rb->setVelocity({12.5f, 0, 0});
+            size_t before = vlog->events.size();
+            step();
+            for (size_t k = before; k < vlog->events.size(); ++k) {
+                if (vlog->events[k] == "enter:Mover") enterSteps.push_back(i);
+                if (vlog->events[k] == "exit:Mover") exitSteps.push_back(i);
+            }
+        }
+        ASSERT_EQ(enterSteps.size(), 1u) << vlog->joined();
+        ASSERT_EQ(exitSteps.size(), 1u) << vlog->joined();
+        int inside = exitSteps[0] - enterSteps[0];
+        EXPECT_EQ(vlog->count("stay:Mover"), inside - 1);
+        EXPECT_GE(inside, 9);
+        EXPECT_LE(inside, 11);
+        // The order is enter, stays, exit, and the mover hears the mirror image.
+        EXPECT_EQ(vlog->events.front(), "enter:Mover");
+        EXPECT_EQ(vlog->events.back(), "exit:Mover");
+        EXPECT_EQ(mlog->count("enter:Volume"), 1);
+        EXPECT_EQ(mlog->count("stay:Volume"), inside - 1);
+        EXPECT_EQ(mlog->count("exit:Volume"), 1);
+        EXPECT_EQ(errorCount(), 0u);
+    }
+}
+
+// Leaving by deactivation or destruction still ends the contact with an exit.
+TEST_F(TriggerTest, DeactivateOrDestroyInsideEndsWithExit) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "deactivate");
+        engine->emptyScene();
+        GameObject& v = volume();
+        GameObject& m = mover("Mover", {0, 0, 0}, true);
+        auto* vlog = v.getComponent<ContactLog>();
+        step(3);
+        EXPECT_EQ(vlog->joined(), "enter:Mover stay:Mover stay:Mover");
+        if (destroy)
+            engine->destroy(&m);
+        else
+            m.setActive(false);
+        step(3);
+        EXPECT_EQ(vlog->count("exit:Mover"), 1) << vlog->joined();
+        // Destruction waits for the end of the frame, after that frame's step.
+        EXPECT_EQ(vlog->count("stay:Mover"), destroy ? 3 : 2);
+        EXPECT_EQ(vlog->events.back(), "exit:Mover");
+        if (!destroy) {
+            // Shown again inside: a fresh enter.
+            m.setActive(true);
+            step(2);
+            EXPECT_EQ(vlog->count("enter:Mover"), 2) << vlog->joined();
+            EXPECT_EQ(vlog->count("stay:Mover"), 3);
+        }
+    }
+}
+
+TEST_F(TriggerTest, InactiveObjectsNeverTouch) {
+    GameObject& v = volume();
+    GameObject& holder = engine->createObject("Holder");
+    holder.setActive(false);
+    GameObject& m = engine->createObject("Mover", &holder);
+    m.addComponent<Rigidbody>().isKinematic = true;
+    m.addComponent<BoxCollider>();
+    m.addComponent<ContactLog>();
+    step(5);
+    EXPECT_TRUE(v.getComponent<ContactLog>()->events.empty());
+    // A disabled collider is no collider either.
+    GameObject& d = mover("Disabled", {0, 0, 0}, true);
+    d.getComponent<BoxCollider>()->setEnabled(false);
+    step(3);
+    EXPECT_TRUE(v.getComponent<ContactLog>()->events.empty())
+        << v.getComponent<ContactLog>()->joined();
+}
+
+// A car's volume is a child; the car's own scripts hear its contacts, and the
+// volume never reports the car's own body.
+TEST_F(TriggerTest, ChildVolumeReachesBodyScripts) {
+    GameObject& car = engine->createObject("Car");
+    car.transform().setPosition({10, 0, 0});
+    car.addComponent<Rigidbody>().isKinematic = true;
+    car.addComponent<BoxCollider>().size = {2, 1.5f, 4.5f};
+    auto& carLog = car.addComponent<ContactLog>();
+    GameObject& vol = engine->createObject("CarVolume", &car);
+    auto& box = vol.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {6, 3, 8};
+    auto& volLog = vol.addComponent<ContactLog>();
+    GameObject& player = mover("Player", {20, 0, 0}, true);
+    step(2);
+    EXPECT_TRUE(carLog.events.empty()) << carLog.joined();
+    player.transform().setPosition({12, 0, 0});
+    step(2);
+    EXPECT_EQ(carLog.joined(), "enter:Player stay:Player");
+    EXPECT_EQ(volLog.joined(), "enter:Player stay:Player");
+    EXPECT_EQ(player.getComponent<ContactLog>()->joined(), "enter:CarVolume stay:CarVolume");
+    // The car drives off: the volume goes with it.
+    car.transform().setPosition({40, 0, 0});
+    step(1);
+    EXPECT_EQ(carLog.count("exit:Player"), 1);
+    EXPECT_EQ(box.attachedRigidbody(), car.getComponent<Rigidbody>());
+}
+
+// A body falling onto the ground: one collision enter, then a stay on every step.
+TEST_F(TriggerTest, FallingBodyLandsWithEnterThenStays) {
+    GameObject& ground = engine->createObject("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().size = {20, 1, 20};
+    auto& glog = ground.addComponent<ContactLog>();
+    GameObject& box = engine->createObject("Box");
+    box.transform().setPosition({0, 3, 0});
+    box.addComponent<Rigidbody>();
+    box.addComponent<BoxCollider>();
+    auto& blog = box.addComponent<ContactLog>();
+    step(100);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(box.transform().position().x, 0.0f, 0.01f);
+    ASSERT_EQ(blog.count("hit:Ground"), 1) << blog.joined();
+    EXPECT_EQ(glog.count("hit:Box"), 1);
+    // From the first touch on, every step is a stay.
+    size_t first = 0;
+    while (blog.events[first] != "hit:Ground") ++first;
+    EXPECT_EQ(blog.events.size() - first - 1, size_t(blog.count("touch:Ground")));
+    EXPECT_GT(blog.count("touch:Ground"), 50);
+    const Collision& c = blog.collisions.front();
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    // The ground pushes the box up.
+    EXPECT_NEAR(c.contacts[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_LT(c.relativeVelocity.y, -1.0f);
+    EXPECT_NEAR(glog.collisions.front().contacts[0].normal.y, -1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ct::test
