@@ -5,6 +5,7 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "mission/MissionModule.h"
 #include "services/ServicesModule.h"
 #include "state/StateModule.h"
 
@@ -19,6 +20,7 @@ void registerAll() {
     registerUi();
     registerState();
     registerServices();
+    registerMission();
     registerAnim();
     registerAudio();
 }

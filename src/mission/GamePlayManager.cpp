@@ -1,0 +1,309 @@
+#include "mission/GamePlayManager.h"
+
+#include "mission/DialogScript.h"
+#include "mission/LevelManager.h"
+#include "mission/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/ScreenFade.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/RewardedVideoAds.h"
+#include "services/Analytics.h"
+#include "services/OrvoAdsManager.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+using GC = GameConstants;
+
+void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
+    t.field("player", &GamePlayManager::player)
+        .field("activeCar", &GamePlayManager::activeCar)
+        .field("mainCam", &GamePlayManager::mainCam)
+        .field("carCam", &GamePlayManager::carCam)
+        .field("mainCanvas", &GamePlayManager::mainCanvas)
+        .field("playerControls", &GamePlayManager::playerControls)
+        .field("carControls", &GamePlayManager::carControls)
+        .field("pausePanel", &GamePlayManager::pausePanel)
+        .field("levelFailPanel", &GamePlayManager::levelFailPanel)
+        .field("levelCompletePanel", &GamePlayManager::levelCompletePanel)
+        .field("confirmPanel", &GamePlayManager::confirmPanel)
+        .field("rateUsPanel", &GamePlayManager::rateUsPanel)
+        .field("unlockPanel", &GamePlayManager::unlockPanel)
+        .field("storePanel", &GamePlayManager::storePanel)
+        .field("notEnoughPanel", &GamePlayManager::notEnoughPanel)
+        .field("questionPanel", &GamePlayManager::questionPanel)
+        .field("gunStorePanel", &GamePlayManager::gunStorePanel)
+        .field("bulletStorePanel", &GamePlayManager::bulletStorePanel)
+        .field("minimap", &GamePlayManager::minimap)
+        .field("lm", &GamePlayManager::lm)
+        .field("time", &GamePlayManager::time)
+        .field("dialogScript", &GamePlayManager::dialogScript)
+        .field("rewardText", &GamePlayManager::rewardText)
+        .field("nextBtn", &GamePlayManager::nextBtn)
+        .field("arrow", &GamePlayManager::arrow)
+        .field("radialProgressBar", &GamePlayManager::radialProgressBar)
+        .field("loadingBar", &GamePlayManager::loadingBar)
+        .field("health", &GamePlayManager::health)
+        .field("enterCarBtn", &GamePlayManager::enterCarBtn)
+        .field("exitCarBtn", &GamePlayManager::exitCarBtn)
+        .field("policeParentObj", &GamePlayManager::policeParentObj)
+        .field("stars", &GamePlayManager::stars)
+        .field("Guns", &GamePlayManager::Guns)
+        .field("gunImg", &GamePlayManager::gunImg)
+        .field("gunBtn", &GamePlayManager::gunBtn)
+        .field("attackBtn", &GamePlayManager::attackBtn)
+        .field("punch", &GamePlayManager::punch)
+        .field("shoot", &GamePlayManager::shoot)
+        .field("mapArrow", &GamePlayManager::mapArrow)
+        .field("tutorial", &GamePlayManager::tutorial)
+        .field("playerCash", &GamePlayManager::playerCash)
+        .field("BtnSound", &GamePlayManager::BtnSound)
+        .field("copDeathSound", &GamePlayManager::copDeathSound)
+        .field("civilianDeathSound", &GamePlayManager::civilianDeathSound)
+        .field("oneTimeCheck", &GamePlayManager::oneTimeCheck)
+        .field("twoTimeCheck", &GamePlayManager::twoTimeCheck)
+        .field("adCheck", &GamePlayManager::adCheck)
+        .field("objectiveCount", &GamePlayManager::objectiveCount)
+        .field("activeGun", &GamePlayManager::activeGun)
+        .field("reverseCheck", &GamePlayManager::reverseCheck)
+        .field("isSet", &GamePlayManager::isSet)
+        .method("GameOver", &GamePlayManager::GameOver)
+        .method("LevelComplete", &GamePlayManager::LevelComplete)
+        .method("nextLevel", &GamePlayManager::nextLevel)
+        .method("restartGame", &GamePlayManager::restartGame)
+        .method("toMainMenu", &GamePlayManager::toMainMenu)
+        .method("gotoLevelSelection", &GamePlayManager::gotoLevelSelection)
+        .method("toVehicleSelection", &GamePlayManager::toVehicleSelection)
+        .method("pauseGame", &GamePlayManager::pauseGame)
+        .method("resumeGame", &GamePlayManager::resumeGame)
+        .method("testing1", &GamePlayManager::testing1)
+        .method("toggleConfirmPanel", &GamePlayManager::toggleConfirmPanel)
+        .method("toggleComplatePanel", &GamePlayManager::toggleComplatePanel)
+        .method("fadeIn", &GamePlayManager::fadeIn)
+        .method("fadeOut", &GamePlayManager::fadeOut)
+        .method("setTutorial", &GamePlayManager::setTutorial)
+        .method("logGameTime", &GamePlayManager::logGameTime)
+        .method("testing", &GamePlayManager::testing)
+        .method("toggleRatePanel", &GamePlayManager::toggleRatePanel)
+        .method("RateUs", &GamePlayManager::RateUs)
+        .method("gameControl", &GamePlayManager::gameControl)
+        .method("loadLevel1", &GamePlayManager::loadLevel1)
+        .method("toggleQuestionPanel", &GamePlayManager::toggleQuestionPanel);
+}
+
+void GamePlayManager::awake() {
+    if (GameObject* music = engine().findWithTag("Music"))
+        if (auto* source = music->getComponent<AudioSource>()) source->setVolume(0.3f);
+}
+
+void GamePlayManager::start() {
+    GC::resetForGameplayStart();
+    if (GC::activeLevel == 9) nextBtn->setActive(false);
+    engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
+    engine().setTimeScale(1.0f);
+    RewardedVideoAds::initialize(GC::RewardedAdsAndroidID);
+    activeGun = 5;
+    OrvoAdsManager::loadGamePlayInterstitial();
+    Analytics::LogScreen("GamePlay:" + std::to_string(GC::activeLevel));
+    Analytics::LogLevelStart(GC::activeLevel);
+    if (engine().prefs().getInt(GC::tutorial, 0) == 1) tutorial->setActive(false);
+}
+
+void GamePlayManager::update() {
+    if (GC::isLevelFail && !reverseCheck) {
+        GameOver();
+        reverseCheck = true;
+    }
+    playerCash->text = std::to_string(engine().prefs().getInt(GC::currency, 0));
+    if (health->value <= 1.0f) GC::isLevelFail = true;
+
+    // Reaching or passing the count: a grenade can take out two at once.
+    if (GC::activeLevel == 4 && GC::enemyDeadCount >= 3 && !twoTimeCheck) {
+        invoke("gameControl", 2.0f);
+        twoTimeCheck = true;
+    }
+    static const std::pair<int, int> killTargets[] = {{5, 4}, {6, 4}, {7, 4}, {8, 7}, {9, 9}};
+    for (auto [lvl, kills] : killTargets) {
+        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck) {
+            invoke("LevelComplete", 2.0f);
+            oneTimeCheck = true;
+        }
+    }
+}
+
+void GamePlayManager::GameOver() {
+    if (adCheck) return;
+    Analytics::LogLevelFail(GC::activeLevel);
+    levelFailPanel->setActive(true);
+    engine().setTimeScale(0.0f);
+    logDebug(std::string("Game Over ") + (adCheck ? "True" : "False"));
+    minimap->setActive(false);
+    OrvoAdsManager::ShowInterstitial();
+    mainCanvas->setActive(false);
+    adCheck = true;
+}
+
+void GamePlayManager::LevelComplete() {
+    if (adCheck) return;
+    // The level just completed, taken before nextLevel moves on.
+    Analytics::LogLevelComplete(GC::activeLevel);
+    levelCompletePanel->setActive(true);
+    GC::isLevelComplete = true;
+    mainCanvas->setActive(false);
+    nextLevel();
+    toggleRatePanel(1);
+    minimap->setActive(false);
+    engine().setTimeScale(0.0f);
+    OrvoAdsManager::ShowInterstitial();
+    adCheck = true;
+}
+
+void GamePlayManager::nextLevel() {
+    Prefs& prefs = engine().prefs();
+    const int unlocked = prefs.getInt(GC::unlockedLevels, 0);
+    if (GC::activeLevel < unlocked) {
+        GC::activeLevel += 1;
+    } else {
+        GC::activeLevel += 1;
+        logDebug("temp: " + std::to_string(GC::activeLevel));
+        prefs.setInt(GC::unlockedLevels, GC::activeLevel);
+        prefs.save();
+    }
+}
+
+void GamePlayManager::restartGame() {
+    BtnSound->play();
+    engine().setTimeScale(1.0f);
+    if (GC::isLevelComplete) GC::activeLevel -= 1;
+    engine().loadScene(engine().sceneName());
+}
+
+void GamePlayManager::toMainMenu() {
+    BtnSound->play();
+    engine().setTimeScale(1.0f);
+    engine().loadScene("MainMenu");
+}
+
+void GamePlayManager::gotoLevelSelection() {
+    BtnSound->play();
+    engine().loadScene("LevelSelection");
+}
+
+void GamePlayManager::toVehicleSelection() {
+    OrvoAdsManager::ShowInterstitial();
+    engine().loadScene("CharacterSelection");
+}
+
+void GamePlayManager::pauseGame() {
+    GC::pauseCheck = true;
+    BtnSound->play();
+    engine().setTimeScale(0.0f);
+    mainCanvas->setActive(false);
+    minimap->setActive(false);
+    pausePanel->setActive(true);
+}
+
+void GamePlayManager::resumeGame() {
+    invoke("testing1", 0.4f);
+    BtnSound->play();
+    engine().setTimeScale(1.0f);
+    minimap->setActive(true);
+    mainCanvas->setActive(true);
+    pausePanel->setActive(false);
+}
+
+void GamePlayManager::testing1() { GC::pauseCheck = false; }
+
+void GamePlayManager::toggleConfirmPanel(int val) {
+    if (val == 1) {
+        confirmPanel->setActive(true);
+        minimap->setActive(false);
+    } else {
+        confirmPanel->setActive(false);
+    }
+}
+
+void GamePlayManager::toggleComplatePanel(int val) {
+    if (val == 1) {
+        levelCompletePanel->setActive(true);
+    } else {
+        engine().setTimeScale(1.0f);
+        levelCompletePanel->setActive(false);
+    }
+}
+
+void GamePlayManager::fadeIn(float time) {
+    ScreenFade& fade = ScreenFade::get();
+    fade.add();
+    fade.fadeTo(1.0f, time);
+    invoke("fadeOut", 2.0f);
+}
+
+void GamePlayManager::fadeOut() {
+    ScreenFade& fade = ScreenFade::get();
+    fade.add();
+    fade.fadeTo(0.0f, 0.8f);
+}
+
+void GamePlayManager::setTutorial() {
+    engine().prefs().setInt(GC::tutorial, 1);
+    engine().prefs().save();
+    tutorial->setActive(false);
+}
+
+void GamePlayManager::onApplicationQuit() {
+    logGameTime();
+    engine().prefs().save();
+}
+
+const char* GamePlayManager::minutesBucket(float minutes) {
+    if (minutes > 5) return "MinutesPlayed:GreaterThanFive";
+    if (minutes > 4) return "MinutesPlayed:GreaterThanFour";
+    if (minutes > 3) return "MinutesPlayed:GreaterThanThree";
+    if (minutes > 2) return "MinutesPlayed:GreaterThanTwo";
+    if (minutes > 1) return "MinutesPlayed:GreaterThanOne";
+    if (minutes > 0) return "MinutesPlayed:GreaterThanZero";
+    return "";
+}
+
+void GamePlayManager::logGameTime() {
+    // Scaled clock: paused time and end panels do not count.
+    const float minutes = static_cast<float>(engine().time()) / 60.0f;
+    const std::string name = minutesBucket(minutes);
+    if (name.empty()) return;
+    Analytics::LogEvent("GamePlay", name, minutes);
+}
+
+void GamePlayManager::testing() { LevelComplete(); }
+
+void GamePlayManager::toggleRatePanel(int val) {
+    if (val != 1) {
+        rateUsPanel->setActive(false);
+        return;
+    }
+    if (GC::rateUsCount == 2) {
+        if (engine().prefs().getInt(GC::rateUs, 0) != 1) {
+            rateUsPanel->setActive(true);
+            minimap->setActive(false);
+        }
+        GC::rateUsCount = 0;
+    } else {
+        GC::rateUsCount += 1;
+    }
+}
+
+void GamePlayManager::RateUs() {
+    BtnSound->play();
+    engine().app().openURL(GC::rateUsLink);
+    engine().prefs().setInt(GC::rateUs, 1);
+    engine().prefs().save();
+    toggleRatePanel(0);
+}
+
+void GamePlayManager::toggleQuestionPanel(bool val) {
+    questionPanel->setActive(val);
+    minimap->setActive(!val);
+    mainCanvas->setActive(!val);
+}
+
+}  // namespace ct

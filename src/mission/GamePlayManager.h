@@ -1,0 +1,124 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace ct {
+
+class LevelManager;
+class Timer;
+class DialogScript;
+struct MissionStep;
+
+// The hub of the gameplay scene. Every gameplay script reaches the HUD, the
+// panels, the shared objects and the other controllers through it.
+//
+// Its operations live with their subsystems: flow, panels and the rating
+// prompt here, the mission script in GamePlayManagerScript.cpp. The arsenal
+// and shop, the vehicle swaps, the explosion push, the wanted level and the
+// rewarded videos are added by their own folders (arsenal/, city/, services/)
+// as they are written, with their entries in the reflection table.
+class GamePlayManager : public Component {
+public:
+    Ref<GameObject> player;
+    Ref<GameObject> activeCar;
+    Ref<GameObject> mainCam;
+    Ref<GameObject> carCam;
+    Ref<GameObject> mainCanvas;
+    Ref<GameObject> playerControls;
+    Ref<GameObject> carControls;
+    Ref<GameObject> pausePanel;
+    Ref<GameObject> levelFailPanel;
+    Ref<GameObject> levelCompletePanel;
+    Ref<GameObject> confirmPanel;
+    Ref<GameObject> rateUsPanel;
+    Ref<GameObject> unlockPanel;
+    Ref<GameObject> storePanel;
+    Ref<GameObject> notEnoughPanel;
+    Ref<GameObject> questionPanel;
+    Ref<GameObject> gunStorePanel;
+    Ref<GameObject> bulletStorePanel;
+    Ref<GameObject> minimap;
+    Ref<LevelManager> lm;
+    Ref<Timer> time;
+    Ref<DialogScript> dialogScript;
+    Ref<Text> rewardText;
+    Ref<GameObject> nextBtn;
+    std::vector<Ref<GameObject>> arrow;
+    Ref<GameObject> radialProgressBar;
+    Ref<Image> loadingBar;
+    Ref<Slider> health;
+    Ref<GameObject> enterCarBtn;
+    Ref<GameObject> exitCarBtn;
+    Ref<GameObject> policeParentObj;
+    std::vector<Ref<GameObject>> stars;
+    std::vector<Ref<GameObject>> Guns;
+    std::vector<std::string> gunImg;  // sprites
+    Ref<Image> gunBtn;
+    Ref<Image> attackBtn;
+    std::string punch;  // sprite
+    std::string shoot;  // sprite
+    Ref<GameObject> mapArrow;
+    Ref<GameObject> tutorial;
+    Ref<Text> playerCash;
+    Ref<AudioSource> BtnSound;
+    Ref<AudioSource> copDeathSound;
+    Ref<AudioSource> civilianDeathSound;
+    bool oneTimeCheck = false;
+    bool twoTimeCheck = false;
+    bool adCheck = false;
+    int objectiveCount = 1;
+    int activeGun = 1;
+    bool reverseCheck = false;
+    bool isSet = false;
+
+    static void reflect(TypeBuilder<GamePlayManager>& t);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+
+    // ---- flow, panels and the rating prompt ----------------------------------
+    void GameOver();
+    void LevelComplete();
+    void nextLevel();
+    void restartGame();
+    void toMainMenu();
+    void gotoLevelSelection();
+    void toVehicleSelection();
+    void pauseGame();
+    void resumeGame();
+    void testing1();
+    void toggleConfirmPanel(int val);
+    void toggleComplatePanel(int val);
+    void fadeIn(float time);
+    void fadeOut();
+    void setTutorial();
+    void logGameTime();
+    void testing();
+    void toggleRatePanel(int val);
+    void RateUs();
+
+    // ---- mission script ------------------------------------------------------
+    void gameControl();
+    void loadLevel1();
+
+    // ---- shop ----------------------------------------------------------------
+    void toggleQuestionPanel(bool val);
+
+    // The play-time bucket for a number of minutes, "" for none.
+    static const char* minutesBucket(float minutes);
+
+private:
+    // Runs one step; true when it completed the level.
+    bool perform(const MissionStep& step);
+};
+
+}  // namespace ct

@@ -1,0 +1,73 @@
+#include "mission/Timer.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+void Timer::reflect(TypeBuilder<Timer>& t) {
+    t.field("timeLeft", &Timer::timeLeft)
+        .field("stop", &Timer::stop)
+        .field("gpm", &Timer::gpm)
+        .field("minutes", &Timer::minutes)
+        .field("seconds", &Timer::seconds)
+        .field("text", &Timer::text)
+        .method("startTimer", &Timer::startTimer);
+}
+
+float Timer::limitFor(int level) {
+    switch (level) {
+        case 1: case 6: case 9: return 360.0f;
+        case 2: return 150.0f;
+        case 3: return 180.0f;
+        case 4: return 240.0f;
+        case 5: case 7: return 390.0f;
+        case 8: return 600.0f;
+        case 10: return 500.0f;
+        default: return 300.0f;
+    }
+}
+
+std::string Timer::format(float minutes, float seconds) {
+    // Halves round away from zero, as the display always did.
+    return fmt::format("{}:{:02}", std::lround(minutes), std::lround(seconds));
+}
+
+void Timer::start() { startTimer(limitFor(GameConstants::activeLevel)); }
+
+void Timer::update() { tick(); }
+
+void Timer::startTimer(float from) {
+    timeLeft = from;
+    stop = false;
+    tick();
+    startCoroutine(refreshDisplay());
+}
+
+void Timer::tick() {
+    if (stop) return;
+    timeLeft -= engine().deltaTime();
+    minutes = std::floor(timeLeft / 60.0f);
+    seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
+    if (minutes < 0) {
+        stop = true;
+        minutes = 0;
+        seconds = 0;
+    }
+    text->text = format(minutes, seconds);
+    if (timeLeft <= 1.0f) gpm->GameOver();
+}
+
+Coroutine Timer::refreshDisplay() {
+    while (!stop) {
+        text->text = format(minutes, seconds);
+        co_await waitSeconds(0.2f);
+    }
+}
+
+}  // namespace ct

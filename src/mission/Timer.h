@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
+
+namespace ct {
+
+class GamePlayManager;
+
+// The mission countdown: its limit comes from the level, it counts scaled
+// time, and it fails the level with one second still on the clock.
+class Timer : public Component {
+public:
+    float timeLeft = 300.0f;
+    bool stop = false;
+    Ref<GamePlayManager> gpm;
+    float minutes = 0.0f;
+    float seconds = 0.0f;
+    Ref<Text> text;
+
+    static void reflect(TypeBuilder<Timer>& t);
+
+    void start() override;
+    void update() override;
+
+    void startTimer(float from);
+
+    // The limit in seconds for a level number.
+    static float limitFor(int level);
+    // "m:ss" with seconds rounded to the nearest whole number.
+    static std::string format(float minutes, float seconds);
+
+private:
+    void tick();
+    Coroutine refreshDisplay();
+};
+
+}  // namespace ct
