@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/packages/StandInTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -23,6 +24,7 @@ void registerAll() {
     registerMission();
     registerAnim();
     registerAudio();
+    registerStandInPackages();
 }
 
 }  // namespace ct

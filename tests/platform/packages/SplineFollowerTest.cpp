@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/packages/SplineFollower.h"
+#include "support/EngineFixture.h"
+
+namespace ct {
+namespace {
+
+class SplineFollowerTest : public test::EngineFixture {
+protected:
+    // A 10 m square of road, corners as children of /Road; the car starts at the first.
+    void road(const std::string& extra = "", bool smooth = false) {
+        loadScene(std::string(R"({"objects": [
+            {"name": "Road", "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [10, 0, 0]},
+                                          {"name": "C", "position": [10, 0, 10]}, {"name": "D", "position": [0, 0, 10]}]},
+            {"name": "Car", "components": [{"type": "SplineFollower", "path": "/Road", "speed": 5,
+                                            "moveOnStart": true, "smooth": )") +
+                  (smooth ? "true" : "false") + extra + "}]}]}");
+    }
+    SplineFollower& follower() { return *obj("/Car").getComponent<SplineFollower>(); }
+    glm::vec3 pos() { return obj("/Car").transform().position(); }
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) engine->frame(0.1);
+    }
+};
+
+void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
+    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                        << b.y << ", " << b.z << ")";
+}
+
+TEST_F(SplineFollowerTest, DrivesAClosedLoopAtItsSpeedFacingTheWay) {
+    road();
+    EXPECT_FLOAT_EQ(follower().pathLength(), 40.0f);
+    run(1.0);
+    expectNear(pos(), {5, 0, 0});
+    expectNear(obj("/Car").transform().forward(), {1, 0, 0});
+    run(2.0);
+    expectNear(pos(), {10, 0, 5});
+    expectNear(obj("/Car").transform().forward(), {0, 0, 1});
+    // Once round (8 s) and on into the next lap.
+    run(6.0);
+    expectNear(pos(), {5, 0, 0});
+    EXPECT_TRUE(follower().isMoving());
+}
+
+TEST_F(SplineFollowerTest, PauseHoldsUntilResumedOrForItsLength) {
+    road();
+    run(1.0);
+    follower().pause(0);
+    run(3.0);
+    expectNear(pos(), {5, 0, 0});
+    EXPECT_TRUE(follower().isPaused());
+    follower().resume();
+    run(1.0);
+    expectNear(pos(), {10, 0, 0});
+
+    // A timed pause ends by itself after its length of game time.
+    follower().pause(1.0f);
+    run(0.5);
+    expectNear(pos(), {10, 0, 0});
+    run(1.0);
+    EXPECT_FALSE(follower().isPaused());
+    expectNear(pos(), {10, 0, 2.5f});
+
+    // Paused game time holds everything.
+    engine->setTimeScale(0);
+    run(2.0);
+    expectNear(pos(), {10, 0, 2.5f});
+}
+
+TEST_F(SplineFollowerTest, SpeedChangesStopAndRestartWithoutAJump) {
+    road();
+    follower().changeSpeed(10.0f);
+    run(1.0);
+    expectNear(pos(), {10, 0, 0});
+    follower().stop();
+    run(1.0);
+    expectNear(pos(), {10, 0, 0});
+    EXPECT_FALSE(follower().isMoving());
+    // Resume after a stop does not start it again; start does, from where it stands.
+    follower().resume();
+    run(0.5);
+    expectNear(pos(), {10, 0, 0});
+    follower().startMove();
+    run(0.5);
+    expectNear(pos(), {10, 0, 5});
+    // Disabled: it stays put; enabled again it carries on.
+    follower().setEnabled(false);
+    run(1.0);
+    expectNear(pos(), {10, 0, 5});
+    follower().setEnabled(true);
+    run(0.5);
+    expectNear(pos(), {10, 0, 10});
+}
+
+TEST_F(SplineFollowerTest, OpenAndPingPongPathsEnd) {
+    road(R"(, "loopType": 0)");
+    run(7.0);  // 30 m of open path
+    expectNear(pos(), {0, 0, 10});
+    EXPECT_FALSE(follower().isMoving());
+
+    road(R"(, "loopType": 2)");
+    run(7.0);  // to the end, then 5 m back
+    expectNear(pos(), {5, 0, 10});
+    expectNear(obj("/Car").transform().forward(), {1, 0, 0});
+}
+
+TEST_F(SplineFollowerTest, SmoothPathPassesThroughEveryWaypoint) {
+    road("", true);
+    SplineFollower& f = follower();
+    const glm::vec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    const float total = f.pathLength();
+    EXPECT_GT(total, 30.0f);
+    for (auto c : corners) {
+        float best = 1e9f;
+        for (float d = 0; d <= total; d += 0.02f) best = std::min(best, glm::distance(f.pointAt(d), c));
+        EXPECT_LT(best, 0.05f);
+    }
+}
+
+TEST_F(SplineFollowerTest, MissingPathIsReportedOnce) {
+    loadScene(R"({"objects": [{"name": "Car", "components": [{"type": "SplineFollower", "moveOnStart": true}]}]})");
+    run(1.0);
+    EXPECT_EQ(errorCount(), 1u);
+    EXPECT_TRUE(engine->log().contains("SplineFollower on '/Car': the path needs at least two waypoints"));
+    EXPECT_FALSE(follower().isMoving());
+}
+
+}  // namespace
+}  // namespace ct
