@@ -1,6 +1,9 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/packages/Joystick.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/MinimapMarker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -17,6 +20,10 @@ void registerUi() {
     types().add<Image>("Image");
     types().add<Slider>("Slider");
     types().add<Button>("Button");
+    // The on-screen packages built on the UI.
+    types().add<Joystick>("Joystick");
+    types().add<Minimap>("Minimap");
+    types().add<MinimapMarker>("MinimapMarker");
 }
 
 }  // namespace ct
