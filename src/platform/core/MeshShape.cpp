@@ -218,7 +218,8 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
     std::vector<Part> out;
     Builder b(out);
     switch (model) {
-        case Model::None: b.add(primitive, {0, 0, 0}, {1, 1, 1}, color); break;
+        // Built at full size, so a capsule's ends stay round at any size.
+        case Model::None: b.add(primitive, {0, 0, 0}, size, color); break;
         case Model::Car: buildCar(b, *this); break;
         case Model::Character: buildCharacter(b, *this); break;
         case Model::Hero: buildHero(b, *this); break;
@@ -226,10 +227,11 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
         case Model::Gangster: buildGangster(b, *this); break;
         case Model::Building: buildBuilding(b, *this); break;
     }
-    const glm::mat4 place = glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), size);
+    const glm::vec3 scale = model == Model::None ? glm::vec3(1.0f) : size;
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), scale);
     for (Part& p : out) {
         p.local = place * p.local;
-        p.size *= size;
+        p.size *= scale;
         if (model == Model::None) {
             p.pattern = pattern;
             p.emission = emission;
