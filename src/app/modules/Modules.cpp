@@ -1,5 +1,6 @@
 #include "app/modules/Modules.h"
 
+#include "cameras/CameraTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/packages/StandInTypes.h"
@@ -17,6 +18,7 @@ void registerAll() {
     if (done) return;
     done = true;
     registerCore();
+    registerCameras();
     registerPhysics();
     registerUi();
     registerState();

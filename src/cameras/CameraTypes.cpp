@@ -1,0 +1,15 @@
+#include "cameras/CameraTypes.h"
+
+#include "cameras/CameraMovement.h"
+#include "cameras/MyLookAt.h"
+#include "cameras/OrbitCam.h"
+
+namespace ct {
+
+void registerCameras() {
+    types().add<OrbitCam>("OrbitCam");
+    types().add<CameraMovement>("CameraMovement");
+    types().add<MyLookAt>("MyLookAt");
+}
+
+}  // namespace ct
