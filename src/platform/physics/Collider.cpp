@@ -27,18 +27,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 int Collider::layer() const { return gameObject().layer(); }
 
 Bounds Collider::bounds() const {
-    glm::vec3 pos, scale;
-    glm::quat rot;
-    if (detail_.world && detail_.object) {
-        pos = detail_.pos;
-        rot = detail_.rot;
-        scale = detail_.scale;
-    } else {
-        const Transform& t = transform();
-        rot = t.rotation();
-        scale = glm::abs(t.lossyScale());
-        pos = t.position() + rot * (center * t.lossyScale());
-    }
+    const Transform& t = transform();
+    glm::quat rot = t.rotation();
+    glm::vec3 scale = glm::abs(t.lossyScale());
+    glm::vec3 pos = t.position() + rot * (center * t.lossyScale());
     glm::vec3 h = localHalfExtents(scale);
     glm::mat3 m = glm::mat3_cast(rot);
     glm::vec3 e(0.0f);

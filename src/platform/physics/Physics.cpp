@@ -42,10 +42,11 @@ std::array<glm::vec4, 6> Physics::frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
-bool Physics::outsideFrustum(const glm::mat4& viewProjection, const Bounds& box) {
+namespace {
+bool outsidePlanes(const std::array<glm::vec4, 6>& planes, const Bounds& box) {
     // A millimetre of slack so a box that exactly touches a plane stays visible.
     constexpr float kTouch = 1e-3f;
-    for (const glm::vec4& pl : frustumPlanes(viewProjection)) {
+    for (const glm::vec4& pl : planes) {
         glm::vec3 n(pl);
         // The corner furthest along the plane's inward normal.
         glm::vec3 far = box.center + glm::vec3(n.x >= 0 ? box.extents.x : -box.extents.x,
@@ -55,9 +56,31 @@ bool Physics::outsideFrustum(const glm::mat4& viewProjection, const Bounds& box)
     }
     return false;
 }
+}  // namespace
 
 bool Physics::outsideFrustum(const Camera& camera, const Bounds& box) {
-    return outsideFrustum(camera.viewProjection(), box);
+    // Planes from the camera itself: the far plane taken out of a float matrix
+    // is off by decimetres at a kilometre.
+    const Transform& t = camera.transform();
+    glm::quat q = t.rotation();
+    glm::vec3 f = q * glm::vec3(0, 0, 1), u = q * glm::vec3(0, 1, 0), r = q * glm::vec3(1, 0, 0);
+    float tv = std::tan(glm::radians(camera.fieldOfView) * 0.5f), th = tv * camera.aspect;
+    // Work relative to the camera to keep the numbers small.
+    Bounds local{box.center - t.position(), box.extents};
+    auto plane = [](glm::vec3 n, float d) {
+        float len = glm::length(n);
+        return glm::vec4(n / len, d / len);
+    };
+    std::array<glm::vec4, 6> planes = {
+        plane(f * th + r, 0),          plane(f * th - r, 0),
+        plane(f * tv + u, 0),          plane(f * tv - u, 0),
+        plane(f, -camera.nearClip),    plane(-f, camera.farClip),
+    };
+    return outsidePlanes(planes, local);
+}
+
+bool Physics::outsideFrustum(const glm::mat4& viewProjection, const Bounds& box) {
+    return outsidePlanes(frustumPlanes(viewProjection), box);
 }
 
 void Physics::syncTransforms() {

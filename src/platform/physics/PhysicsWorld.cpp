@@ -369,9 +369,17 @@ struct PhysicsWorld::Impl {
     void buildPendingJoints() {
         for (Joint* j : joints) {
             auto& jd = j->detail();
+            if (jd.constraint) {
+                // Scripts may change the break force at any time.
+                float limit = std::isfinite(j->breakForce) ? std::max(0.0f, j->breakForce) * lastDt
+                                                           : SIMD_INFINITY;
+                jd.constraint->setBreakingImpulseThreshold(limit);
+            }
             if (!jd.pending || j->broken()) continue;
             Rigidbody* a = j->gameObject().getComponent<Rigidbody>();
             Rigidbody* b = j->connectedBody.get();
+            // A joint whose other body is gone holds nothing (it does not fall back to the world).
+            if (j->connectedBody.isSet() && !b) continue;
             if (!a || !a->inWorld() || (b && !b->inWorld()) || a == b) continue;
             applySettings(*a, true);
             if (b) applySettings(*b, true);
@@ -779,8 +787,8 @@ void PhysicsWorld::addJoint(Joint& j) {
     if (jd.world) return;
     jd.world = this;
     jd.pending = true;
+    // Built at the next step, so fields set right after adding the joint count.
     impl_->joints.push_back(&j);
-    impl_->buildPendingJoints();
 }
 
 void PhysicsWorld::removeJoint(Joint& j) {
@@ -815,7 +823,7 @@ void PhysicsWorld::fixedStep(float dt) {
         auto& jd = j->detail();
         if (jd.constraint && !jd.constraint->isEnabled()) {
             float f = jd.feedback ? jd.feedback->m_appliedForceBodyA.length() : 0.0f;
-            f = std::max(f, std::abs(jd.constraint->getAppliedImpulse()) / dt);
+            f = std::max({f, std::abs(jd.constraint->getAppliedImpulse()) / dt, j->breakForce});
             broken.push_back({Ref<Joint>(j), f});
         }
     }
