@@ -2,6 +2,8 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/packages/AutoMover.h"
+#include "platform/packages/CarCamera.h"
+#include "platform/packages/CarController.h"
 #include "platform/packages/SplineFollower.h"
 
 namespace ct {
@@ -9,6 +11,8 @@ namespace ct {
 void registerStandInPackages() {
     types().add<SplineFollower>("SplineFollower");
     types().add<AutoMover>("AutoMover");
+    types().add<CarController>("CarController");
+    types().add<CarCamera>("CarCamera");
 }
 
 }  // namespace ct

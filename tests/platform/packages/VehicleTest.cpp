@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/packages/CarCamera.h"
+#include "platform/packages/CarController.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
+
+namespace ct {
+namespace {
+
+// Flat ground and one car resting on its wheels, facing +Z.
+const char* kTrack = R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "Car", "tag": "Player", "position": [0, 0.6, 0], "components": [
+        {"type": "Rigidbody", "mass": 1200},
+        {"type": "BoxCollider", "size": [1.8, 0.6, 4.2], "center": [0, 0.6, 0]},
+        {"type": "CarController", "canControl": true, "topSpeed": 60,
+         "wheels": ["/Car/FL", "/Car/FR", "/Car/RL", "/Car/RR"]}],
+     "children": [{"name": "FL", "position": [-0.8, 0.3, 1.3]}, {"name": "FR", "position": [0.8, 0.3, 1.3]},
+                  {"name": "RL", "position": [-0.8, 0.3, -1.3]}, {"name": "RR", "position": [0.8, 0.3, -1.3]}]},
+    {"name": "CarCam", "components": [{"type": "CarCamera", "distance": 6, "height": 2.5}]}]})";
+
+class VehicleTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        loadScene(kTrack);
+        settle();
+    }
+    void settle() { engine->runSeconds(1.5); }
+    CarController& car() { return *obj("/Car").getComponent<CarController>(); }
+    Transform& carT() { return obj("/Car").transform(); }
+    void hold(const char* axis, float v) { Input::get().holdAxis(axis, v); }
+    float yaw() {
+        glm::vec3 f = carT().forward();
+        return std::atan2(f.x, f.z) * 57.2958f;
+    }
+};
+
+TEST_F(VehicleTest, RestsOnItsWheels) {
+    EXPECT_EQ(car().groundedWheels(), 4);
+    EXPECT_NEAR(car().currentSpeed(), 0.0f, 0.5f);
+    // Held up by the springs, clear of the ground, level.
+    EXPECT_GT(carT().position().y, 0.05f);
+    EXPECT_LT(carT().position().y, 0.6f);
+    EXPECT_NEAR(carT().up().y, 1.0f, 1e-2);
+}
+
+TEST_F(VehicleTest, AcceleratesWithThrottleUpToTopSpeed) {
+    hold("Vertical", 1);
+    engine->runSeconds(2.0);
+    const float after2 = car().currentSpeed();
+    EXPECT_GT(after2, 15.0f);
+    EXPECT_GT(carT().position().z, 5.0f);
+    engine->runSeconds(8.0);
+    EXPECT_GT(car().currentSpeed(), after2);
+    EXPECT_LE(car().currentSpeed(), 62.0f);
+    EXPECT_NEAR(carT().position().x, 0.0f, 0.5f);  // straight on without steering
+    // Throttle back: it brakes through zero and then reverses, slowly.
+    hold("Vertical", -1);
+    engine->runSeconds(10.0);
+    EXPECT_LT(car().currentSpeed(), -5.0f);
+    EXPECT_GE(car().currentSpeed(), -26.0f);
+}
+
+TEST_F(VehicleTest, SteersTheWayTheAxisSays) {
+    hold("Vertical", 1);
+    engine->runSeconds(2.0);
+    hold("Horizontal", 1);
+    engine->runSeconds(1.5);
+    EXPECT_GT(yaw(), 15.0f);
+    EXPECT_GT(carT().position().x, 0.5f);
+    hold("Horizontal", -1);
+    engine->runSeconds(3.0);
+    EXPECT_LT(yaw(), 0.0f);
+    EXPECT_NEAR(carT().up().y, 1.0f, 0.1);  // it does not roll over
+}
+
+TEST_F(VehicleTest, StopsWhenControlIsTakenAwayAndIgnoresInputWhenSwitchedOff) {
+    hold("Vertical", 1);
+    engine->runSeconds(3.0);
+    ASSERT_GT(car().currentSpeed(), 20.0f);
+    car().canControl = false;
+    engine->runSeconds(3.0);
+    EXPECT_NEAR(car().currentSpeed(), 0.0f, 0.5f);
+    const glm::vec3 stood = carT().position();
+    engine->runSeconds(2.0);
+    EXPECT_LT(glm::distance(stood, carT().position()), 0.1f);
+
+    // Switched off, the controller does nothing at all, whatever the input says.
+    car().canControl = true;
+    car().setEnabled(false);
+    engine->runSeconds(2.0);
+    EXPECT_LT(glm::distance(stood, carT().position()), 0.6f);
+    EXPECT_NEAR(car().currentSpeed(), 0.0f, 0.5f);
+}
+
+TEST_F(VehicleTest, BrakeKeyStopsAMovingCar) {
+    hold("Vertical", 1);
+    engine->runSeconds(3.0);
+    hold("Vertical", 0);
+    Input::get().keyDown("space");
+    engine->runSeconds(2.5);
+    EXPECT_NEAR(car().currentSpeed(), 0.0f, 0.5f);
+}
+
+TEST_F(VehicleTest, KinematicCarIsLeftToWhatMovesIt) {
+    obj("/Car").getComponent<Rigidbody>()->isKinematic = true;
+    hold("Vertical", 1);
+    const glm::vec3 p = carT().position();
+    engine->runSeconds(1.0);
+    EXPECT_LT(glm::distance(p, carT().position()), 1e-3f);
+    EXPECT_EQ(car().groundedWheels(), 0);
+}
+
+TEST_F(VehicleTest, CarCameraFollowsTheCarItIsGiven) {
+    CarCamera& cam = *obj("/CarCam").getComponent<CarCamera>();
+    cam.setTarget(&obj("/Car"));
+    engine->frame(1.0 / 60);
+    const glm::vec3 behind = carT().position() + glm::vec3(0, 2.5f, -6.0f);
+    EXPECT_LT(glm::distance(obj("/CarCam").transform().position(), behind), 0.1f);
+    // It looks at the car.
+    glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) - obj("/CarCam").transform().position());
+    EXPECT_GT(glm::dot(toCar, obj("/CarCam").transform().forward()), 0.99f);
+
+    hold("Vertical", 1);
+    engine->runSeconds(4.0);
+    // It keeps up behind the car at roughly its distance.
+    const float d = glm::distance(obj("/CarCam").transform().position(), carT().position());
+    EXPECT_GT(d, 4.0f);
+    EXPECT_LT(d, 12.0f);
+    EXPECT_LT(obj("/CarCam").transform().position().z, carT().position().z);
+
+    // Settings changed by scripts apply from the next frame.
+    cam.distance = 8.1f;
+    cam.height = 5.5f;
+    cam.setTarget(&obj("/Car"));
+    engine->frame(1.0 / 60);
+    EXPECT_NEAR(obj("/CarCam").transform().position().y - carT().position().y, 5.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace ct
