@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "app/modules/Modules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputConsole.h"
 #include "platform/sdk/SdkConsole.h"
+#include "platform/ui/UiConsole.h"
 
 #if defined(CROAKTOWN_WINDOW) && __has_include("platform/render/Window.h")
 #include "platform/render/Window.h"
@@ -60,6 +63,8 @@ int Program::run() {
     Engine engine(cfg);
     Console console(engine);
     installSdkCommands(console);
+    installInputCommands(console);
+    installUiCommands(console);
 
     if (!opts_.scene.empty()) {
         try {
@@ -119,8 +124,8 @@ int Program::demo(Engine& engine, Console& console) {
         }
     };
     print();
-    const double end = engine.unscaledTime() + 10.0;
-    while (engine.unscaledTime() < end - 1e-9 && !engine.app().quitRequested()) {
+    const long frames = std::lround(10.0 / engine.config().frameTime);
+    for (long i = 0; i < frames && !engine.app().quitRequested(); ++i) {
         engine.frame();
         print();
     }

@@ -26,6 +26,20 @@ std::string Input::normalizeKey(const std::string& name) {
     return k;
 }
 
+bool Input::isKnownKey(const std::string& name) {
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k = {"escape", "space", "return", "tab", "backspace", "delete",
+                                   "insert", "home", "end", "page up", "page down", "up", "down",
+                                   "left", "right", "left shift", "right shift", "left ctrl",
+                                   "right ctrl", "left alt", "right alt"};
+        for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
+        for (int i = 1; i <= 12; ++i) k.insert("f" + std::to_string(i));
+        return k;
+    }();
+    return keys.count(name) != 0;
+}
+
 // ---- reading ---------------------------------------------------------------
 
 bool Input::getKey(const std::string& name) const { return keys_.count(normalizeKey(name)) != 0; }
@@ -64,7 +78,7 @@ float Input::builtinAxis(const std::string& name, bool* known) const {
 bool Input::hasAxis(const std::string& name) const {
     bool known = false;
     builtinAxis(name, &known);
-    return known || holds_.count(name) || virtual_.count(name);
+    return known || holds_.count(name) || pendingHolds_.count(name) || virtual_.count(name);
 }
 
 float Input::getAxis(const std::string& name) const {

@@ -73,6 +73,8 @@ public:
     void setVirtualAxis(const std::string& name, float value);
 
     static std::string normalizeKey(const std::string& name);
+    // Whether a (normalized) name is a key a keyboard or phone has.
+    static bool isKnownKey(const std::string& name);
 
     void beginFrame() override;
 
