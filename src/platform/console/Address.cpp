@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/anim/Animator.h"
 #include "platform/console/ConsoleError.h"
 #include "platform/console/Globals.h"
 #include "platform/core/Engine.h"
@@ -270,6 +271,18 @@ Place Address::member(const Place& at0, const std::string& name) {
         case Place::Kind::Component: {
             Component& c = *at.component;
             if (const FieldInfo* f = c.type().field(name)) return fieldPlace(c, *f, text);
+            if (auto* anim = dynamic_cast<Animator*>(&c); anim && name == "param") {
+                Place params = valuePlace(text, [anim] { return FieldTraits<AnimatorParameters>::save(anim->parameters); }, nullptr);
+                params.child = [anim, text](const std::string& n) {
+                    const std::string t = text + "." + n;
+                    return valuePlace(t, [anim, n] { return anim->getParam(n); },
+                                      [anim, n, t](const Json& v) {
+                                          std::string why;
+                                          if (!anim->setParam(n, v, &why)) throw ConsoleError(t + ": " + why);
+                                      });
+                };
+                return params;
+            }
             if (name == "enabled") {
                 Component* cp = &c;
                 return valuePlace(text, [cp] { return Json(cp->enabled()); },
@@ -279,6 +292,7 @@ Place Address::member(const Place& at0, const std::string& name) {
         }
         case Place::Kind::Value: break;
     }
+    if (at.child) return at.child(name);
     // Inside a plain value: a key of a JSON object (position.x).
     Json current = at.get();
     if (!current.is_object() || !current.contains(name))

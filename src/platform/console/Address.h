@@ -21,6 +21,8 @@ struct Place {
     int index = -1;
     std::function<Json()> get;
     std::function<void(const Json&)> set;  // empty when read-only
+    // Members that are not reflected fields (an animation controller's param.NAME).
+    std::function<Place(const std::string& name)> child;
     std::string text;                      // the address up to here, for messages
 };
 

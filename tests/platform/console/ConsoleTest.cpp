@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/anim/Animator.h"
 #include "platform/console/Globals.h"
 #include "platform/prefs/Prefs.h"
 #include "support/EngineFixture.h"
@@ -334,6 +335,20 @@ TEST_F(ConsoleTest, SetThenGetRoundTrips) {
     EXPECT_EQ(ok("get @Gauge#Hub.panel"), "/Other");
     ok("set pref.coins null");
     EXPECT_FALSE(engine->prefs().hasKey("coins"));
+}
+
+TEST_F(ConsoleTest, AnimationParametersAreMembers) {
+    GameObject& o = engine->createObject("Runner");
+    auto& anim = o.addComponent<Animator>();
+    anim.setFloat("Speed", 0.5f);
+    anim.setBool("isDead", false);
+    EXPECT_EQ(ok("get @Animator.param.Speed"), 0.5);
+    EXPECT_EQ(ok("get /Runner.Animator.param.isDead"), false);
+    EXPECT_EQ(ok("get @Animator.param.nothing"), nullptr);
+    EXPECT_EQ(ok("set @Animator.param.isDead true"), true);
+    EXPECT_TRUE(anim.getBool("isDead"));
+    EXPECT_EQ(ok("get @Animator.param")["Speed"], 0.5);
+    EXPECT_NE(err("set @Animator.param.isDead 3").find("isDead"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, CallRunsReflectedMethods) {
