@@ -1,12 +1,15 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
 
 namespace ct {
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
+
+Image* Button::image() const { return getComponent<Image>(); }
 
 bool Button::clickable() const {
     return alive() && interactable && enabled() && gameObject().activeInHierarchy();

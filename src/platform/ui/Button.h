@@ -11,6 +11,8 @@ namespace ct {
 // A touch target. Presses go through UiSystem::press, which refuses a button
 // that is hidden or not interactable; each press runs the scene's bindings in
 // order, then the listeners added in code.
+class Image;
+
 class Button : public Component {
 public:
     bool interactable = true;
@@ -21,6 +23,9 @@ public:
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
+
+    // The picture of the button: the Image on its own object, or null.
+    Image* image() const;
 
     // On screen and taking presses: active in the hierarchy, enabled, interactable.
     bool clickable() const;

@@ -13,7 +13,8 @@ class Canvas;
 // of the parent, a pivot as a fraction of the element, and a size and offset
 // in canvas units (pixels of the canvas's reference resolution). Anchors that
 // differ stretch the element with its parent, so the layout holds at any
-// window size.
+// window size. The object's own scale (x and y) shrinks or grows the
+// rectangle about its pivot, and everything inside it with it.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -31,7 +32,8 @@ public:
     // RectTransform fills its parent's rectangle; outside a canvas the
     // whole window.
     static ScreenRect rectOf(const GameObject& obj, glm::vec2 window);
-    // Canvas units to pixels for this object's canvas (1 outside a canvas).
+    // Canvas units to pixels for this object's canvas (1 outside a canvas),
+    // not counting object scales.
     static float scaleOf(const GameObject& obj, glm::vec2 window);
 };
 

@@ -21,6 +21,12 @@ const char* kHud = R"({"name": "Hud", "objects": [
         {"name": "Label", "components": [{"type": "RectTransform",
            "sizeDelta": [100, 40], "anchoredPosition": [0, 50]}]},
         {"name": "Plain"}
+      ]},
+     {"name": "Heart", "scale": [0.5, 0.5, 1], "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [100, 100], "anchoredPosition": [100, 100]}],
+      "children": [
+        {"name": "Glow", "components": [{"type": "RectTransform",
+           "sizeDelta": [50, 50], "anchoredPosition": [20, 0]}]}
       ]}
    ]}
 ]})";
@@ -48,6 +54,11 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeHoldAtEveryWindowSize) {
         {"/Canvas/Panel/Label", {2560, 1440}, {1180, 780}, {200, 80}},
         // An object without a rect fills its parent.
         {"/Canvas/Panel/Plain", {1280, 720}, {10, 10}, {1260, 700}},
+        // A scaled element shrinks about its pivot, and its children with it.
+        {"/Canvas/Heart", {1280, 720}, {75, 75}, {50, 50}},
+        {"/Canvas/Heart/Glow", {1280, 720}, {97.5f, 87.5f}, {25, 25}},
+        {"/Canvas/Heart", {2560, 1440}, {150, 150}, {100, 100}},
+        {"/Canvas/Heart/Glow", {2560, 1440}, {195, 175}, {50, 50}},
         // The canvas is the window.
         {"/Canvas", {800, 600}, {0, 0}, {800, 600}},
     };
