@@ -54,12 +54,18 @@ protected:
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }
-    std::vector<std::string> headless() { return {"--headless", "--data-dir", dataDir.string()}; }
+    // An empty assets folder, so the runs do not depend on the game's own scenes.
+    std::vector<std::string> headless() {
+        fs::create_directories(dataDir / "empty-assets");
+        return {"--headless", "--data-dir", dataDir.string(), "--assets", (dataDir / "empty-assets").string()};
+    }
     fs::path dataDir;
 };
 
 TEST_F(ProgramTest, HeadlessAnswersEachLineAndExitsZero) {
-    ProgramRun r = runProgram("get time.scale\nbogus\nload NoSuchScene\n", headless());
+    // Exactly as a player would type it: the game's own assets, whatever scenes they hold.
+    ProgramRun r = runProgram("get time.scale\nbogus\nload NoSuchScene\n",
+                              {"--headless", "--data-dir", dataDir.string()});
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(r.lines[0], R"({"ok":true,"value":1})");
@@ -108,8 +114,8 @@ TEST_F(ProgramTest, ScriptFileAndStartScene) {
     const fs::path script = dataDir / "run.txt";
     std::ofstream(script) << "# starts in the intro\nscene\nget /Logo.name\nload Other\nscene\n";
 
-    auto args = headless();
-    args.insert(args.end(), {"--assets", assets.string(), "--script", script.string()});
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(),
+                                     "--assets", assets.string(), "--script", script.string()};
     ProgramRun r = runProgram("", args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"ok":true,"value":"Intro"})",
@@ -117,8 +123,7 @@ TEST_F(ProgramTest, ScriptFileAndStartScene) {
                                                  R"({"ok":true,"value":"Other"})",
                                                  R"({"ok":true,"value":"Other"})"}));
 
-    args = headless();
-    args.insert(args.end(), {"--assets", assets.string(), "--scene", "Other"});
+    args = {"--headless", "--data-dir", dataDir.string(), "--assets", assets.string(), "--scene", "Other"};
     r = runProgram("scene\n", args);
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], R"({"ok":true,"value":"Other"})");
