@@ -9,6 +9,11 @@
 #include <stb/stb_image.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/MeshShape.h"
+#include "platform/packages/Joystick.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/MinimapMarker.h"
+#include "platform/packages/ScreenFade.h"
 #include "platform/render/Gl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -192,10 +197,107 @@ void UiPainter::paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r
         dl.AddRectFilled(lo, hi, col);
 }
 
+void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRect& r, float h) {
+    const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+    const ImVec2 c{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    if (rad <= 2.0f) return;
+    const GameObject* centre = map.centre();
+    const glm::vec3 origin = centre ? centre->transform().position() : glm::vec3(0.0f);
+    float heading = 0.0f;
+    if (centre && map.rotateWithTarget) {
+        const glm::vec3 f = centre->transform().forward();
+        heading = std::atan2(f.x, f.z);
+    }
+    const float worldR = map.worldRadius > 0.0f ? map.worldRadius : 1.0f;
+    const float cs = std::cos(heading), sn = std::sin(heading);
+    // Same turn as the markers: world X right, Z up the map.
+    auto toScreen = [&](glm::vec3 w) {
+        glm::vec2 d{w.x - origin.x, w.z - origin.z};
+        d = glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs) / worldR;
+        return ImVec2{c.x + d.x * rad, c.y - d.y * rad};
+    };
+
+    dl.AddCircleFilled(c, rad, IM_COL32(30, 38, 34, 215), 48);
+    dl.PushClipRect(lo, hi, true);
+    for (MeshShape* s : engine().findObjectsOfType<MeshShape>()) {
+        const bool road = s->pattern == MeshShape::Pattern::Road;
+        const bool building = s->model == MeshShape::Model::Building;
+        if (!s->enabled() || (!road && !building)) continue;
+        glm::vec3 bc, be;
+        s->bounds(bc, be);
+        const glm::mat4 world = s->transform().localToWorld();
+        ImVec2 q[4];
+        const glm::vec2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        ImVec2 qlo{1e9f, 1e9f}, qhi{-1e9f, -1e9f};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 w = glm::vec3(world * glm::vec4(bc + glm::vec3(corner[i].x * be.x, 0, corner[i].y * be.z), 1));
+            q[i] = toScreen(w);
+            qlo = {std::min(qlo.x, q[i].x), std::min(qlo.y, q[i].y)};
+            qhi = {std::max(qhi.x, q[i].x), std::max(qhi.y, q[i].y)};
+        }
+        if (qhi.x < lo.x || qlo.x > hi.x || qhi.y < lo.y || qlo.y > hi.y) continue;
+        dl.AddQuadFilled(q[0], q[1], q[2], q[3], road ? IM_COL32(150, 150, 155, 235) : IM_COL32(70, 76, 88, 235));
+    }
+    dl.PopClipRect();
+    dl.AddCircle(c, rad, IM_COL32(230, 230, 230, 200), 48, 2.0f);
+
+    const float mark = std::max(5.0f, rad * 0.09f);
+    for (const MinimapEntry& e : map.markers()) {
+        if (!e.onMap) continue;
+        const ImVec2 p{c.x + e.map.x * rad, c.y - e.map.y * rad};
+        const float size = mark * (e.marker ? e.marker->size : 1.0f);
+        const ImU32 col = toColor(e.color);
+        if (e.isPlayer) {
+            // An arrow along the player's facing, as the map is turned.
+            glm::vec3 f = e.marker ? e.marker->transform().forward() : glm::vec3(0, 0, 1);
+            glm::vec2 d{f.x, f.z};
+            d = glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+            if (glm::length(d) < 1e-4f) d = {0, 1};
+            d = glm::normalize(d);
+            const ImVec2 fwd{d.x, -d.y}, side{-fwd.y, fwd.x};
+            const ImVec2 tip{p.x + fwd.x * size * 1.4f, p.y + fwd.y * size * 1.4f};
+            const ImVec2 l{p.x - fwd.x * size + side.x * size, p.y - fwd.y * size + side.y * size};
+            const ImVec2 rr{p.x - fwd.x * size - side.x * size, p.y - fwd.y * size - side.y * size};
+            dl.AddTriangleFilled(tip, l, rr, col);
+            dl.AddTriangle(tip, l, rr, IM_COL32(0, 0, 0, 200), 1.5f);
+        } else if (!e.label.empty()) {
+            dl.AddCircleFilled(p, size * 1.2f, IM_COL32(0, 0, 0, 170), 16);
+            const float fs = size * 1.9f;
+            const ImVec2 ts = font_->CalcTextSizeA(fs, 1e9f, 0.0f, e.label.c_str());
+            dl.AddText(font_, fs, {p.x - ts.x * 0.5f, p.y - ts.y * 0.5f}, col, e.label.c_str());
+        } else {
+            dl.AddCircleFilled(p, size * 0.7f, col, 12);
+        }
+    }
+}
+
+void UiPainter::paintJoystick(ImDrawList& dl, const Joystick& stick, const ScreenRect& r, float h,
+                              bool hasImage) {
+    const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+    const ImVec2 c{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float half = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    if (half <= 2.0f) return;
+    if (!hasImage) {
+        dl.AddCircleFilled(c, half, IM_COL32(255, 255, 255, 45), 40);
+        dl.AddCircle(c, half, IM_COL32(255, 255, 255, 140), 40, 2.0f);
+    }
+    const float range = half * (stick.handleRange > 0 ? stick.handleRange : 1.0f);
+    const ImVec2 knob{c.x + stick.horizontal * range, c.y - stick.vertical * range};
+    dl.AddCircleFilled(knob, half * 0.38f, IM_COL32(255, 255, 255, stick.dragging() ? 200 : 140), 32);
+}
+
 void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
     painted_ = 0;
     UiSystem& ui = UiSystem::get();
     const float h = window.y;
+    // The fade covers the 3D view but not the canvases, so panels shown in the
+    // dark stay readable.
+    if (ScreenFade* fade = engine().system<ScreenFade>(); fade && fade->amount() > 0.0f) {
+        glm::vec4 col = fade->color();
+        col.a *= std::clamp(fade->amount(), 0.0f, 1.0f);
+        dl.AddRectFilled({0, 0}, {window.x, window.y}, toColor(col));
+    }
     Button* hover = pointer.x >= 0 ? ui.hitTest(pointer, window) : nullptr;
     for (const UiElement& e : ui.layout(window)) {
         GameObject& o = *e.object;
@@ -220,6 +322,14 @@ void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
                 dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
             if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
             if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
+            drew = true;
+        }
+        if (auto* j = o.getComponent<Joystick>(); j && j->enabled()) {
+            paintJoystick(dl, *j, r, h, o.getComponent<Image>() != nullptr);
+            drew = true;
+        }
+        if (auto* m = o.getComponent<Minimap>(); m && m->enabled()) {
+            paintMinimap(dl, *m, r, h);
             drew = true;
         }
         if (auto* t = o.getComponent<Text>(); t && t->enabled()) {

@@ -12,11 +12,14 @@ namespace ct {
 class Engine;
 class GameObject;
 class Image;
+class Joystick;
+class Minimap;
 struct ScreenRect;
 
-// Paints the screen canvases with Dear ImGui draw lists: images with colour,
-// sprite and fill, texts, sliders and buttons, back to front as UiSystem lays
-// them out. Sprites come from <assets>/sprites/NAME.png.
+// Paints the screen canvases with Dear ImGui draw lists: the screen fade
+// first (over the 3D view), then images with colour, sprite and fill, texts,
+// sliders, buttons, the joystick and the minimap, back to front as UiSystem
+// lays them out. Sprites come from <assets>/sprites/NAME.png.
 class UiPainter {
 public:
     UiPainter(std::string assetsDir, ImFont* font);
@@ -32,6 +35,10 @@ public:
 
 private:
     void paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float windowH);
+    // The streets and buildings around the map's centre, then its markers.
+    void paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRect& r, float windowH);
+    void paintJoystick(ImDrawList& dl, const Joystick& stick, const ScreenRect& r, float windowH,
+                       bool hasImage);
     unsigned texture(const std::string& sprite);
 
     std::string assetsDir_;

@@ -13,11 +13,13 @@
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Gl.h"
+#include "platform/render/MixerBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/WindowInput.h"
@@ -131,6 +133,19 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     s.imgui = true;
+
+    // Sound for play; screenshot runs stay silent so they run the same everywhere.
+    struct Sound {
+        AudioSystem& audio;
+        ~Sound() { audio.setBackend(nullptr); }  // before SDL goes away
+    } sound{AudioSystem::of(engine)};
+    if (!screenshot) {
+        std::string why;
+        if (auto mixer = MixerBackend::open(&why))
+            sound.audio.setBackend(std::move(mixer));
+        else
+            std::fprintf(stderr, "croaktown: no sound: %s\n", why.c_str());
+    }
 
     Input& input = Input::get();
     UiSystem& ui = UiSystem::get();
