@@ -1,0 +1,27 @@
+#include "platform/packages/DamageRecord.h"
+
+namespace ct {
+
+DamageRecord DamageRecord::fromJson(const Json& j) {
+    DamageRecord d;
+    if (j.is_number_integer()) {
+        d.damageValue = j.get<int>();
+    } else if (j.is_object()) {
+        if (auto v = j.find("damageValue"); v != j.end()) {
+            if (!v->is_number_integer()) throw FieldError("'damageValue' must be an integer");
+            d.damageValue = v->get<int>();
+        }
+        if (auto t = j.find("damageType"); t != j.end()) {
+            if (!t->is_string()) throw FieldError("'damageType' must be a string");
+            d.damageType = t->get<std::string>();
+        }
+    } else {
+        throw FieldError("expected {\"damageValue\": n, \"damageType\": \"...\"} or an integer, got " + jsonKind(j));
+    }
+    if (d.damageValue < 0) throw FieldError("'damageValue' must not be negative");
+    return d;
+}
+
+Json DamageRecord::toJson() const { return {{"damageValue", damageValue}, {"damageType", damageType}}; }
+
+}  // namespace ct

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+class ShooterWeapon;
+
+// The shooting side of a shooter character: which weapon object sits in the
+// right hand, the always-aim switch, and firing the held weapon along the aim
+// (the aim camera's view when one is set, else the character's facing).
+class ShooterManager : public Component {
+public:
+    static void reflect(TypeBuilder<ShooterManager>& t);
+
+    // Puts a weapon object in the right hand (made a child of `rightHand`,
+    // placed at its own local offset); an object without a ShooterWeapon
+    // (the bare fists) leaves the character unarmed.
+    void setRightHandWeapon(GameObject* weapon);
+    ShooterWeapon* currentWeapon() const { return weapon_.get(); }
+    GameObject* heldObject() const { return held_.get(); }
+
+    bool shoot();
+    bool reload();
+    void setAlwaysAim(bool on) { alwaysAim = on; }
+    bool isAiming() const;
+
+    void update() override;
+
+    bool alwaysAim = false;
+    float aimHoldTime = 1.0f;  // stays aimed this long after a shot
+    Ref<GameObject> rightHand;
+    Ref<GameObject> aimCamera;
+    float chestHeight = 1.4f;  // shots start here when there is no aim camera
+
+private:
+    Ref<ShooterWeapon> weapon_;
+    Ref<GameObject> held_;
+    double aimUntil_ = -1.0;
+};
+
+}  // namespace ct

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/packages/DamageRecord.h"
+
+namespace ct {
+
+class AudioSource;
+
+// A gun a shooter character holds: `ammo` bullets loaded (scripts read and
+// write it), a reserve it reloads from, a hitscan shot that hurts the health
+// controller it strikes and pushes the body it strikes.
+class ShooterWeapon : public Component {
+public:
+    static void reflect(TypeBuilder<ShooterWeapon>& t);
+
+    // Fires one bullet from `origin` along `direction` when loaded and ready;
+    // `shooter` is the character, whose own colliders the shot passes through.
+    bool shoot(const glm::vec3& origin, const glm::vec3& direction, GameObject* shooter);
+    // Fills the clip from the reserve; false when full or nothing is left.
+    bool reload();
+    bool isReloading() const;
+    int shotsFired() const { return shots_; }
+    bool lastShotHit() const { return lastHit_; }
+    glm::vec3 lastHitPoint() const { return lastPoint_; }
+
+    void update() override;
+
+    // Fields.
+    std::string weaponName;
+    int ammo = 0;          // loaded
+    int clipSize = 30;
+    int reserveAmmo = 0;
+    DamageRecord damage;
+    float range = 50.0f;
+    float fireRate = 0.2f;     // seconds between shots
+    float reloadTime = 1.5f;
+    float hitForce = 50.0f;    // impulse given to a struck body
+    bool autoReload = true;
+    Ref<GameObject> muzzle;
+    Ref<AudioSource> shotSound;
+
+private:
+    double nextFire_ = 0.0;
+    double reloadDone_ = -1.0;
+    int shots_ = 0;
+    bool lastHit_ = false;
+    glm::vec3 lastPoint_{0.0f};
+};
+
+}  // namespace ct

@@ -1,0 +1,120 @@
+#include "platform/packages/ThirdPersonController.h"
+
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/input/Input.h"
+#include "platform/packages/HealthController.h"
+#include "platform/packages/RaycastIgnoring.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ct {
+
+void ThirdPersonController::reflect(TypeBuilder<ThirdPersonController>& t) {
+    t.field("walkSpeed", &ThirdPersonController::walkSpeed);
+    t.field("runSpeed", &ThirdPersonController::runSpeed);
+    t.field("turnSpeed", &ThirdPersonController::turnSpeed);
+    t.field("stepHeight", &ThirdPersonController::stepHeight);
+    t.field("radius", &ThirdPersonController::radius);
+    t.field("gravity", &ThirdPersonController::gravity);
+    t.field("useInput", &ThirdPersonController::useInput);
+    t.field("horizontalAxis", &ThirdPersonController::horizontalAxis);
+    t.field("verticalAxis", &ThirdPersonController::verticalAxis);
+    t.field("cameraTransform", &ThirdPersonController::cameraTransform);
+    t.method("takeDamageValue", &ThirdPersonController::takeDamageValue);
+    t.method("isGrounded", &ThirdPersonController::isGrounded);
+}
+
+void ThirdPersonController::takeDamage(const DamageRecord& damage) {
+    if (auto* h = getComponent<HealthController>())
+        h->takeDamage(damage);
+    else
+        logError("ThirdPersonController on '" + objectPath(&gameObject()) + "' has no HealthController to take damage");
+    if (auto* a = getComponent<Animator>()) a->setTrigger("hit");
+}
+
+void ThirdPersonController::takeDamageValue(int amount) {
+    DamageRecord d;
+    d.damageValue = amount;
+    takeDamage(d);
+}
+
+glm::vec3 ThirdPersonController::wantedMove() const {
+    if (!useInput) return glm::vec3(0.0f);
+    if (auto* h = getComponent<HealthController>(); h && h->isDead()) return glm::vec3(0.0f);
+    Input& in = Input::get();
+    const float h = in.hasAxis(horizontalAxis) ? in.getAxis(horizontalAxis) : 0.0f;
+    const float v = in.hasAxis(verticalAxis) ? in.getAxis(verticalAxis) : 0.0f;
+    glm::vec3 fwd(0, 0, 1), right(1, 0, 0);
+    if (GameObject* cam = cameraTransform.get()) {
+        fwd = cam->transform().forward();
+        fwd.y = 0;
+        fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0, 0, 1);
+        right = glm::vec3(fwd.z, 0, -fwd.x);
+    }
+    glm::vec3 m = right * h + fwd * v;
+    if (glm::length(m) > 1.0f) m = glm::normalize(m);
+    return m;
+}
+
+void ThirdPersonController::face(const glm::vec3& dir, float dt) {
+    if (glm::length(dir) < 1e-3f) return;
+    const glm::quat want = math::lookRotation(glm::normalize(dir));
+    transform().setRotation(math::rotateTowards(transform().rotation(), want, turnSpeed * dt));
+}
+
+void ThirdPersonController::update() {
+    const float dt = engine().deltaTime();
+    const glm::vec3 stick = wantedMove();
+    const float mag = glm::length(stick);
+    const float speed = mag > 0.5f ? runSpeed * mag : walkSpeed * (mag / 0.5f);
+    move_ = mag > 1e-3f ? glm::normalize(stick) * speed : glm::vec3(0.0f);
+    if (auto* a = getComponent<Animator>()) a->setFloat("Speed", glm::length(move_));
+    Rigidbody* rb = getComponent<Rigidbody>();
+    if (rb && !rb->isKinematic) return;  // the physics step moves him
+    if (dt <= 0) return;
+
+    Transform& t = transform();
+    glm::vec3 p = t.position();
+    const GameObject& self = gameObject();
+    // Walls: stop short of anything higher than a step in the way.
+    if (glm::length(move_) > 0) {
+        const glm::vec3 dir = glm::normalize(move_);
+        const float step = glm::length(move_) * dt;
+        RaycastHit wall;
+        if (raycastIgnoring(self, p + glm::vec3(0, stepHeight + 0.05f, 0), dir, step + radius, wall))
+            p += dir * std::max(0.0f, wall.distance - radius);
+        else
+            p += dir * step;
+        face(dir, dt);
+    }
+    // Ground: stand on what is below, stepping up low edges; fall otherwise.
+    RaycastHit ground;
+    const float probe = stepHeight + std::max(0.1f, fallSpeed_ * dt + 0.05f);
+    if (raycastIgnoring(self, p + glm::vec3(0, stepHeight, 0), {0, -1, 0}, probe, ground)) {
+        p.y = ground.point.y;
+        fallSpeed_ = 0.0f;
+        grounded_ = true;
+    } else {
+        fallSpeed_ += gravity * dt;
+        p.y -= fallSpeed_ * dt;
+        grounded_ = false;
+    }
+    t.setPosition(p);
+}
+
+void ThirdPersonController::fixedUpdate() {
+    Rigidbody* rb = getComponent<Rigidbody>();
+    if (!rb || rb->isKinematic) return;
+    glm::vec3 v = rb->velocity();
+    v.x = move_.x;
+    v.z = move_.z;
+    rb->setVelocity(v);
+    RaycastHit ground;
+    grounded_ = raycastIgnoring(gameObject(), transform().position() + glm::vec3(0, 0.1f, 0), {0, -1, 0}, 0.3f, ground);
+    face(move_, engine().fixedDeltaTime());
+}
+
+}  // namespace ct

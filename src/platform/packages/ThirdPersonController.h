@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/packages/DamageRecord.h"
+
+namespace ct {
+
+// The hero on foot: walks and runs from the input axes relative to the
+// camera, turns to face the way he goes, stays on the ground and stops at
+// walls; damage records reach his health controller through it.
+//
+// With a non-kinematic Rigidbody on the object he moves by its velocity in
+// the physics step; without one he moves his transform and casts rays for
+// the ground and for walls.
+class ThirdPersonController : public Component {
+public:
+    static void reflect(TypeBuilder<ThirdPersonController>& t);
+
+    void takeDamage(const DamageRecord& damage);
+    void takeDamageValue(int amount);
+    bool isGrounded() const { return grounded_; }
+    glm::vec3 moveDirection() const { return move_; }
+
+    void update() override;
+    void fixedUpdate() override;
+
+    float walkSpeed = 2.0f;
+    float runSpeed = 5.0f;     // at full stick
+    float turnSpeed = 540.0f;  // degrees per second
+    float stepHeight = 0.4f;
+    float radius = 0.35f;
+    float gravity = 20.0f;
+    bool useInput = true;
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    Ref<GameObject> cameraTransform;  // directions are taken from this camera's view
+
+private:
+    glm::vec3 wantedMove() const;
+    void face(const glm::vec3& dir, float dt);
+    glm::vec3 move_{0.0f};
+    float fallSpeed_ = 0.0f;
+    bool grounded_ = false;
+};
+
+}  // namespace ct
