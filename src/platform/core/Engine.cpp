@@ -84,7 +84,7 @@ void Engine::wakeTree(GameObject& obj) {
         }
         if (!obj.activeInHierarchy()) return;
     }
-    for (auto& s : systems_) s->objectActivated(obj);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectActivated(obj);
     for (size_t i = 0; i < obj.children().size(); ++i) {
         GameObject& ch = *obj.children()[i];
         if (ch.activeSelf()) wakeTree(ch);
@@ -104,7 +104,7 @@ void Engine::sleepTree(GameObject& obj) {
             guard(c, "onDisable", [&] { c->onDisable(); });
         }
     }
-    for (auto& s : systems_) s->objectDeactivated(obj);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectDeactivated(obj);
 }
 
 void Engine::objectActivated(GameObject& obj) {
@@ -127,7 +127,7 @@ void Engine::componentAdded(GameObject& obj, Component& c) {
         c.enableNotified = true;
         guard(&c, "onEnable", [&] { c.onEnable(); });
     }
-    for (auto& s : systems_) s->componentEnabled(c, true);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentEnabled(c, true);
 }
 
 void Engine::componentEnabled(Component& c, bool on) {
@@ -144,7 +144,7 @@ void Engine::componentEnabled(Component& c, bool on) {
         ++c.routineEpoch;
         guard(&c, "onDisable", [&] { c.onDisable(); });
     }
-    for (auto& s : systems_) s->componentEnabled(c, on);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentEnabled(c, on);
 }
 
 // ---- frame -------------------------------------------------------------------
@@ -181,7 +181,7 @@ void Engine::fixedSteps() {
             if (c->started && c->isActiveAndEnabled())
                 guard(c, "fixedUpdate", [&] { c->fixedUpdate(); });
         }
-        for (auto& s : systems_) s->fixedStep(kFixedStep);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->fixedStep(kFixedStep);
         inFixed_ = false;
     }
 }
@@ -193,7 +193,7 @@ void Engine::frame(double dt) {
     unscaledTime_ += dt;
     time_ += dt_;
 
-    for (auto& s : systems_) s->beginFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->beginFrame();
     fixedSteps();
 
     runStarts();
@@ -211,9 +211,9 @@ void Engine::frame(double dt) {
         if (c->started && c->isActiveAndEnabled())
             guard(c, "lateUpdate", [&] { c->lateUpdate(); });
     }
-    for (auto& s : systems_) s->lateUpdate();
-    for (auto& s : systems_) s->animate();
-    for (auto& s : systems_) s->draw();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->lateUpdate();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->animate();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->draw();
 
     endOfFrame();
     ++frameCount_;
@@ -256,10 +256,10 @@ void Engine::finishDestroy(GameObject& obj) {
     for (size_t i = 0; i < obj.children().size(); ++i) finishDestroy(*obj.children()[i]);
     for (auto& c : obj.components()) {
         if (c->awoken) guard(c.get(), "onDestroy", [&] { c->onDestroy(); });
-        for (auto& s : systems_) s->componentDestroyed(*c);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentDestroyed(*c);
         c->kill();
     }
-    for (auto& s : systems_) s->objectDestroyed(obj);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectDestroyed(obj);
     obj.kill();
 }
 
@@ -287,7 +287,7 @@ void Engine::endOfFrame() {
                 guard(c, "onDisable", [&] { c->onDisable(); });
             }
             if (c->awoken) guard(c, "onDestroy", [&] { c->onDestroy(); });
-            for (auto& s : systems_) s->componentDestroyed(*c);
+            for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentDestroyed(*c);
             c->kill();
             c->gameObject().removeComponent(c);
             markOrderDirty();
@@ -302,7 +302,7 @@ void Engine::endOfFrame() {
     }
     advanceAsync();
     if (pendingScene_) swapScene();
-    for (auto& s : systems_) s->endFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->endFrame();
 }
 
 // ---- scenes ------------------------------------------------------------------
@@ -419,7 +419,7 @@ void Engine::advanceAsync() {
 }
 
 void Engine::swapScene() {
-    for (auto& s : systems_) s->sceneUnloading();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->sceneUnloading();
     if (scene_) {
         auto old = std::move(scene_);
         for (size_t i = 0; i < old->roots().size(); ++i) {
@@ -438,7 +438,7 @@ void Engine::swapScene() {
         GameObject& r = *scene_->roots()[i];
         if (r.activeSelf()) wakeTree(r);
     }
-    for (auto& s : systems_) s->sceneLoaded();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->sceneLoaded();
 }
 
 void Engine::setScene(std::unique_ptr<Scene> s) {
