@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "mission/GamePlayFixture.h"
+
+namespace ct {
+namespace {
+
+using GC = GameConstants;
+
+class LevelManagerTest : public test::GamePlayFixture {
+protected:
+    bool near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+};
+
+TEST_F(LevelManagerTest, LevelsTwoToNineShowTheirFirstObjectiveAtTheirStart) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "Goto Roode's Place For Next Mission"},
+        {3, "Goto Roode's Place For Next Mission"},
+        {4, "Goto Roode's Place For Next Mission"},
+        {5, "Goto Uncle Ronnie's Place For Next Mission"},
+        {6, "Goto Uncle Ronnie's Place For Next Mission"},
+        {7, "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap"},
+        {8, "Goto Boss Alphonse Place For Next Mission"},
+        {9, "Goto Boss Alphonse Place For Next Mission"},
+    };
+    for (auto [level, text] : cases) {
+        SCOPED_TRACE(level);
+        GC::restoreProgramStart();
+        start(level);
+        EXPECT_TRUE(on(kObjBox));
+        EXPECT_EQ(dialog().objText->text, text);
+        EXPECT_FALSE(on(kMainCanvas));
+        EXPECT_FALSE(on(kMinimap));
+        EXPECT_TRUE(on("/MainCamera"));
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(onSelf("/Levels/Level" + std::to_string(n)), n == level) << n;
+        GameObject& point = obj("/StartingPoints/Start" + std::to_string(level));
+        EXPECT_EQ(gpm().player->transform().position(), point.transform().position());
+        EXPECT_TRUE(near(gpm().player->transform().rotation(), point.transform().rotation()));
+        EXPECT_EQ(gpm().objectiveCount, 1);
+    }
+}
+
+TEST_F(LevelManagerTest, LevelOneOpensOnTheCutsceneDialogue) {
+    start(1);
+    const glm::vec3 placed(0.0f);  // where the scene puts him
+    EXPECT_TRUE(on("/Levels/Level1/CutScene/CSCam"));
+    EXPECT_FALSE(on("/MainCamera"));
+    EXPECT_FALSE(on(kMainCanvas));
+    EXPECT_FALSE(on(kMinimap));
+    EXPECT_TRUE(on(kDialogBox));
+    EXPECT_TRUE(dialog().dialogText->text.starts_with("Boss: "));
+    EXPECT_EQ(gpm().objectiveCount, 2);
+    EXPECT_EQ(gpm().player->transform().position(), placed) << "the hero is not moved yet";
+}
+
+TEST_F(LevelManagerTest, LevelTenOnlyPlacesTheHero) {
+    start(10);
+    EXPECT_TRUE(onSelf("/Levels/Level10"));
+    EXPECT_FALSE(on(kObjBox));
+    EXPECT_FALSE(on(kDialogBox));
+    EXPECT_FALSE(on("/MainCamera"));
+    EXPECT_EQ(gpm().player->transform().position(), obj("/StartingPoints/Start10").transform().position());
+    gpm().gameControl();
+    EXPECT_EQ(gpm().objectiveCount, 1);
+}
+
+TEST_F(LevelManagerTest, TestModeOverridesTheMenusChoice) {
+    GC::activeLevel = 2;
+    GC::activeCharacter = 3;
+    loadScene(R"({"name": "T", "objects": [
+        {"name": "LM", "active": false, "components": [
+            {"type": "LevelManager", "testMode": true, "level": 5, "character": 2}]}]})");
+    obj("/LM").setActive(true);  // wakes now, before any scene-start handler
+    EXPECT_EQ(GC::activeLevel, 5);
+    EXPECT_EQ(GC::activeCharacter, 2);
+}
+
+TEST_F(LevelManagerTest, TooFewLevelsIsAnErrorLineNotACrash) {
+    start(2);
+    lm().levels.resize(3);
+    GC::activeLevel = 7;
+    engine->guard(&lm(), "loadLevel", [&] { lm().loadLevel(); });
+    EXPECT_NE(errors().find("LevelManager.levels[6]"), std::string::npos) << errors();
+}
+
+}  // namespace
+}  // namespace ct
