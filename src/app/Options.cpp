@@ -21,6 +21,13 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     app.add_option("--scene", out.scene, "Start in this scene instead of the intro")->option_text("NAME");
     app.add_option("--assets", out.assets, "Read scenes and templates from DIR")->option_text("DIR");
     app.add_flag("--demo", out.demo, "Play a short unattended demo without a window");
+    app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
+    app.add_option("--screenshot", out.screenshot, "Save a PNG of the window after --frames frames, then quit")
+        ->option_text("FILE");
+    app.add_option("--frames", out.frames, "Frames to run before the screenshot (default 60)")
+        ->option_text("N")
+        ->check(CLI::Range(0, 1000000));
+    app.add_option("--font", out.font, "TrueType font for the HUD (default: DejaVu Sans)")->option_text("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -29,6 +36,7 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     }
     if (seedOpt->count()) out.seed = seed;
     if (out.demo) out.headless = true;
+    if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;
     if (out.dataDir.empty()) out.dataDir = defaultDataDir();
     if (out.assets.empty()) out.assets = defaultAssets();
     return std::nullopt;

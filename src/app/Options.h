@@ -14,6 +14,11 @@ struct Options {
     std::string assets;
     std::string scene;    // empty: the intro, when the game has one
     std::optional<uint64_t> seed;
+    // Window only.
+    bool fullscreen = false;
+    std::string screenshot;  // save a PNG after `frames` frames and quit
+    int frames = 0;
+    std::string font;
 
     // Parses argv. Returns an exit code when the program should stop now
     // (--help, or a bad flag after printing why), nothing otherwise.

@@ -140,6 +140,10 @@ int Program::demo(Engine& engine, Console& console) {
 int Program::windowed(Engine& engine, Console& console) {
 #ifdef CROAKTOWN_HAS_WINDOW
     WindowOptions window{};
+    window.fullscreen = opts_.fullscreen;
+    window.screenshot = opts_.screenshot;
+    window.frames = opts_.frames;
+    window.fontPath = opts_.font;
     return runWindowed(engine, console, window);
 #else
     (void)engine;
