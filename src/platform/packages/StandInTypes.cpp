@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/packages/AICharacter.h"
+#include "platform/packages/AIWalker.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/AutoMover.h"
 #include "platform/packages/CarCamera.h"
@@ -27,6 +28,7 @@ void registerStandInPackages() {
     types().add<ShooterWeapon>("ShooterWeapon");
     types().add<AmmoManager>("AmmoManager");
     types().add<AICharacter>("AICharacter");
+    types().add<AIWalker>("AIWalker");
 }
 
 }  // namespace ct

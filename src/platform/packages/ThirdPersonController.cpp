@@ -42,8 +42,11 @@ void ThirdPersonController::takeDamageValue(int amount) {
 }
 
 glm::vec3 ThirdPersonController::wantedMove() const {
-    if (!useInput) return glm::vec3(0.0f);
     if (auto* h = getComponent<HealthController>(); h && h->isDead()) return glm::vec3(0.0f);
+    if (!useInput) {
+        glm::vec3 m(aiStick_.x, 0.0f, aiStick_.z);
+        return glm::length(m) > 1.0f ? glm::normalize(m) : m;
+    }
     Input& in = Input::get();
     const float h = in.hasAxis(horizontalAxis) ? in.getAxis(horizontalAxis) : 0.0f;
     const float v = in.hasAxis(verticalAxis) ? in.getAxis(verticalAxis) : 0.0f;

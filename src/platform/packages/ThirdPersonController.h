@@ -21,6 +21,9 @@ public:
     static void reflect(TypeBuilder<ThirdPersonController>& t);
 
     void takeDamage(const DamageRecord& damage);
+    // Steers him when `useInput` is off (an AI walking him): a direction on
+    // the ground whose length, up to 1, is the stick's.
+    void move(const glm::vec3& stick) { aiStick_ = stick; }
     void takeDamageValue(int amount);
     bool isGrounded() const { return grounded_; }
     glm::vec3 moveDirection() const { return move_; }
@@ -43,6 +46,7 @@ private:
     glm::vec3 wantedMove() const;
     void face(const glm::vec3& dir, float dt);
     glm::vec3 move_{0.0f};
+    glm::vec3 aiStick_{0.0f};
     float fallSpeed_ = 0.0f;
     bool grounded_ = false;
 };
