@@ -70,7 +70,7 @@ float Input::builtinAxis(const std::string& name, bool* known) const {
     if (name == "Vertical") return key("up", "w") - key("down", "s");
     if (name == "Mouse X") return delta_.x * 0.1f;
     if (name == "Mouse Y") return delta_.y * 0.1f;
-    if (name == "Mouse ScrollWheel") return scroll_;
+    if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
     *known = false;
     return 0.0f;
 }

@@ -29,7 +29,7 @@ struct PointerEvent {
 // Key names are lower case ("escape", "space", "a", "up", "down", "left",
 // "right"); the phone's back key is "escape". Axes: "Horizontal" and
 // "Vertical" (arrow keys and WASD), "Mouse X" and "Mouse Y" (pointer movement
-// this frame, 0.1 per pixel), "Mouse ScrollWheel" (1 per step of the wheel), and named
+// this frame, 0.1 per pixel), "Mouse ScrollWheel" (0.1 per step of the wheel), and named
 // virtual axes (the on-screen joystick). An axis held by the console wins over
 // everything else until it is changed or released.
 class Input : public System {

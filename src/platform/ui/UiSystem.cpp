@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/packages/ScreenFade.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,10 @@ namespace ct {
 UiSystem& UiSystem::get() {
     Engine& e = engine();
     if (auto* s = e.system<UiSystem>()) return *s;
+    // What a press may reach comes first, so a handler run from this system's
+    // frame step never has to add a system while the engine walks the list.
+    Input::get();
+    ScreenFade::get();
     return e.addSystem(std::make_unique<UiSystem>());
 }
 

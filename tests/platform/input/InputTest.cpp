@@ -76,7 +76,7 @@ TEST_F(InputTest, AxesFromKeysScrollHoldsAndVirtualAxes) {
         {"right arrow", [](Input& i) { i.keyDown("right"); }, "Horizontal", 1.0f},
         {"a and right cancel", [](Input& i) { i.keyDown("right"); i.keyDown("a"); }, "Horizontal", 0.0f},
         {"down arrow", [](Input& i) { i.keyDown("down"); }, "Vertical", -1.0f},
-        {"scroll", [](Input& i) { i.scroll(2); }, "Mouse ScrollWheel", 2.0f},
+        {"scroll", [](Input& i) { i.scroll(2); }, "Mouse ScrollWheel", 0.2f},
         {"held wins over keys", [](Input& i) { i.keyDown("up"); i.holdAxis("Vertical", 0.3f); }, "Vertical", 0.3f},
         {"virtual axis", [](Input& i) { i.setVirtualAxis("Throttle", -0.5f); }, "Throttle", -0.5f},
         {"held wins over virtual",
