@@ -67,6 +67,7 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("activeGun", &GamePlayManager::activeGun)
         .field("reverseCheck", &GamePlayManager::reverseCheck)
         .field("isSet", &GamePlayManager::isSet)
+        .field("ammoManager", &GamePlayManager::ammoManager)
         .method("GameOver", &GamePlayManager::GameOver)
         .method("LevelComplete", &GamePlayManager::LevelComplete)
         .method("nextLevel", &GamePlayManager::nextLevel)
@@ -102,6 +103,9 @@ void GamePlayManager::start() {
     engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().setTimeScale(1.0f);
     RewardedVideoAds::initialize(GC::RewardedAdsAndroidID);
+    ammoManager = player->getComponentInChildren<AmmoManager>(true);
+    // The arsenal's start-up (setAllAmmos, 2 s later) is scheduled here once
+    // the arsenal operations exist.
     activeGun = 5;
     OrvoAdsManager::loadGamePlayInterstitial();
     Analytics::LogScreen("GamePlay:" + std::to_string(GC::activeLevel));

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/packages/AmmoManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -77,6 +78,7 @@ public:
     int activeGun = 1;
     bool reverseCheck = false;
     bool isSet = false;
+    Ref<AmmoManager> ammoManager;
 
     static void reflect(TypeBuilder<GamePlayManager>& t);
 

@@ -3,6 +3,7 @@
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/RefList.h"
+#include "platform/packages/CarCamera.h"
 #include "state/GameConstants.h"
 
 namespace ct {
@@ -35,7 +36,8 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
         .field("character", &LevelManager::character)
         .method("loadLevel", &LevelManager::loadLevel)
         .method("loadLevel1", &LevelManager::loadLevel1)
-        .method("fade", &LevelManager::fade);
+        .method("fade", &LevelManager::fade)
+        .method("changeControls", &LevelManager::changeControls);
 }
 
 void LevelManager::awake() {
@@ -88,5 +90,12 @@ void LevelManager::loadLevel1() {
 }
 
 void LevelManager::fade() { gpm->fadeIn(1.5f); }
+
+void LevelManager::changeControls() {
+    CarCamera* cam = gpm->mainCam->getComponent<CarCamera>();
+    if (!cam) throw MissingReference("LevelManager", "gpm.mainCam's CarCamera");
+    cam->distance = 8.1f;
+    cam->height = 5.5f;
+}
 
 }  // namespace ct

@@ -46,8 +46,7 @@ public:
     void loadLevel();
     void loadLevel1();
     void fade();
-    // changeControls (the car camera's distance and height on mainCam) comes
-    // with the vehicle package's car camera.
+    void changeControls();
 
     // The first objective of levels 2 to 9; empty for other levels.
     static const char* firstObjective(int level);

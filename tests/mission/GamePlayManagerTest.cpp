@@ -58,6 +58,7 @@ TEST_F(GamePlayManagerTest, SceneStartResetsTheLevelAndReports) {
     EXPECT_EQ(engine->timeScale(), 1.0f);
     EXPECT_EQ(engine->app().orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(gpm().activeGun, 5);
+    EXPECT_EQ(gpm().ammoManager.get(), obj("/Player").getComponent<AmmoManager>());
     EXPECT_TRUE(RewardedVideoAds::isInitialized());
     EXPECT_EQ(designEvents(), std::vector<std::string>{"screenName:GamePlay:3"});
     EXPECT_EQ(progression("Start"), std::vector<std::string>{"3"});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mission/GamePlayFixture.h"
+#include "platform/packages/CarCamera.h"
+#include "platform/packages/ScreenFade.h"
 
 namespace ct {
 namespace {
@@ -74,6 +76,19 @@ TEST_F(LevelManagerTest, TestModeOverridesTheMenusChoice) {
     obj("/LM").setActive(true);  // wakes now, before any scene-start handler
     EXPECT_EQ(GC::activeLevel, 5);
     EXPECT_EQ(GC::activeCharacter, 2);
+}
+
+TEST_F(LevelManagerTest, SceneControls) {
+    start(2);
+    lm().changeControls();
+    auto* cam = gpm().mainCam->getComponent<CarCamera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->distance, 8.1f);
+    EXPECT_FLOAT_EQ(cam->height, 5.5f);
+    lm().fade();
+    EXPECT_FLOAT_EQ(ScreenFade::get().target(), 1.0f);
+    engine->runSeconds(2.05);
+    EXPECT_FLOAT_EQ(ScreenFade::get().target(), 0.0f);
 }
 
 TEST_F(LevelManagerTest, TooFewLevelsIsAnErrorLineNotACrash) {
