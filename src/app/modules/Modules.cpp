@@ -5,6 +5,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/packages/StandInTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "mission/MissionModule.h"
@@ -20,6 +21,7 @@ void registerAll() {
     registerCore();
     registerCameras();
     registerPhysics();
+    registerNav();
     registerUi();
     registerState();
     registerServices();

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace ct {
+
+struct NavMeshHit {
+    glm::vec3 position{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+// Queries on the running scene's navigation mesh.
+class NavMesh {
+public:
+    // The mesh point nearest `point`, if one lies within maxDistance.
+    static bool samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance);
+    // Corners of the shortest path over the mesh; false when either end is off
+    // the mesh or nothing connects them.
+    static bool calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners);
+    static bool available();
+};
+
+}  // namespace ct

@@ -1,0 +1,290 @@
+#include "platform/nav/NavMeshData.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace ct {
+
+namespace {
+
+constexpr char kMagic[8] = {'C', 'T', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderSize = 8 + 4 + 4 + 5 * 4 + 2 * 4 + 8;
+
+uint64_t fnv1a(const unsigned char* p, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+template <class T>
+void put(std::vector<unsigned char>& out, const T& v) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&v);
+    out.insert(out.end(), b, b + sizeof(T));
+}
+
+template <class T>
+T get(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+int align4(int x) { return (x + 3) & ~3; }
+
+// Checks a tile's counts and indices against its size, so a damaged file is an
+// error and never a read past the end inside Detour.
+std::string checkTile(const unsigned char* data, size_t size) {
+    if (size < sizeof(dtMeshHeader)) return "tile data shorter than its header";
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC) return "tile data is not a Detour tile";
+    if (h.version != DT_NAVMESH_VERSION) return "tile data has Detour version " + std::to_string(h.version);
+    int counts[] = {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount,
+                    h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 24)) return "tile counts are out of range";
+    size_t expect = size_t(align4(sizeof(dtMeshHeader))) + size_t(align4(12 * h.vertCount)) +
+                    size_t(align4(int(sizeof(dtPoly)) * h.polyCount)) +
+                    size_t(align4(int(sizeof(dtLink)) * h.maxLinkCount)) +
+                    size_t(align4(int(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
+                    size_t(align4(12 * h.detailVertCount)) + size_t(align4(4 * h.detailTriCount)) +
+                    size_t(align4(int(sizeof(dtBVNode)) * h.bvNodeCount)) +
+                    size_t(align4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
+    if (expect != size) return "tile size does not match its counts";
+    const unsigned char* p = data + align4(sizeof(dtMeshHeader)) + align4(12 * h.vertCount);
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly poly;
+        std::memcpy(&poly, p + size_t(i) * sizeof(dtPoly), sizeof poly);
+        if (poly.vertCount > DT_VERTS_PER_POLYGON) return "a polygon has too many corners";
+        for (int k = 0; k < poly.vertCount; ++k)
+            if (poly.verts[k] >= h.vertCount) return "a polygon names a missing vertex";
+    }
+    const unsigned char* d = p + align4(int(sizeof(dtPoly)) * h.polyCount) +
+                             align4(int(sizeof(dtLink)) * h.maxLinkCount);
+    if (h.detailMeshCount > h.polyCount) return "more detail meshes than polygons";
+    for (int i = 0; i < h.detailMeshCount; ++i) {
+        dtPolyDetail pd;
+        std::memcpy(&pd, d + size_t(i) * sizeof(dtPolyDetail), sizeof pd);
+        if (int(pd.vertBase) + pd.vertCount > h.detailVertCount ||
+            int(pd.triBase) + pd.triCount > h.detailTriCount)
+            return "a detail mesh reaches past its tile";
+        dtPoly poly;
+        std::memcpy(&poly, p + size_t(i) * sizeof(dtPoly), sizeof poly);
+        const unsigned char* tris = d + align4(int(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+                                    align4(12 * h.detailVertCount) + size_t(pd.triBase) * 4;
+        for (int t = 0; t < pd.triCount; ++t)
+            for (int k = 0; k < 3; ++k)
+                if (tris[t * 4 + k] >= poly.vertCount + pd.vertCount)
+                    return "a detail triangle names a missing vertex";
+    }
+    if (h.offMeshConCount != 0) return "tile has off-mesh links, which this game does not use";
+    return {};
+}
+
+}  // namespace
+
+NavMeshData::NavMeshData() : filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(0xffff);
+    filter_->setExcludeFlags(0);
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+bool NavMeshData::init(const dtNavMeshParams& params, std::vector<std::vector<unsigned char>> tiles,
+                       std::string& error) {
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+        error = "navigation mesh parameters are not usable";
+        return false;
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        auto& t = tiles[i];
+        std::string why = checkTile(t.data(), t.size());
+        if (!why.empty()) {
+            error = "tile " + std::to_string(i) + ": " + why;
+            return false;
+        }
+        auto* data = static_cast<unsigned char*>(dtAlloc(int(t.size()), DT_ALLOC_PERM));
+        std::memcpy(data, t.data(), t.size());
+        if (dtStatusFailed(mesh_->addTile(data, int(t.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            error = "tile " + std::to_string(i) + " does not fit the mesh (duplicate or outside its grid)";
+            return false;
+        }
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, 8192))) {
+        error = "navigation query could not be set up";
+        return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> NavMeshData::toBytes() const {
+    std::vector<unsigned char> body;
+    uint32_t count = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* t = m.getTile(i);
+        if (!t || !t->header || !t->dataSize) continue;
+        put(body, uint32_t(t->dataSize));
+        body.insert(body.end(), t->data, t->data + t->dataSize);
+        ++count;
+    }
+    const dtNavMeshParams* p = m.getParams();
+    std::vector<unsigned char> out(kMagic, kMagic + 8);
+    put(out, kVersion);
+    put(out, count);
+    for (int k = 0; k < 3; ++k) put(out, p->orig[k]);
+    put(out, p->tileWidth);
+    put(out, p->tileHeight);
+    put(out, int32_t(p->maxTiles));
+    put(out, int32_t(p->maxPolys));
+    put(out, fnv1a(body.data(), body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool NavMeshData::save(const std::string& file, std::string& error) const {
+    auto bytes = toBytes();
+    std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            error = "could not write " + tmp;
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        error = "could not move " + tmp + " to " + file;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned char>& b,
+                                                    const std::string& what, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = what + ": " + why;
+        return nullptr;
+    };
+    if (b.size() < kHeaderSize || std::memcmp(b.data(), kMagic, 8) != 0)
+        return fail("not a navigation mesh file");
+    const unsigned char* p = b.data() + 8;
+    uint32_t version = get<uint32_t>(p);
+    if (version != kVersion) return fail("navigation mesh format " + std::to_string(version) + " is not known");
+    uint32_t count = get<uint32_t>(p + 4);
+    dtNavMeshParams params;
+    for (int k = 0; k < 3; ++k) params.orig[k] = get<float>(p + 8 + 4 * k);
+    params.tileWidth = get<float>(p + 20);
+    params.tileHeight = get<float>(p + 24);
+    params.maxTiles = get<int32_t>(p + 28);
+    params.maxPolys = get<int32_t>(p + 32);
+    uint64_t sum = get<uint64_t>(p + 36);
+    if (!(params.tileWidth > 0) || !(params.tileHeight > 0) || params.maxTiles <= 0 ||
+        params.maxPolys <= 0 || count > uint32_t(params.maxTiles))
+        return fail("header values are out of range");
+    const unsigned char* body = b.data() + kHeaderSize;
+    size_t left = b.size() - kHeaderSize;
+    if (fnv1a(body, left) != sum) return fail("checksum does not match (file damaged or cut short)");
+    std::vector<std::vector<unsigned char>> tiles;
+    tiles.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (left < 4) return fail("cut short in tile " + std::to_string(i));
+        uint32_t n = get<uint32_t>(body);
+        body += 4;
+        left -= 4;
+        if (n > left) return fail("cut short in tile " + std::to_string(i));
+        tiles.emplace_back(body, body + n);
+        body += n;
+        left -= n;
+    }
+    if (left != 0) return fail("trailing bytes after the last tile");
+    auto nav = std::make_unique<NavMeshData>();
+    std::string why;
+    if (!nav->init(params, std::move(tiles), why)) return fail(why);
+    return nav;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "no navigation mesh file " + file;
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromBytes(bytes, file, error);
+}
+
+int NavMeshData::tileCount() const {
+    int n = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) ++n;
+    return n;
+}
+
+int NavMeshData::polygonCount() const {
+    int n = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+bool NavMeshData::samplePosition(const glm::vec3& p, float maxDistance, glm::vec3& out,
+                                 PolyRef* refOut) const {
+    if (!(maxDistance >= 0.0f)) return false;
+    float r = std::max(maxDistance, 0.01f);
+    float ext[3] = {r, r, r};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, ext, filter_.get(), &ref, nearest)) || !ref)
+        return false;
+    glm::vec3 q(nearest[0], nearest[1], nearest[2]);
+    if (glm::length(q - p) > maxDistance + 1e-4f) return false;
+    out = q;
+    if (refOut) *refOut = ref;
+    return true;
+}
+
+bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                           bool* complete) const {
+    corners.clear();
+    if (complete) *complete = false;
+    const float ext[3] = {2.0f, 4.0f, 2.0f};
+    dtPolyRef a = 0, b = 0;
+    float pa[3], pb[3];
+    query_->findNearestPoly(&from.x, ext, filter_.get(), &a, pa);
+    query_->findNearestPoly(&to.x, ext, filter_.get(), &b, pb);
+    if (!a || !b) return false;
+    std::vector<dtPolyRef> path(kMaxPathPolys);
+    int n = 0;
+    dtStatus st = query_->findPath(a, b, pa, pb, filter_.get(), path.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n == 0) return false;
+    float end[3] = {pb[0], pb[1], pb[2]};
+    if (path[size_t(n - 1)] != b) query_->closestPointOnPoly(path[size_t(n - 1)], pb, end, nullptr);
+    else if (complete && !dtStatusDetail(st, DT_PARTIAL_RESULT)) *complete = true;
+    constexpr int kMaxCorners = 512;
+    std::vector<float> pts(kMaxCorners * 3);
+    int nc = 0;
+    query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc, kMaxCorners);
+    for (int i = 0; i < nc; ++i) corners.emplace_back(pts[size_t(i * 3)], pts[size_t(i * 3 + 1)], pts[size_t(i * 3 + 2)]);
+    return nc > 0;
+}
+
+}  // namespace ct

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshData.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/NavSystem.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace ct::test {
+namespace {
+
+// A 40 m square of ground (top at 0), a wall 2 m thick and 16 m long across
+// the middle, and a platform 6 m up in one corner that no ramp reaches.
+const char* kScene = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [2, 4, 16]}]},
+  {"name": "Platform", "position": [15, 3, 15], "components": [{"type": "BoxCollider", "size": [6, 6, 6]}]},
+  {"name": "Nav", "components": [{"type": "NavMeshSurface"}]},
+  {"name": "Walker", "position": [-10, 0, 0], "components": [
+     {"type": "NavMeshAgent", "speed": 8, "acceleration": 20, "angularSpeed": 720}]}
+]})";
+
+class NavTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        loadScene(kScene);
+        agent = obj("/Walker").getComponent<NavMeshAgent>();
+    }
+    // Runs until the agent is at rest or the frames run out; false on timeout.
+    bool walk(int maxFrames, std::vector<glm::vec3>* trail = nullptr) {
+        for (int i = 0; i < maxFrames; ++i) {
+            engine->frame();
+            if (trail) trail->push_back(agent->transform().position());
+            if (i > 5 && !agent->pathPending() && glm::length(agent->velocity()) < 1e-4f) return true;
+        }
+        return false;
+    }
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavTest, SamplePositionWithinAndBeyondTheRadius) {
+    ASSERT_TRUE(NavMesh::available());
+    struct Case {
+        const char* what;
+        glm::vec3 p;
+        float radius;
+        bool found;
+        glm::vec3 expect;
+    } cases[] = {
+        {"just above the ground", {5, 0.5f, 5}, 1.0f, true, {5, 0, 5}},
+        {"too high for the radius", {5, 3.0f, 5}, 2.0f, false, {}},
+        {"high but within a larger radius", {5, 3.0f, 5}, 3.5f, true, {5, 0, 5}},
+        {"inside the wall, small radius", {0, 0, 0}, 0.5f, false, {}},
+        {"inside the wall, larger radius", {0, 0, 0}, 3.0f, true, {}},
+        {"off the ground's edge", {30, 0, 0}, 5.0f, false, {}},
+        {"near the ground's edge", {21, 0, 0}, 3.0f, true, {19.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshHit hit;
+        ASSERT_EQ(NavMesh::samplePosition(c.p, hit, c.radius), c.found)
+            << hit.position.x << "," << hit.position.y << "," << hit.position.z;
+        if (!c.found) {
+            EXPECT_FALSE(hit.hit);
+            continue;
+        }
+        EXPECT_TRUE(hit.hit);
+        EXPECT_LE(hit.distance, c.radius + 1e-4f);
+        EXPECT_NEAR(hit.distance, glm::length(hit.position - c.p), 1e-4f);
+        // Off the wall by at least the agent's radius.
+        EXPECT_FALSE(std::abs(hit.position.x) < 1.4f && std::abs(hit.position.z) < 8.4f);
+        if (c.expect != glm::vec3(0.0f)) {
+            EXPECT_NEAR(hit.position.x, c.expect.x, 0.35f);
+            EXPECT_NEAR(hit.position.y, c.expect.y, 0.25f);
+            EXPECT_NEAR(hit.position.z, c.expect.z, 0.35f);
+        }
+    }
+}
+
+TEST_F(NavTest, PathGoesAroundTheWallAndNotUpThePlatform) {
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(NavMesh::calculatePath({-10, 0, 0}, {10, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_NEAR(corners.front().x, -10, 0.3f);
+    EXPECT_NEAR(corners.back().x, 10, 0.3f);
+    bool around = false;
+    for (auto& c : corners) around = around || std::abs(c.z) >= 8.0f;
+    EXPECT_TRUE(around);
+    EXPECT_FALSE(NavMesh::calculatePath({-10, 0, 0}, {15, 6, 15}, corners));
+}
+
+// An agent walks around the wall and comes to rest short of its destination
+// by its stopping distance.
+TEST_F(NavTest, AgentReachesDestinationAroundObstacle) {
+    for (float stop : {0.0f, 3.0f}) {
+        SCOPED_TRACE(stop);
+        ASSERT_TRUE(agent->warp({-10, 0, 0}));
+        agent->stoppingDistance = stop;
+        ASSERT_TRUE(agent->setDestination({10, 0, 0}));
+        std::vector<glm::vec3> trail;
+        ASSERT_TRUE(walk(600, &trail));
+        glm::vec3 p = agent->transform().position();
+        // The mesh floats up to a cell height (0.2 m) over the ground.
+        EXPECT_NEAR(glm::length(glm::vec2(p.x - 10, p.z)), stop, 0.1f);
+        EXPECT_NEAR(p.y, 0.0f, 0.25f);
+        EXPECT_LE(agent->remainingDistance(), stop + 0.05f);
+        EXPECT_TRUE(agent->hasPath());
+        // Never through the wall, and it had to go round an end.
+        float widest = 0;
+        for (auto& q : trail) {
+            EXPECT_FALSE(std::abs(q.x) < 1.0f && std::abs(q.z) < 8.0f) << q.x << "," << q.z;
+            widest = std::max(widest, std::abs(q.z));
+        }
+        EXPECT_GT(widest, 8.0f);
+        // It faces the way it went at the end.
+        EXPECT_GT(glm::length(agent->transform().forward()), 0.99f);
+    }
+}
+
+TEST_F(NavTest, StoppedOrDisabledAgentStaysPut) {
+    ASSERT_TRUE(agent->setDestination({-10, 0, 15}));
+    engine->runFrames(10);
+    glm::vec3 at = agent->transform().position();
+    EXPECT_GT(glm::length(at - glm::vec3(-10, 0, 0)), 0.1f);
+    agent->stop();
+    engine->runFrames(30);
+    EXPECT_EQ(agent->transform().position(), at);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+    agent->resume();
+    agent->setEnabled(false);
+    engine->runFrames(30);
+    EXPECT_EQ(agent->transform().position(), at);
+    agent->setEnabled(true);
+    ASSERT_TRUE(walk(600));
+    glm::vec3 p = agent->transform().position();
+    EXPECT_NEAR(glm::length(glm::vec2(p.x + 10, p.z - 15)), 0.0f, 0.1f);
+}
+
+TEST_F(NavTest, MovedAgentIsPlacedOnTheMesh) {
+    agent->transform().setPosition({5, 1.5f, -5});
+    engine->frame();
+    glm::vec3 p = agent->transform().position();
+    EXPECT_NEAR(p.x, 5, 0.3f);
+    EXPECT_NEAR(p.y, 0, 0.25f);
+    EXPECT_NEAR(p.z, -5, 0.3f);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    // Without a mesh it neither moves nor takes a destination.
+    engine->destroy(&obj("/Nav"));
+    engine->frame();
+    EXPECT_FALSE(NavMesh::available());
+    EXPECT_FALSE(agent->setDestination({0, 0, 10}));
+}
+
+class NavFileTest : public NavTest {
+protected:
+    void SetUp() override {
+        NavTest::SetUp();
+        dir = fs::temp_directory_path() / ("ct-nav-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "nav");
+        config.assetsDir = dir.string();
+    }
+    void TearDown() override {
+        NavTest::TearDown();
+        fs::remove_all(dir);
+    }
+    std::vector<unsigned char> bytes() const {
+        return NavSystem::find()->mesh()->toBytes();
+    }
+    fs::path dir;
+};
+
+TEST_F(NavFileTest, BakedMeshRoundTripsAndDamageIsAnError) {
+    NavMeshData& built = *NavSystem::find()->mesh();
+    std::string error;
+    std::string file = (dir / "nav" / "Test.navmesh").string();
+    ASSERT_TRUE(built.save(file, error)) << error;
+    auto loaded = NavMeshData::load(file, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->tileCount(), built.tileCount());
+    EXPECT_EQ(loaded->polygonCount(), built.polygonCount());
+    EXPECT_EQ(loaded->toBytes(), bytes());
+    glm::vec3 a, b;
+    ASSERT_TRUE(loaded->samplePosition({5, 0.5f, 5}, 1, a));
+    ASSERT_TRUE(built.samplePosition({5, 0.5f, 5}, 1, b));
+    EXPECT_EQ(a, b);
+
+    std::vector<unsigned char> good = bytes();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* message;
+    } cases[] = {
+        {"empty", [](auto& v) { v.clear(); }, "not a navigation mesh file"},
+        {"wrong magic", [](auto& v) { v[0] = 'X'; }, "not a navigation mesh file"},
+        {"newer format", [](auto& v) { v[8] = 9; }, "format 9 is not known"},
+        {"flipped byte", [](auto& v) { v[v.size() / 2] ^= 0x40; }, "checksum does not match"},
+        {"cut short", [](auto& v) { v.resize(v.size() - 10); }, "checksum does not match"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto v = good;
+        c.damage(v);
+        std::string err;
+        EXPECT_EQ(NavMeshData::fromBytes(v, "nav/Test.navmesh", err), nullptr);
+        EXPECT_NE(err.find("nav/Test.navmesh"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST_F(NavFileTest, SceneLoadsItsBakedMeshOrSaysWhyNot) {
+    std::string error;
+    ASSERT_TRUE(NavSystem::find()->mesh()->save((dir / "nav" / "Test.navmesh").string(), error));
+    // A fresh engine that reads the assets folder above.
+    agent = nullptr;
+    engine.reset();
+    engine = std::make_unique<Engine>(config);
+    loadScene(R"({"objects": [
+      {"name": "Nav", "components": [{"type": "NavMeshSurface", "bakedMesh": "nav/Test.navmesh"}]},
+      {"name": "Walker", "position": [-10, 0, 0], "components": [{"type": "NavMeshAgent", "speed": 8}]}
+    ]})");
+    EXPECT_EQ(errorCount(), 0u);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(NavMesh::calculatePath({-10, 0, 0}, {10, 0, 0}, corners));
+    EXPECT_GE(corners.size(), 3u);
+
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"../secret.navmesh", "is not a plain path inside the assets folder"},
+        {"/etc/passwd", "is not a plain path inside the assets folder"},
+        {"nav/Missing.navmesh", "no navigation mesh file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine->log().clear();
+        Json doc = Json::parse(R"({"objects": [{"name": "Nav", "components": [{"type": "NavMeshSurface"}]}]})");
+        doc["objects"][0]["components"][0]["bakedMesh"] = c.path;
+        loadScene(doc.dump());
+        ASSERT_EQ(errorCount(), 1u);
+        const std::string& line = engine->log().lines().back().text;
+        EXPECT_NE(line.find("NavMeshSurface.bakedMesh on '/Nav'"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace ct::test
