@@ -16,6 +16,11 @@ void HealthController::reflect(TypeBuilder<HealthController>& t) {
     t.method("isDead", &HealthController::isDead);
 }
 
+void HealthController::awake() {
+    // A scene that lowers the maximum alone starts the character full, not above it.
+    currentHealth = std::clamp(currentHealth, 0.0f, maxHealth);
+}
+
 void HealthController::takeDamage(const DamageRecord& damage) {
     if (dead_) return;
     taken_.push_back(damage);

@@ -25,6 +25,8 @@ public:
     void addDeathListener(const Component& owner, Listener fn);
     const std::vector<DamageRecord>& damageTaken() const { return taken_; }
 
+    void awake() override;
+
     float maxHealth = 100.0f;
     float currentHealth = 100.0f;
     bool immortal = false;
