@@ -1,5 +1,6 @@
 #include "platform/packages/Joystick.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -43,7 +44,10 @@ void Joystick::release() {
     drag_ = glm::vec2(0.0f);
 }
 
-void Joystick::update() {
+void Joystick::poll() {
+    const uint64_t frame = engine().frameCount();
+    if (frame == polledFrame_) return;
+    polledFrame_ = frame;
     Input& in = Input::get();
     UiSystem& ui = UiSystem::get();
     const glm::vec2 window = ui.windowSize();
@@ -68,6 +72,7 @@ void Joystick::update() {
 
 void Joystick::onDisable() {
     release();
+    polledFrame_ = ~uint64_t(0);
     if (!Engine::exists()) return;
     Input& in = Input::get();
     in.setVirtualAxis(horizontalAxisName, 0.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -33,13 +34,19 @@ public:
     glm::vec2 valueAt(glm::vec2 point, glm::vec2 window) const;
 
     void awake() override;
-    void update() override;
+    // The drag is read once a frame, at the first of these, so physics steps
+    // that drive a car see this frame's stick.
+    void fixedUpdate() override { poll(); }
+    void update() override { poll(); }
     void onDisable() override;
+    void onDestroy() override { onDisable(); }
 
 private:
     static constexpr int kNone = -1000;
     void release();
+    void poll();
     int pointer_ = kNone;
+    uint64_t polledFrame_ = ~uint64_t(0);
     glm::vec2 drag_{0.0f};
 };
 

@@ -84,6 +84,24 @@ TEST_F(JoystickTest, ConsoleHoldFeedsTheSameAxesAndWinsOverTheDrag) {
     EXPECT_NEAR(stick().vertical, 1.0f, 1e-4);
 }
 
+// A car's physics step reading the throttle.
+class ThrottleReader : public Component {
+public:
+    std::vector<float> seen;
+    static void reflect(TypeBuilder<ThrottleReader>&) {}
+    void fixedUpdate() override { seen.push_back(Input::get().getAxis("Throttle")); }
+};
+
+TEST_F(JoystickTest, PhysicsStepsSeeThisFramesStick) {
+    types().add<ThrottleReader>("ThrottleReader");
+    auto& reader = engine->createObject("Car").addComponent<ThrottleReader>();
+    engine->frame(0.02);
+    in().pointerDown(100, 0, {150, 250});
+    engine->frame(0.02);
+    ASSERT_FALSE(reader.seen.empty());
+    EXPECT_NEAR(reader.seen.back(), 1.0f, 1e-4);
+}
+
 TEST_F(JoystickTest, HidingThePadLetsGo) {
     in().pointerDown(100, 0, {250, 150});
     engine->frame();
