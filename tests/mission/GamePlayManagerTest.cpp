@@ -70,6 +70,16 @@ TEST_F(GamePlayManagerTest, SceneStartResetsTheLevelAndReports) {
     EXPECT_EQ(errors(), "");
 }
 
+TEST_F(GamePlayManagerTest, MusicCarriedIntoTheSceneIsTurnedDown) {
+    GameObject& music = engine->createObject("Music");
+    music.setTag("Music");
+    auto& source = music.addComponent<AudioSource>();
+    source.playOnAwake = false;
+    engine->dontDestroyOnLoad(music);
+    start(2);
+    EXPECT_FLOAT_EQ(source.volume, 0.3f);
+}
+
 TEST_F(GamePlayManagerTest, LevelNineHidesNextAndDismissedTutorialStaysHidden) {
     engine->prefs().setInt(GC::tutorial, 1);
     start(9);
