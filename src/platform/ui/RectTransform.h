@@ -9,6 +9,14 @@ namespace ct {
 
 class Canvas;
 
+// Where an object of a UI tree landed: its rectangle, and the pixels per
+// canvas unit for what lies inside it (the canvas's factor times the scale
+// of every object on the way down).
+struct UiPlacement {
+    ScreenRect rect;
+    glm::vec2 scale{1.0f};
+};
+
 // Where a UI element sits inside its parent's rectangle: anchors as fractions
 // of the parent, a pivot as a fraction of the element, and a size and offset
 // in canvas units (pixels of the canvas's reference resolution). Anchors that
@@ -35,6 +43,11 @@ public:
     // Canvas units to pixels for this object's canvas (1 outside a canvas),
     // not counting object scales.
     static float scaleOf(const GameObject& obj, glm::vec2 window);
+
+    // Top-down layout: this element inside its parent's placement.
+    ScreenRect layoutIn(const UiPlacement& parent) const;
+    static UiPlacement placeIn(const GameObject& obj, const UiPlacement& parent, glm::vec2 window);
+    static UiPlacement placementOf(const GameObject& obj, glm::vec2 window);
 };
 
 }  // namespace ct

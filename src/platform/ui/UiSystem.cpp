@@ -53,10 +53,13 @@ std::vector<ButtonListing> UiSystem::buttons() const {
 
 namespace {
 
-void collect(GameObject& o, const Canvas* canvas, glm::vec2 window, std::vector<UiElement>& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back({&o, canvas, RectTransform::rectOf(o, window)});
-    for (auto& ch : o.children()) collect(*ch, canvas, window, out);
+// Parents before children, each placed once inside its parent's placement.
+void collect(GameObject& o, const UiPlacement& parent, const Canvas* canvas, glm::vec2 window,
+             std::vector<UiElement>& out) {
+    if (!o.activeSelf()) return;
+    const UiPlacement here = RectTransform::placeIn(o, parent, window);
+    out.push_back({&o, canvas, here.rect});
+    for (auto& ch : o.children()) collect(*ch, here, canvas, window, out);
 }
 
 bool takesTouches(const GameObject& o) {
@@ -80,7 +83,8 @@ std::vector<UiElement> UiSystem::layout(glm::vec2 window) const {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<UiElement> out;
-    for (Canvas* c : roots) collect(c->gameObject(), c, window, out);
+    const UiPlacement screen{ScreenRect{{0.0f, 0.0f}, window}, glm::vec2(1.0f)};
+    for (Canvas* c : roots) collect(c->gameObject(), screen, c, window, out);
     return out;
 }
 
