@@ -28,8 +28,9 @@ uint64_t fnv1a(const unsigned char* p, size_t n) {
 
 template <class T>
 void put(std::vector<unsigned char>& out, const T& v) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&v);
-    out.insert(out.end(), b, b + sizeof(T));
+    size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &v, sizeof(T));
 }
 
 template <class T>
@@ -145,7 +146,9 @@ std::vector<unsigned char> NavMeshData::toBytes() const {
         ++count;
     }
     const dtNavMeshParams* p = m.getParams();
-    std::vector<unsigned char> out(kMagic, kMagic + 8);
+    std::vector<unsigned char> out;
+    out.reserve(kHeaderSize + body.size());
+    for (char c : kMagic) out.push_back(static_cast<unsigned char>(c));
     put(out, kVersion);
     put(out, count);
     for (int k = 0; k < 3; ++k) put(out, p->orig[k]);
