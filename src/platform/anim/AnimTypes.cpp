@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/LineRenderer.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
@@ -9,6 +10,7 @@ namespace ct {
 void registerAnim() {
     types().add<Animator>("Animator");
     types().add<Animation>("Animation");
+    types().add<LineRenderer>("LineRenderer");
 }
 
 }  // namespace ct

@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/RaycastIgnoring.h"
 #include "platform/packages/ShooterWeapon.h"
@@ -101,7 +102,24 @@ void AICharacter::update() {
     const float dist = glm::length(to);
     const float dt = engine().deltaTime();
     float speed = 0.0f;
-    if (!movementPaused() && dist > 1e-3f) {
+    auto* nav = getComponent<NavMeshAgent>();
+    if (nav && (!nav->isActiveAndEnabled() || !nav->isOnNavMesh())) nav = nullptr;
+    if (nav) {
+        // On the mesh the agent walks it round what stands in the way.
+        if (movementPaused()) {
+            nav->stop();
+        } else {
+            nav->resume();
+            nav->speed = moveSpeed;
+            nav->stoppingDistance = stopDistance;
+            const glm::vec3 goal = t->transform().position();
+            if (!nav->hasPath() || glm::distance(goal, nav->destination()) > 0.5f) nav->setDestination(goal);
+            speed = glm::length(nav->velocity());
+            if (dist <= stopDistance && dist > 1e-3f)
+                transform().setRotation(
+                    math::rotateTowards(transform().rotation(), math::lookRotation(to / dist), turnSpeed * dt));
+        }
+    } else if (!movementPaused() && dist > 1e-3f) {
         const glm::vec3 dir = to / dist;
         transform().setRotation(math::rotateTowards(transform().rotation(), math::lookRotation(dir), turnSpeed * dt));
         if (dist > stopDistance) {
@@ -133,6 +151,10 @@ void AICharacter::onDeath() {
     if (auto& hook = deathHook()) engine().guard(this, "death hook", [&] { hook(*this); });
     if (!alive()) return;
     if (auto* a = getComponent<Animator>()) a->setBool("isDead", true);
+    if (auto* nav = getComponent<NavMeshAgent>(); nav && nav->isActiveAndEnabled()) {
+        nav->stop();
+        nav->resetPath();
+    }
     switch (deathModeValue()) {
         case DeathMode::Animation: break;
         case DeathMode::AnimationThenRagdoll: ragdollAt_ = engine().time() + ragdollDelay; break;

@@ -1,6 +1,7 @@
 #include "platform/packages/AIWalker.h"
 
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/ThirdPersonController.h"
 
 namespace ct {
@@ -16,14 +17,20 @@ void AIWalker::reflect(TypeBuilder<AIWalker>& t) {
 
 ThirdPersonController* AIWalker::mover() const { return getComponent<ThirdPersonController>(); }
 
+NavMeshAgent* AIWalker::agent() const {
+    auto* a = getComponent<NavMeshAgent>();
+    return a && a->isActiveAndEnabled() && a->isOnNavMesh() ? a : nullptr;
+}
+
 void AIWalker::start() {
-    if (!mover())
-        logError("AIWalker on '" + objectPath(&gameObject()) + "' needs a ThirdPersonController to walk with");
+    if (!mover() && !getComponent<NavMeshAgent>())
+        logError("AIWalker on '" + objectPath(&gameObject()) + "' needs a NavMeshAgent or a ThirdPersonController to walk with");
 }
 
 void AIWalker::setTarget(GameObject* target) {
     override_ = target;
     done_ = false;
+    heading_ = nullptr;
 }
 
 GameObject* AIWalker::currentTarget() const {
@@ -34,8 +41,23 @@ GameObject* AIWalker::currentTarget() const {
 
 void AIWalker::update() {
     ThirdPersonController* m = mover();
-    if (!m) return;
+    NavMeshAgent* nav = agent();
     GameObject* t = currentTarget();
+    if (nav) {
+        if (m) m->move(glm::vec3(0.0f));
+        if (!t) return;
+        if (t != heading_) {
+            heading_ = t;
+            if (!nav->setDestination(t->transform().position())) {
+                // No way there on the mesh: give up on this target.
+                arrived();
+                return;
+            }
+        }
+        if (!nav->pathPending() && nav->remainingDistance() <= arriveDistance) arrived();
+        return;
+    }
+    if (!m) return;
     if (!t) {
         m->move(glm::vec3(0.0f));
         return;
@@ -47,6 +69,11 @@ void AIWalker::update() {
         return;
     }
     m->move(glm::vec3(0.0f));
+    arrived();
+}
+
+void AIWalker::arrived() {
+    heading_ = nullptr;
     if (override_.get()) {
         override_ = nullptr;
         done_ = targets.empty();
@@ -67,6 +94,9 @@ void AIWalker::update() {
 
 void AIWalker::onDisable() {
     if (ThirdPersonController* m = mover()) m->move(glm::vec3(0.0f));
+    // Drop the walk but leave the agent free: a chase may take it over.
+    if (NavMeshAgent* nav = agent()) nav->resetPath();
+    heading_ = nullptr;
 }
 
 }  // namespace ct

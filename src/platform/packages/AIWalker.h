@@ -6,11 +6,13 @@
 
 namespace ct {
 
+class NavMeshAgent;
 class ThirdPersonController;
 
-// The AI control of a walking person: leads the character mover
-// (ThirdPersonController with its input off) from one walking target to the
-// next. Switching it off stops the person where he stands.
+// The AI control of a walking person: leads him from one walking target to
+// the next, over the navigation mesh when he has a NavMeshAgent, else with
+// the character mover (ThirdPersonController with its input off) in a straight
+// line. Switching it off stops the person where he stands.
 class AIWalker : public Component {
 public:
     static void reflect(TypeBuilder<AIWalker>& t);
@@ -30,7 +32,10 @@ public:
 
 private:
     ThirdPersonController* mover() const;
+    NavMeshAgent* agent() const;
+    void arrived();
     int index_ = 0;
+    GameObject* heading_ = nullptr;  // the target the agent was last sent to
     Ref<GameObject> override_;
     bool done_ = false;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/Input.h"
 #include "platform/packages/AIWalker.h"
 #include "platform/packages/ThirdPersonCamera.h"
@@ -40,6 +43,25 @@ TEST_F(CharacterTest, WalkerGoesFromTargetToTargetAndStopsWhenSwitchedOff) {
     const glm::vec3 at = w.transform().position();
     run(1.0);
     EXPECT_LT(glm::distance(at, w.transform().position()), 1e-4f);
+}
+
+TEST_F(CharacterTest, WalkerOnTheNavigationMeshGoesRoundWalls) {
+    loadScene(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+        {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [2, 4, 16]}]},
+        {"name": "Nav", "components": [{"type": "NavMeshSurface"}]},
+        {"name": "Far", "position": [10, 0, 0]},
+        {"name": "Walker", "position": [-10, 0, 0], "components": [
+            {"type": "NavMeshAgent", "speed": 6, "acceleration": 20, "angularSpeed": 720},
+            {"type": "AIWalker", "targets": ["/Far"], "loop": false, "arriveDistance": 0.5}]}]})");
+    float widest = 0.0f;
+    for (int i = 0; i < 50 * 12; ++i) {
+        engine->frame(0.02);
+        widest = std::max(widest, std::abs(obj("/Walker").transform().position().z));
+    }
+    EXPECT_LT(glm::distance(obj("/Walker").transform().position(), glm::vec3(10, 0, 0)), 1.0f);
+    EXPECT_GT(widest, 7.5f);  // round the end of the 16 m wall
+    EXPECT_EQ(obj("/Walker").getComponent<AIWalker>()->currentTarget(), nullptr);
 }
 
 TEST_F(CharacterTest, ThirdPersonCameraOrbitsBehindTheHeroByTheLookAxes) {
