@@ -30,7 +30,14 @@ struct AnimationEvent {
 };
 
 // A named clip: keyframed transform tracks, or a simple procedural motion,
-// plus events. Scene files describe clips as JSON objects.
+// plus events. In a scene file:
+//   {"name": "ramAttack", "wrap": "once", "length": 0.75,
+//    "tracks": [{"path": "Head", "property": "rotation", "keys": [[0, 0, 0, 0], [0.4, 30, 0, 0]]}],
+//    "events": [{"time": 0.7, "function": "notAttacking"}]}
+//   {"name": "spin", "procedural": "spin", "axis": [1, 0, 0], "rate": 720}
+// wrap: once, loop (default), pingpong, clamp; property: position, rotation
+// (Euler degrees), scale; procedural: spin (rate, degrees/s), bob (amplitude
+// in metres), swing (amplitude in degrees), the last two once per length.
 struct AnimationClip {
     enum class Wrap { Once, Loop, PingPong, Clamp };
     enum class Procedural { None, Spin, Bob, Swing };
