@@ -9,7 +9,8 @@
 
 namespace ct {
 
-enum class FillMethod { None, Horizontal, Vertical, Radial };
+// Scene files give these as numbers.
+enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
 
 // A coloured rectangle or sprite. With a fill method only the part given by
 // `fillAmount` (0 empty, 1 full) is drawn: from the left, from the bottom,

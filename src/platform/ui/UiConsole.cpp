@@ -54,6 +54,13 @@ void installUiCommands(Console& console) {
         return out;
     });
 
+    console.addCommand("fade", [](Console&, const std::vector<std::string>& args) -> Json {
+        if (!args.empty()) throw ConsoleError("fade takes no arguments");
+        const ScreenFade& f = ScreenFade::get();
+        return Json{{"present", f.present()}, {"amount", f.amount()}, {"target", f.target()},
+                    {"fading", f.fading()}};
+    });
+
     console.addCommand("minimap", [](Console& c, const std::vector<std::string>& args) -> Json {
         if (!args.empty()) throw ConsoleError("minimap takes no arguments");
         Minimap* map = c.engine().findObjectOfType<Minimap>();

@@ -2,6 +2,7 @@
 
 #include "platform/console/Console.h"
 #include "platform/core/Reflection.h"
+#include "platform/packages/ScreenFade.h"
 #include "platform/ui/UiConsole.h"
 #include "support/EngineFixture.h"
 
@@ -81,6 +82,16 @@ TEST_F(UiConsoleTest, MinimapListsMarkers) {
     ASSERT_EQ(r["value"].size(), 1u);
     EXPECT_EQ(r["value"][0]["label"], "A");
     EXPECT_EQ(r["value"][0]["world"][2], 30.0);
+}
+
+TEST_F(UiConsoleTest, FadeShowsTheOverlayAsItMoves) {
+    EXPECT_EQ(run("fade")["value"]["present"], false);
+    ScreenFade::get().fadeTo(1.0f, 1.0f);
+    engine->runFrames(30);
+    Json v = run("fade")["value"];
+    EXPECT_EQ(v["present"], true);
+    EXPECT_EQ(v["fading"], true);
+    EXPECT_NEAR(v["amount"].get<double>(), 0.5, 1e-3);
 }
 
 }  // namespace
