@@ -3,6 +3,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/LineRenderer.h"
+#include "platform/anim/MeshMaterials.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
@@ -11,6 +12,7 @@ void registerAnim() {
     types().add<Animator>("Animator");
     types().add<Animation>("Animation");
     types().add<LineRenderer>("LineRenderer");
+    types().add<MeshMaterials>("MeshMaterials");
 }
 
 }  // namespace ct
