@@ -1,5 +1,8 @@
 #include "platform/ui/ClickBinding.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -12,10 +15,11 @@ const char* kBuiltinSetActive = "setActive";
 bool argFits(ArgKind kind, const Json& arg) {
     switch (kind) {
         case ArgKind::None: return arg.is_null();
-        case ArgKind::Int:
-            return arg.is_number_integer() || arg.is_number_unsigned() ||
-                   (arg.is_number_float() &&
-                    arg.get<double>() == static_cast<double>(static_cast<long long>(arg.get<double>())));
+        case ArgKind::Int: {
+            if (!arg.is_number()) return false;
+            const double d = arg.get<double>();
+            return d == std::floor(d) && d >= INT_MIN && d <= INT_MAX;
+        }
         case ArgKind::Float: return arg.is_number();
         case ArgKind::Bool: return arg.is_boolean();
         case ArgKind::String: return arg.is_string();

@@ -139,6 +139,8 @@ TEST_F(ButtonTest, SceneFileBindingErrorsNameFileObjectFieldAndFault) {
         {R"([{"target": "/Hub", "method": "toggle"}])", "UiProbe.toggle on '/Hub' takes an integer, the binding gives no argument"},
         {R"([{"target": "/Hub", "method": "toggle", "arg": "one"}])", "takes an integer, the binding gives the string \"one\""},
         {R"([{"target": "/Hub", "method": "ping", "arg": 3}])", "takes no argument, the binding gives the integer 3"},
+        {R"([{"target": "/Hub", "method": "toggle", "arg": 1.5}])", "the binding gives the number 1.5"},
+        {R"([{"target": "/Hub", "method": "toggle", "arg": 1e12}])", "takes an integer"},
         {R"([{"target": "/Hub", "method": "take", "arg": "/Nowhere"}])", "no object at '/Nowhere'"},
         {R"([{"target": "/Hub", "method": "ping", "component": "Camera"}])", "has no Camera"},
         {R"([{"target": "/Other", "method": "setActive", "arg": 1}])", "setActive on '/Other' takes true or false"},
