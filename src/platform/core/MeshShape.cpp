@@ -242,6 +242,20 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
     return out;
 }
 
+MeshShape::Key MeshShape::key() const {
+    return {primitive, model, pattern, size, offset, color, emission, wheelSpin, wheelSteer};
+}
+
+const std::vector<MeshShape::Part>& MeshShape::cachedParts() const {
+    const Key k = key();
+    if (!cached_ || !(k == cacheKey_)) {
+        cache_ = parts();
+        cacheKey_ = k;
+        cached_ = true;
+    }
+    return cache_;
+}
+
 void MeshShape::bounds(glm::vec3& center, glm::vec3& extents) const {
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const Part& p : parts())

@@ -53,6 +53,8 @@ public:
 
     // The primitives that make up the shape, relative to the object.
     std::vector<Part> parts() const;
+    // The same, rebuilt only when a field that shapes them has changed.
+    const std::vector<Part>& cachedParts() const;
     // Box around every part in object space: centre and half size.
     void bounds(glm::vec3& center, glm::vec3& extents) const;
 
@@ -61,6 +63,20 @@ public:
     static const char* patternName(Pattern p);
 
 private:
+    struct Key {
+        Primitive primitive;
+        Model model;
+        Pattern pattern;
+        glm::vec3 size, offset;
+        glm::vec4 color;
+        float emission, wheelSpin, wheelSteer;
+        bool operator==(const Key&) const = default;
+    };
+    Key key() const;
+
+    mutable std::vector<Part> cache_;
+    mutable Key cacheKey_{};
+    mutable bool cached_ = false;
     glm::vec3 lastPosition_{0.0f};
     float lastYaw_ = 0.0f;
     bool tracked_ = false;

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -20,8 +21,12 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+// One instance per part: its placement, normal matrix and look.
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMat;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iSizeGlow;
+layout(location = 11) in float iPattern;
 uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 out vec3 vWorld;
@@ -29,13 +34,19 @@ out vec3 vNormal;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vLight;
+flat out vec4 vColor;
+flat out vec4 vSizeGlow;
+flat out int vPattern;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = iNormalMat * aNormal;
     vLocal = aPos;
     vLocalNormal = aNormal;
     vLight = uLightVP * w;
+    vColor = iColor;
+    vSizeGlow = iSizeGlow;
+    vPattern = int(iPattern + 0.5);
     gl_Position = uViewProj * w;
 }
 )";
@@ -46,10 +57,9 @@ in vec3 vNormal;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform float uEmission;
-uniform int uPattern;
-uniform vec3 uSize;
+flat in vec4 vColor;
+flat in vec4 vSizeGlow;
+flat in int vPattern;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -80,10 +90,11 @@ float shadowFactor(vec3 n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 base = uColor.rgb;
-    float glow = uEmission;
+    vec3 base = vColor.rgb;
+    float glow = vSizeGlow.w;
+    vec3 uSize = vSizeGlow.xyz;
     vec3 m = vLocal * uSize;  // metres on the part
-    if (uPattern == 1 && abs(vLocalNormal.y) < 0.5) {
+    if (vPattern == 1 && abs(vLocalNormal.y) < 0.5) {
         // Windows: a bay every 2.5 m along the wall, a floor every 3 m.
         bool sideX = abs(vLocalNormal.x) > 0.5;
         float u = (sideX ? m.z : m.x) + 100.0;
@@ -95,29 +106,33 @@ void main() {
             if (lit > 0.55) { base = vec3(1.0, 0.86, 0.52); glow = 0.85; }
             else base = vec3(0.16, 0.21, 0.3);
         }
-    } else if (uPattern == 2) {
+    } else if (vPattern == 2) {
         vec2 g = abs(fract(m.xz / 4.0 + 0.5) - 0.5) * 4.0;
         if (min(g.x, g.y) < 0.06) base *= 0.8;
-    } else if (uPattern == 3 && vLocalNormal.y > 0.5) {
+    } else if (vPattern == 3 && vLocalNormal.y > 0.5) {
         float halfWidth = uSize.x * 0.5;
         float dash = fract(m.z / 6.0);
         if (abs(m.x) < 0.08 && dash < 0.5) base = vec3(0.95, 0.85, 0.3);
         else if (abs(abs(m.x) - (halfWidth - 0.35)) < 0.08) base = vec3(0.9);
     }
     float diffuse = max(dot(n, -uLightDir), 0.0) * shadowFactor(n);
-    vec3 lit = base * (uAmbient + uLightColor * diffuse);
+    // Sky from above, a little bounce from below, and a soft fill opposite
+    // the sun so faces in shade keep their shape.
+    float sky = 0.8 + 0.2 * n.y;
+    float fill = max(dot(n, vec3(uLightDir.x, 0.0, uLightDir.z)), 0.0) * 0.25;
+    vec3 lit = base * (uAmbient * sky + uLightColor * (diffuse + fill));
     vec3 col = mix(lit, base, clamp(glow, 0.0, 1.0));
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(col, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
 }
 )";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;
 uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightVP * iModel * vec4(aPos, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -297,42 +312,87 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
-constexpr int kShadowSize = 2048;
-constexpr float kShadowRadius = 70.0f;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowRadius = 60.0f;
+// Parts smaller than this share of their distance are below a pixel or two.
+constexpr float kTinyPart = 0.0015f;
+// Parts this small (eyes, lamps, hubs) cast no shadow worth its cost.
+constexpr float kSmallCaster = 0.12f;
 
-struct DrawItem {
-    const Mesh* mesh;
+// Per-instance data, laid out as the vertex shader's instance attributes.
+struct Instance {
     glm::mat4 model;
-    glm::vec3 size;
+    glm::mat3 normalMat;
     glm::vec4 color;
-    float emission;
-    int pattern;
-    bool castShadows;
-    glm::vec3 center;
-    float radius;
+    glm::vec4 sizeGlow;  // size in metres, emission
+    float pattern;
+    float depth;  // distance from the eye, for the draw order
 };
+
+// The parts of one mesh drawn in one call; mirrored parts wind the other way.
+struct Batch {
+    std::vector<Instance> main, shadow;
+};
+
+void bindInstances(GLuint vbo, size_t first, bool full) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto at = [&](size_t offset) {
+        return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+    };
+    const GLsizei stride = sizeof(Instance);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(glm::vec4) * i));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    const GLuint extra[] = {6, 7, 8, 9, 10, 11};
+    if (!full) {
+        for (GLuint a : extra) glDisableVertexAttribArray(a);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(6 + i);
+        glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normalMat) + sizeof(glm::vec3) * i));
+        glVertexAttribDivisor(6 + i, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribDivisor(9, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, sizeGlow)));
+    glVertexAttribDivisor(10, 1);
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, pattern)));
+    glVertexAttribDivisor(11, 1);
+}
 
 }  // namespace
 
 struct Renderer::Impl {
     GLuint program = 0, shadowProgram = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint instanceVbo = 0;
     Mesh box, sphere, cylinder, plane;
-    std::vector<DrawItem> items;
+    // Indexed by mesh (box, sphere, cylinder, plane) * 2 + mirrored.
+    std::array<Batch, 8> batches;
+    std::vector<Instance> upload;
 
     struct {
-        GLint model, normalMat, viewProj, lightVP, color, emission, pattern, size, lightDir,
-            lightColor, ambient, fogColor, fog, eye, shadows, shadowMap;
+        GLint viewProj, lightVP, lightDir, lightColor, ambient, fogColor, fog, eye, shadows, shadowMap;
     } u{};
-    GLint shadowModel = -1, shadowLightVP = -1;
+    GLint shadowLightVP = -1;
 
-    const Mesh* mesh(MeshShape::Primitive p) const {
+    int meshIndex(MeshShape::Primitive p) const {
         switch (p) {
-            case MeshShape::Primitive::Sphere: return &sphere;
-            case MeshShape::Primitive::Cylinder: return &cylinder;
-            case MeshShape::Primitive::Plane: return &plane;
-            default: return &box;
+            case MeshShape::Primitive::Sphere: return 1;
+            case MeshShape::Primitive::Cylinder: return 2;
+            case MeshShape::Primitive::Plane: return 3;
+            default: return 0;
         }
+    }
+    const Mesh& mesh(int index) const {
+        const Mesh* all[] = {&box, &sphere, &cylinder, &plane};
+        return *all[index];
     }
 };
 
@@ -342,11 +402,9 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     s.shadowProgram = link(kShadowVertex, kShadowFragment, error_);
     if (!s.program || !s.shadowProgram) return;
     auto loc = [&](const char* n) { return glGetUniformLocation(s.program, n); };
-    s.u = {loc("uModel"),    loc("uNormalMat"), loc("uViewProj"),  loc("uLightVP"),
-           loc("uColor"),    loc("uEmission"),  loc("uPattern"),   loc("uSize"),
-           loc("uLightDir"), loc("uLightColor"), loc("uAmbient"),  loc("uFogColor"),
-           loc("uFog"),      loc("uEye"),       loc("uShadows"),   loc("uShadowMap")};
-    s.shadowModel = glGetUniformLocation(s.shadowProgram, "uModel");
+    s.u = {loc("uViewProj"), loc("uLightVP"), loc("uLightDir"), loc("uLightColor"), loc("uAmbient"),
+           loc("uFogColor"), loc("uFog"),     loc("uEye"),      loc("uShadows"),    loc("uShadowMap")};
+    glGenBuffers(1, &s.instanceVbo);
     s.shadowLightVP = glGetUniformLocation(s.shadowProgram, "uLightVP");
 
     s.box = makeBox();
@@ -385,6 +443,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m->ibo);
         glDeleteVertexArrays(1, &m->vao);
     }
+    glDeleteBuffers(1, &s.instanceVbo);
     glDeleteFramebuffers(1, &s.shadowFbo);
     glDeleteTextures(1, &s.shadowTex);
     glDeleteProgram(s.program);
@@ -418,54 +477,90 @@ void Renderer::draw(Engine& engine, int width, int height) {
                                 : glm::vec2(cam->farClip * 0.4f, cam->farClip);
     const bool shadows = !light || light->shadows;
 
-    // Gather every visible part once; both passes use the list.
-    s.items.clear();
+    // Sort every part into its mesh's batch: seen by the camera, casting a
+    // shadow, or both.
+    for (Batch& b : s.batches) {
+        b.main.clear();
+        b.shadow.clear();
+    }
     const auto planes = frustumPlanes(viewProj);
+    // The shadow map covers a square around the ground ahead of the camera.
     const glm::vec3 shadowCentre = eye + cam->transform().forward() * (kShadowRadius * 0.5f);
+    glm::mat4 lightView(1.0f), lightVP(1.0f);
+    if (shadows) {
+        glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        lightView = glm::lookAt(shadowCentre - lightDir * 200.0f, shadowCentre, up);
+        // Snap to whole texels so shadows do not crawl as the camera moves.
+        const float texel = 2.0f * kShadowRadius / kShadowSize;
+        glm::vec4 o = lightView * glm::vec4(shadowCentre, 1.0f);
+        glm::vec2 snap(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y);
+        lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lightView;
+        lightVP = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 400.0f) *
+                  lightView;
+    }
     for (MeshShape* shape : engine.findObjectsOfType<MeshShape>()) {
         if (!shape->enabled()) continue;
         ++stats_.shapes;
         const glm::mat4 world = shape->transform().localToWorld();
-        const glm::vec3 scale = shape->transform().lossyScale();
-        for (const MeshShape::Part& p : shape->parts()) {
-            DrawItem it;
-            it.mesh = s.mesh(p.primitive);
-            it.model = world * p.local;
-            it.size = p.size * glm::abs(scale);
-            it.color = p.color;
-            it.emission = p.emission;
-            it.pattern = static_cast<int>(p.pattern);
-            it.castShadows = shape->castShadows;
-            it.center = glm::vec3(it.model[3]);
-            it.radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(it.model[0])),
-                                                     glm::length(glm::vec3(it.model[1])),
-                                                     glm::length(glm::vec3(it.model[2]))));
-            const bool inView = sphereVisible(planes, it.center, it.radius);
-            const bool inShadow =
-                shadows && it.castShadows &&
-                glm::length(it.center - shadowCentre) < kShadowRadius * 1.8f + it.radius;
+        const glm::vec3 scale = glm::abs(shape->transform().lossyScale());
+        const bool casts = shadows && shape->castShadows;
+        for (const MeshShape::Part& p : shape->cachedParts()) {
+            Instance in;
+            in.model = world * p.local;
+            const glm::vec3 centre(in.model[3]);
+            const float radius = 0.5f * glm::length(glm::vec3(glm::length(glm::vec3(in.model[0])),
+                                                              glm::length(glm::vec3(in.model[1])),
+                                                              glm::length(glm::vec3(in.model[2]))));
+            const float dist = glm::length(centre - eye);
+            const bool inView = sphereVisible(planes, centre, radius) && radius > dist * kTinyPart;
+            bool inShadow = casts && radius > kSmallCaster && p.primitive != MeshShape::Primitive::Plane;
+            if (inShadow) {
+                const glm::vec3 l = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+                inShadow = std::abs(l.x) < kShadowRadius + radius && std::abs(l.y) < kShadowRadius + radius;
+            }
             if (!inView && !inShadow) continue;
-            if (!inView) it.color.a = -1.0f;  // shadow caster only
-            s.items.push_back(it);
+            const glm::mat3 m3(in.model);
+            const int mi = s.meshIndex(p.primitive) * 2 + (glm::determinant(m3) < 0 ? 1 : 0);
+            if (inShadow) s.batches[mi].shadow.push_back(in);
+            if (!inView) continue;
+            in.normalMat = glm::transpose(glm::inverse(m3));
+            in.color = p.color;
+            in.sizeGlow = glm::vec4(p.size * scale, p.emission);
+            in.pattern = static_cast<float>(p.pattern);
+            in.depth = dist;
+            s.batches[mi].main.push_back(in);
+            ++stats_.drawn;
         }
     }
+
+    // Near parts first, so the depth test spares the shading of what they hide.
+    for (Batch& b : s.batches)
+        std::sort(b.main.begin(), b.main.end(),
+                  [](const Instance& x, const Instance& y) { return x.depth < y.depth; });
+
+    // One upload for the frame: the shadow lists, then the main lists.
+    s.upload.clear();
+    std::array<size_t, 8> shadowAt{}, mainAt{};
+    for (size_t b = 0; b < s.batches.size(); ++b) {
+        shadowAt[b] = s.upload.size();
+        s.upload.insert(s.upload.end(), s.batches[b].shadow.begin(), s.batches[b].shadow.end());
+    }
+    for (size_t b = 0; b < s.batches.size(); ++b) {
+        mainAt[b] = s.upload.size();
+        s.upload.insert(s.upload.end(), s.batches[b].main.begin(), s.batches[b].main.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+    if (!s.upload.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)),
+                        s.upload.data());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    glm::mat4 lightVP(1.0f);
     if (shadows) {
-        glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 lview = glm::lookAt(shadowCentre - lightDir * 200.0f, shadowCentre, up);
-        // Snap to whole texels so shadows do not crawl as the camera moves.
-        const float texel = 2.0f * kShadowRadius / kShadowSize;
-        glm::vec4 o = lview * glm::vec4(shadowCentre, 1.0f);
-        glm::vec2 snap(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y);
-        lview = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lview;
-        lightVP = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f,
-                             400.0f) *
-                  lview;
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -474,11 +569,13 @@ void Renderer::draw(Engine& engine, int width, int height) {
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(s.shadowProgram);
         glUniformMatrix4fv(s.shadowLightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
-        for (const DrawItem& it : s.items) {
-            if (!it.castShadows || it.mesh == &s.plane) continue;
-            glUniformMatrix4fv(s.shadowModel, 1, GL_FALSE, glm::value_ptr(it.model));
-            glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        for (size_t b = 0; b < s.batches.size(); ++b) {
+            const auto n = static_cast<GLsizei>(s.batches[b].shadow.size());
+            if (n == 0) continue;
+            const Mesh& m = s.mesh(static_cast<int>(b / 2));
+            glBindVertexArray(m.vao);
+            bindInstances(s.instanceVbo, shadowAt[b], false);
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, n);
             ++stats_.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -499,25 +596,18 @@ void Renderer::draw(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
     glUniform1i(s.u.shadowMap, 0);
-    // The view mirrors Z, so outward faces wind clockwise on screen.
+    // The view mirrors Z, so outward faces wind clockwise on screen; a
+    // mirrored part flips that again.
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const DrawItem& it : s.items) {
-        if (it.color.a < 0) continue;
-        // A mirrored part (negative scale) flips its winding too.
-        const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0;
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix4fv(s.u.model, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(s.u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(s.u.color, 1, glm::value_ptr(it.color));
-        glUniform1f(s.u.emission, it.emission);
-        glUniform1i(s.u.pattern, it.pattern);
-        glUniform3fv(s.u.size, 1, glm::value_ptr(it.size));
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawn;
+    for (size_t b = 0; b < s.batches.size(); ++b) {
+        const auto n = static_cast<GLsizei>(s.batches[b].main.size());
+        if (n == 0) continue;
+        const Mesh& m = s.mesh(static_cast<int>(b / 2));
+        glFrontFace(b % 2 ? GL_CCW : GL_CW);
+        glBindVertexArray(m.vao);
+        bindInstances(s.instanceVbo, mainAt[b], true);
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, n);
         ++stats_.drawCalls;
     }
     glBindVertexArray(0);

@@ -156,6 +156,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
 
     int exitCode = 0;
     int framesDrawn = 0;
+    double totalUpdateMs = 0, totalRenderMs = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     while (running && !engine.app().quitRequested() && !console.quitRequested()) {
@@ -225,14 +226,18 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        if (overlay.statsOpen()) glFinish();  // so the figure covers the GPU's work too
+        if (overlay.statsOpen() || screenshot) glFinish();  // so the figure covers the GPU's work too
         timings.renderMs = msSince(renderStart);
 
         ++framesDrawn;
+        totalUpdateMs += timings.updateMs;
+        totalRenderMs += timings.renderMs;
         if (screenshot && framesDrawn >= std::max(1, opts.frames)) {
             if (writeScreenshot(opts.screenshot, w, h)) {
-                std::printf("screenshot written to %s (%dx%d, frame %d)\n", opts.screenshot.c_str(), w, h,
-                            framesDrawn);
+                std::printf("screenshot written to %s (%dx%d, frame %d; per frame %.1f ms update, %.1f ms render, "
+                            "%d shapes, %d parts drawn)\n",
+                            opts.screenshot.c_str(), w, h, framesDrawn, totalUpdateMs / framesDrawn,
+                            totalRenderMs / framesDrawn, renderer.stats().shapes, renderer.stats().drawn);
             } else {
                 std::fprintf(stderr, "croaktown: cannot write screenshot %s\n", opts.screenshot.c_str());
                 exitCode = 1;
