@@ -81,6 +81,26 @@ TEST_F(ShooterTest, HeroWalksOnInputRelativeToTheCameraAndStopsAtWalls) {
     EXPECT_NEAR(hero().getComponent<Animator>()->getFloat("Speed"), 1.0f, 1e-3);
 }
 
+TEST_F(ShooterTest, HeroWithARigidBodyWalksByItsVelocity) {
+    loadScene(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+        {"name": "Hero", "position": [0, 0.05, 0], "components": [
+            {"type": "Rigidbody", "mass": 70, "freezeRotation": true},
+            {"type": "CapsuleCollider", "center": [0, 1, 0]},
+            {"type": "ThirdPersonController"}]}]})");
+    run(0.5);
+    Input::get().holdAxis("Horizontal", 1);
+    run(1.0);
+    GameObject& h = obj("/Hero");
+    EXPECT_NEAR(h.transform().position().x, 5.0f, 0.3f);
+    EXPECT_NEAR(h.transform().position().z, 0.0f, 0.05f);
+    EXPECT_GT(h.transform().forward().x, 0.95f);
+    EXPECT_TRUE(h.getComponent<ThirdPersonController>()->isGrounded());
+    Input::get().holdAxis("Horizontal", 0);
+    run(0.5);
+    EXPECT_LT(glm::length(h.getComponent<Rigidbody>()->velocity()), 0.1f);
+}
+
 TEST_F(ShooterTest, DamageRecordsLowerHealthAndDeathHappensOnce) {
     arena();
     int deaths = 0;
