@@ -35,9 +35,10 @@ void AnimSystem::animate() {
         Animation* an = r.get();
         if (!an || !an->isActiveAndEnabled()) continue;
         float rate = 1.0f;
-        // A clip that a controller's states drive runs at the controller's speed.
-        if (Animator* a = an->gameObject().getComponent<Animator>(); a && !a->states.empty())
-            rate = a->isActiveAndEnabled() ? a->speed : 0.0f;
+        // The object's controller sets the pace of its clips (speed 0 freezes
+        // an obstacle); switched off, it holds the clips its states drive.
+        if (Animator* a = an->gameObject().getComponent<Animator>())
+            rate = a->isActiveAndEnabled() ? a->speed : (a->states.empty() ? 1.0f : 0.0f);
         e.guard(an, "animate", [&] { an->advance(e.deltaTime() * rate); });
     }
     for (auto& r : animators) {

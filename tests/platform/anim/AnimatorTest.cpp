@@ -144,6 +144,21 @@ TEST_F(AnimatorTest, StatesPickTheClipFromParameters) {
     EXPECT_EQ(errorCount(), 0u);
 }
 
+TEST_F(AnimatorTest, ControllerSpeedZeroFreezesTheObjectsClip) {
+    loadScene(R"({"objects": [{"name": "Hammer", "components": [
+        {"type": "Animator"},
+        {"type": "Animation", "clip": "swing", "clips": [{"name": "swing", "length": 2,
+            "tracks": [{"property": "position", "keys": [[0, 0, 0, 0], [2, 2, 0, 0]]}]}]}]}]})");
+    engine->frame(0.5);
+    EXPECT_NEAR(obj("/Hammer").transform().position().x, 0.5f, 1e-4);
+    animator("/Hammer").speed = 0.0f;
+    engine->frame(0.5);
+    EXPECT_NEAR(obj("/Hammer").transform().position().x, 0.5f, 1e-4);
+    animator("/Hammer").speed = 2.0f;
+    engine->frame(0.25);
+    EXPECT_NEAR(obj("/Hammer").transform().position().x, 1.0f, 1e-4);
+}
+
 TEST_F(AnimatorTest, StateTestingAnUndeclaredParameterIsReported) {
     loadScene(R"({"objects": [{"name": "Door", "components": [{"type": "Animator",
         "states": [{"clip": "open", "when": {"isOpen": true}}]}]}]})");
