@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "XvfbServer.h"
 #include "platform/console/Console.h"
+#include "platform/input/Input.h"
+#include "platform/packages/ScreenFade.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
 
@@ -274,6 +277,104 @@ TEST_F(WindowTest, ClickOnAButtonRunsItsBindingAndAMissDoesNot) {
     Shot s = render(scene, 12);
     EXPECT_EQ(s.exitCode, 0);
     EXPECT_EQ(obj("/Counter").getComponent<ClickCounter>()->clicks, 1);
+}
+
+namespace {
+
+void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = code;
+    SDL_PushEvent(&ev);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, KeysReachTheGameByName) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode code;
+        const char* name;
+    } cases[] = {
+        {SDLK_w, SDL_SCANCODE_W, "w"},           {SDLK_SPACE, SDL_SCANCODE_SPACE, "space"},
+        {SDLK_e, SDL_SCANCODE_E, "e"},           {SDLK_g, SDL_SCANCODE_G, "g"},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, "return"}, {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, "escape"},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, "left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        bool sawDown = false, heldWhileDown = false, sawUp = false;
+        float vertical = 0, horizontal = 0;
+        FrameHook::hook = [&](int frame) {
+            Input& in = Input::get();
+            sawDown = sawDown || in.getKeyDown(c.name);
+            sawUp = sawUp || in.getKeyUp(c.name);
+            if (frame == 3) {
+                heldWhileDown = in.getKey(c.name);
+                vertical = in.getAxis("Vertical");
+                horizontal = in.getAxis("Horizontal");
+            }
+            if (frame == 1) pushKey(SDL_KEYDOWN, c.key, c.code);
+            if (frame == 4) pushKey(SDL_KEYUP, c.key, c.code);
+        };
+        Shot s = render(sceneWith(R"({"name": "Hook", "components": [{"type": "FrameHook"}]})"), 8);
+        EXPECT_EQ(s.exitCode, 0);
+        EXPECT_TRUE(sawDown);
+        EXPECT_TRUE(heldWhileDown);
+        EXPECT_TRUE(sawUp);
+        EXPECT_EQ(vertical, c.key == SDLK_w ? 1.0f : 0.0f);
+        EXPECT_EQ(horizontal, c.key == SDLK_LEFT ? -1.0f : 0.0f);
+    }
+}
+
+TEST_F(WindowTest, BackquoteOpensTheConsoleAndItsCommandsRun) {
+    int lastFrame = -1;
+    bool typingReachedGame = false;
+    FrameHook::hook = [&](int frame) {
+        lastFrame = frame;
+        typingReachedGame = typingReachedGame || Input::get().getKey("q");
+        if (frame == 1) pushKey(SDL_KEYDOWN, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+        if (frame == 2) pushKey(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+        if (frame == 4) {
+            SDL_Event ev{};
+            ev.type = SDL_TEXTINPUT;
+            ev.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            std::snprintf(ev.text.text, sizeof ev.text.text, "quit");
+            SDL_PushEvent(&ev);
+            // Typing in the console is not playing: the letters stay out of the game.
+            pushKey(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
+        }
+        if (frame == 6) pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+        if (frame == 7) pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    };
+    Shot s = render(sceneWith(R"({"name": "Hook", "components": [{"type": "FrameHook"}]})"), 60);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_TRUE(engine->app().quitRequested());
+    EXPECT_LT(lastFrame, 20);  // the console's quit ended the run long before 60 frames
+    EXPECT_TRUE(s.rgb.empty());
+    EXPECT_FALSE(typingReachedGame);
+}
+
+TEST_F(WindowTest, ScreenFadeDarkensTheSceneButNotTheCanvas) {
+    const std::string scene = sceneWith(R"({"name": "Box", "position": [0, 1, 3], "components": [
+            {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]},
+        {"name": "Hook", "components": [{"type": "FrameHook"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Corner", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [100, 100]},
+                {"type": "Image", "color": [0, 1, 0, 1]}]}]})");
+    FrameHook::hook = [](int frame) {
+        if (frame == 1) ScreenFade::get().fadeTo(1.0f, 0.0f);
+    };
+    Shot s = render(scene, 4);
+    ASSERT_FALSE(s.rgb.empty());
+    EXPECT_LT(brightness(s.at(640, 360)), 15);  // the red box is gone in the dark
+    EXPECT_LT(brightness(s.at(900, 100)), 15);  // and so is the sky
+    EXPECT_TRUE(greenish(s.at(50, 50)));        // the canvas stays on top
 }
 
 TEST_F(WindowTest, NoDisplayIsAClearFailure) {
