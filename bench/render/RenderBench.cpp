@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/modules/Modules.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Light.h"
+#include "platform/core/MeshShape.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+using ct::MeshShape;
+
+MeshShape& shapeOn(ct::GameObject& o) { return o.addComponent<MeshShape>(); }
+
+// A city of 10 x 10 blocks: four buildings a block, streets both ways, 120
+// cars and 200 people, the camera at street level.
+void buildCity(ct::Engine& e) {
+    e.emptyScene("City");
+    auto& cam = e.createObject("Camera");
+    cam.transform().setPosition({5, 4, -10});
+    cam.transform().setEulerAngles({12, 10, 0});
+    cam.addComponent<ct::Camera>().farClip = 600;
+    auto& sun = e.createObject("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    auto& light = sun.addComponent<ct::Light>();
+    light.fogStart = 60;
+    light.fogEnd = 350;
+    auto& ground = shapeOn(e.createObject("Ground"));
+    ground.primitive = MeshShape::Primitive::Plane;
+    ground.size = {800, 1, 800};
+    ground.pattern = MeshShape::Pattern::Grid;
+    const float block = 40;
+    for (int g = -5; g <= 5; ++g) {
+        for (int axis = 0; axis < 2; ++axis) {
+            auto& road = e.createObject("Road");
+            road.transform().setPosition(axis ? glm::vec3(0, 0.015f, g * block) : glm::vec3(g * block, 0.02f, 0));
+            road.transform().setEulerAngles({0, axis ? 90.0f : 0.0f, 0});
+            auto& m = shapeOn(road);
+            m.primitive = MeshShape::Primitive::Plane;
+            m.pattern = MeshShape::Pattern::Road;
+            m.size = {10, 1, 440};
+            m.color = {0.22f, 0.22f, 0.24f, 1};
+        }
+    }
+    ct::Random& r = e.random();
+    for (int gx = -5; gx < 5; ++gx)
+        for (int gz = -5; gz < 5; ++gz)
+            for (float dx : {-8.0f, 8.0f})
+                for (float dz : {-8.0f, 8.0f}) {
+                    auto& b = e.createObject("Building");
+                    b.transform().setPosition({gx * block + block / 2 + dx, 0, gz * block + block / 2 + dz});
+                    auto& m = shapeOn(b);
+                    m.model = MeshShape::Model::Building;
+                    m.size = {13, static_cast<float>(r.rangeInclusive(10, 36)), 13};
+                    m.color = {r.range(0.5f, 0.85f), r.range(0.5f, 0.8f), r.range(0.5f, 0.75f), 1};
+                }
+    for (int i = 0; i < 120; ++i) {
+        auto& c = e.createObject("Car");
+        c.transform().setPosition({r.range(-5, 6) * block + (r.range(0, 2) ? 2.5f : -2.5f), 0, r.range(-200.0f, 200.0f)});
+        c.transform().setEulerAngles({0, r.range(0, 2) ? 0.0f : 180.0f, 0});
+        auto& m = shapeOn(c);
+        m.model = MeshShape::Model::Car;
+        m.color = {r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), 1};
+    }
+    const MeshShape::Model people[] = {MeshShape::Model::Character, MeshShape::Model::Officer,
+                                       MeshShape::Model::Gangster};
+    for (int i = 0; i < 200; ++i) {
+        auto& p = e.createObject("Person");
+        p.transform().setPosition({r.range(-5, 6) * block + (r.range(0, 2) ? 6.0f : -6.0f), 0, r.range(-200.0f, 200.0f)});
+        p.transform().setEulerAngles({0, r.range(0.0f, 360.0f), 0});
+        auto& m = shapeOn(p);
+        m.model = people[r.range(0, 3)];
+        m.color = {r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), 1};
+    }
+    auto& hero = e.createObject("Hero");
+    hero.transform().setPosition({5, 0, -4});
+    shapeOn(hero).model = MeshShape::Model::Hero;
+}
+
+// One frame of the city at 1280 x 720 in a window; on a machine without a
+// GPU that is Mesa's software rasteriser (run it under Xvfb).
+void BM_RenderFrame_City(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display: run under Xvfb");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
+    SDL_GLContext gl = win ? SDL_GL_CreateContext(win) : nullptr;
+    if (!gl) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        if (win) SDL_DestroyWindow(win);
+        SDL_Quit();
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    {
+        ct::registerAll();
+        ct::EngineConfig cfg;
+        cfg.echoLog = false;
+        cfg.seed = 7;
+        ct::Engine engine(cfg);
+        buildCity(engine);
+        engine.frame();
+        ct::Renderer renderer;
+        if (!renderer.ok()) {
+            state.SkipWithError(renderer.error().c_str());
+        } else {
+            for (auto _ : state) {
+                renderer.draw(engine, 1280, 720);
+                glFinish();
+            }
+            state.counters["parts"] = renderer.stats().drawn;
+            state.counters["shapes"] = renderer.stats().shapes;
+            state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+        }
+    }
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+}
+BENCHMARK(BM_RenderFrame_City)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
