@@ -89,7 +89,25 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .method("RateUs", &GamePlayManager::RateUs)
         .method("gameControl", &GamePlayManager::gameControl)
         .method("loadLevel1", &GamePlayManager::loadLevel1)
-        .method("toggleQuestionPanel", &GamePlayManager::toggleQuestionPanel);
+        .method("toggleQuestionPanel", &GamePlayManager::toggleQuestionPanel)
+        .method("buyThisBullets", &GamePlayManager::buyThisBullets)
+        .method("buyThisGun", &GamePlayManager::buyThisGun)
+        .method("saveAllAmmo", &GamePlayManager::saveAllAmmo)
+        .method("setAllAmmo", &GamePlayManager::setAllAmmo)
+        .method("setAllAmmos", &GamePlayManager::setAllAmmos)
+        .method("changeGun", &GamePlayManager::changeGun)
+        .method("nextGun", &GamePlayManager::nextGun)
+        .method("prevGun", &GamePlayManager::prevGun)
+        .method("toggleAiming", &GamePlayManager::toggleAiming)
+        .method("throwGrenade", &GamePlayManager::throwGrenade)
+        .method("resetThrow", &GamePlayManager::resetThrow)
+        .method("toggleStorePanel", &GamePlayManager::toggleStorePanel)
+        .method("toggleGunStorePanel", &GamePlayManager::toggleGunStorePanel)
+        .method("toggleBulletStorePanel", &GamePlayManager::toggleBulletStorePanel)
+        .method("toggleNotEnoughPanel", &GamePlayManager::toggleNotEnoughPanel)
+        .method("WTF", &GamePlayManager::WTF)
+        .method("handleStars", &GamePlayManager::handleStars)
+        .method("coolDown", &GamePlayManager::coolDown);
 }
 
 void GamePlayManager::awake() {
@@ -104,8 +122,7 @@ void GamePlayManager::start() {
     engine().setTimeScale(1.0f);
     RewardedVideoAds::initialize(GC::RewardedAdsAndroidID);
     ammoManager = player->getComponentInChildren<AmmoManager>(true);
-    // The arsenal's start-up (setAllAmmos, 2 s later) is scheduled here once
-    // the arsenal operations exist.
+    invoke("setAllAmmos", 2.0f);
     activeGun = 5;
     OrvoAdsManager::loadGamePlayInterstitial();
     Analytics::LogScreen("GamePlay:" + std::to_string(GC::activeLevel));

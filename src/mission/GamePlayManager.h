@@ -112,8 +112,29 @@ public:
     void gameControl();
     void loadLevel1();
 
-    // ---- shop ----------------------------------------------------------------
+    // ---- arsenal and shop (arsenal/) ----------------------------------------
+    void buyThisBullets(int val);
+    void buyThisGun(int val);
+    void saveAmmo(const std::string& gunName, int gunNumber, int activeBullet, int clipBullet);
+    void saveAllAmmo();
+    void setAllAmmo();
+    void setAllAmmos();
+    void changeGun();
+    void nextGun();
+    void prevGun();
+    void toggleAiming(bool val);
+    void throwGrenade();
+    void resetThrow();
     void toggleQuestionPanel(bool val);
+    void toggleStorePanel(bool val);
+    void toggleGunStorePanel(bool val);
+    void toggleBulletStorePanel(bool val);
+    void toggleNotEnoughPanel(bool val);
+    void WTF();
+
+    // ---- wanted level (city/) -----------------------------------------------
+    void handleStars();
+    void coolDown();
 
     // The play-time bucket for a number of minutes, "" for none.
     static const char* minutesBucket(float minutes);
@@ -121,6 +142,8 @@ public:
 private:
     // Runs one step; true when it completed the level.
     bool perform(const MissionStep& step);
+    // Holds weapon slot 0-4 with its button pictures and attack animation.
+    void equipSlot(int slot);
 };
 
 }  // namespace ct

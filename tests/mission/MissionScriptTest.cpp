@@ -177,7 +177,7 @@ TEST_F(MissionScriptTest, StepsSwitchTheLevelsObjects) {
 // The arrow sits on the HUD, so it shows only when the HUD comes back.
 TEST_F(MissionScriptTest, LevelOneSwitchesTheDirectionArrow) {
     start(1);
-    const std::string arrow = "/HUD/MainCanvas/Arrow";
+    const std::string arrow = "/Player/DirectionArrow";
     gpm().objectiveCount = 18;
     gpm().gameControl();
     EXPECT_TRUE(onSelf(arrow));

@@ -10,6 +10,7 @@
 #include "platform/ui/UiTypes.h"
 #include "mission/MissionModule.h"
 #include "services/ServicesModule.h"
+#include "sites/SitesModule.h"
 #include "state/StateModule.h"
 
 namespace ct {
@@ -26,6 +27,7 @@ void registerAll() {
     registerState();
     registerServices();
     registerMission();
+    registerSites();
     registerAnim();
     registerAudio();
     registerStandInPackages();

@@ -1,0 +1,227 @@
+#include "sites/DestinationPoint.h"
+
+#include <string>
+
+#include "cameras/MyLookAt.h"
+#include "mission/DialogScript.h"
+#include "mission/GamePlayManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/prefs/Prefs.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+using GC = GameConstants;
+
+namespace {
+
+bool isPlayer(const GameObject& o) { return o.compareTag("Player"); }
+
+// Sites share one countdown ring that fills in 10 s of standing in them.
+constexpr float kFillPerSecond = 0.1f;
+constexpr float kFade = 1.5f;
+constexpr float kAfterFade = 1.2f;
+// The contact timer grows by itself every step until it reaches this.
+constexpr float kContactDone = 6.0f;
+
+}  // namespace
+
+void DestinationPoint::reflect(TypeBuilder<DestinationPoint>& t) {
+    t.field("gpm", &DestinationPoint::gpm)
+        .field("nextDestination", &DestinationPoint::nextDestination)
+        .field("objHide", &DestinationPoint::objHide)
+        .field("oneTimeCheck", &DestinationPoint::oneTimeCheck)
+        .field("completeTimeCheck", &DestinationPoint::completeTimeCheck)
+        .field("radialBarCheck", &DestinationPoint::radialBarCheck)
+        .field("countdown", &DestinationPoint::countdown)
+        .method("startFade", &DestinationPoint::startFade)
+        .method("showStore", &DestinationPoint::showStore)
+        .method("startCoolDown", &DestinationPoint::startCoolDown)
+        .method("openDoor", &DestinationPoint::openDoor)
+        .method("level3DumpTruck", &DestinationPoint::level3DumpTruck)
+        .method("Complete", &DestinationPoint::Complete)
+        .method("Fail", &DestinationPoint::Fail);
+}
+
+bool DestinationPoint::tagged(const char* tag) const { return gameObject().compareTag(tag); }
+
+void DestinationPoint::awake() {
+    gpm = engine().findObjectOfType<GamePlayManager>();
+    if (tagged("Player") || tagged("Water")) return;
+    // The point woken last leads every direction arrow.
+    const auto& arrows = gpm->arrow;
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        auto* look = arrows[i]->getComponent<MyLookAt>();
+        if (!look)
+            throw MissingReference("GamePlayManager", "arrow[" + std::to_string(i) + "] (no MyLookAt)");
+        look->target = &gameObject();
+    }
+}
+
+void DestinationPoint::radialStep(const std::function<void()>& done) {
+    Image& bar = *gpm->loadingBar;
+    if (!radialBarCheck) {
+        gpm->radialProgressBar->setActive(true);
+        bar.fillAmount += engine().fixedDeltaTime() * kFillPerSecond;
+    }
+    if (bar.fillAmount >= 1.0f && !oneTimeCheck) {
+        radialBarCheck = true;
+        gpm->radialProgressBar->setActive(false);
+        bar.fillAmount = 0.0f;
+        done();
+        oneTimeCheck = true;
+    }
+}
+
+void DestinationPoint::setDoorClosed(bool closed) {
+    auto* door = nextDestination->getComponent<Animator>();
+    if (!door) throw MissingReference("DestinationPoint", "nextDestination (no Animator)");
+    door->setBool("closeDoor", closed);
+}
+
+void DestinationPoint::onTriggerEnter(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (oneTimeCheck) return;
+    if (tagged("boss2") && o.name() == "hitBox") {
+        gpm->civilianDeathSound->play();
+        GC::enemyDeadCount += 1;
+        oneTimeCheck = true;
+        auto* anim = getComponent<Animator>();
+        if (!anim) throw MissingReference("DestinationPoint", "own object (no Animator)");
+        anim->setBool("isDead", true);
+        return;
+    }
+    if (!isPlayer(o)) return;
+    if (tagged("cooldown")) {
+        // Not marked fired: the stay rule runs the countdown next.
+        setDoorClosed(true);
+        objHide->setActive(true);
+    } else if (tagged("cash")) {
+        Prefs& prefs = engine().prefs();
+        prefs.setInt(GC::currency, prefs.getInt(GC::currency, 0) + engine().random().rangeInclusive(5, 20));
+        prefs.save();
+        oneTimeCheck = true;
+        engine().destroy(&gameObject());
+    } else if (tagged("store")) {
+        // Every visit asks again.
+        startFade();
+        invoke("showStore", kAfterFade);
+    } else if (tagged("dest")) {
+        gpm->gameControl();
+        gameObject().setActive(false);
+        oneTimeCheck = true;
+    } else if (tagged("boss1")) {
+        gpm->gameControl();
+        oneTimeCheck = true;
+    } else if (tagged("Grass")) {
+        gpm->GameOver();
+        oneTimeCheck = true;
+    }
+}
+
+void DestinationPoint::onTriggerStay(Collider& other) {
+    if (!isPlayer(other.gameObject())) return;
+    if (tagged("cooldown")) {
+        if (oneTimeCheck) return;
+        radialStep([this] {
+            gpm->fadeIn(kFade);
+            invoke("startCoolDown", kAfterFade);
+        });
+    } else if (tagged("basket")) {
+        if (oneTimeCheck) return;
+        radialStep([this] {
+            gpm->fadeIn(kFade);
+            invoke("Complete", kAfterFade);
+        });
+    } else if (tagged("Start")) {
+        radialStep([this] {
+            switch (GC::activeLevel) {
+                case 1: invoke("Complete", kAfterFade); break;
+                case 2:
+                    gpm->fadeIn(kFade);
+                    invoke("level3DumpTruck", kAfterFade);
+                    break;
+                case 4:
+                    gpm->dialogScript->showDialogBox("Now Dump All the Stone Gravel on the Destroyed Road");
+                    GC::firstObjectiveCleared = true;
+                    gameObject().setActive(false);
+                    break;
+                default: break;
+            }
+        });
+    } else if (tagged("Finish")) {
+        if (GC::activeLevel < 1 || GC::activeLevel > 8) return;
+        radialStep([this] {
+            gpm->fadeIn(kFade);
+            invoke("Complete", kAfterFade);
+        });
+    } else if (tagged("End")) {
+        if (GC::activeLevel != 3) return;
+        radialStep([this] { invoke("Complete", 1.0f); });
+    }
+}
+
+void DestinationPoint::onTriggerExit(Collider& other) {
+    if (!tagged("cooldown") || !isPlayer(other.gameObject())) return;
+    // An unfinished countdown starts again from empty.
+    gpm->radialProgressBar->setActive(false);
+    gpm->loadingBar->fillAmount = 0.0f;
+}
+
+void DestinationPoint::onCollisionEnter(Collision& c) {
+    if (!c.gameObject || !isPlayer(*c.gameObject) || !tagged("sand")) return;
+    // Once per run of the program, not per scene.
+    if (GC::snowCheck) return;
+    GC::snowCheck = true;
+    engine().destroy(&gameObject());
+}
+
+void DestinationPoint::onCollisionStay(Collision& c) {
+    if (!c.gameObject || !isPlayer(*c.gameObject)) return;
+    const bool stone = tagged("stone");
+    if (!stone && !tagged("roller")) return;
+    // Grows by its own size each step: from 1 it reaches 6 after about 1.8 s.
+    if (countdown < kContactDone) {
+        countdown += countdown * engine().fixedDeltaTime();
+        return;
+    }
+    if (oneTimeCheck) return;
+    if (stone) {
+        oneTimeCheck = true;
+    } else {
+        nextDestination->setActive(true);
+    }
+    engine().destroy(&gameObject());
+}
+
+void DestinationPoint::startFade() { gpm->fadeIn(kFade); }
+
+void DestinationPoint::showStore() { gpm->toggleQuestionPanel(true); }
+
+void DestinationPoint::startCoolDown() {
+    gpm->coolDown();
+    invoke("openDoor", 2.0f);
+}
+
+void DestinationPoint::openDoor() {
+    setDoorClosed(false);
+    objHide->setActive(false);
+}
+
+void DestinationPoint::level3DumpTruck() {
+    gpm->dialogScript->showDialogBox("Now Drive the Dump Truck and then Drop Stone Gravel to Old Road");
+}
+
+void DestinationPoint::Complete() {
+    if (completeTimeCheck) return;
+    gpm->mainCanvas->setActive(true);
+    gpm->gameControl();
+    completeTimeCheck = true;
+}
+
+void DestinationPoint::Fail() { gpm->GameOver(); }
+
+}  // namespace ct
