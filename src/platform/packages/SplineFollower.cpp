@@ -42,18 +42,35 @@ void SplineFollower::start() {
     if (moveOnStart) startMove();
 }
 
-bool SplineFollower::collectPoints(std::vector<glm::vec3>& out) {
+void SplineFollower::collectObjects(std::vector<GameObject*>& out) {
     out.clear();
     if (!waypoints.empty()) {
         for (auto& w : waypoints)
-            if (GameObject* o = w.get()) out.push_back(o->transform().position());
+            if (GameObject* o = w.get()) out.push_back(o);
     } else if (GameObject* p = path.get()) {
-        for (auto& c : p->children()) out.push_back(c->transform().position());
+        for (auto& c : p->children()) out.push_back(c.get());
     }
+}
+
+bool SplineFollower::collectPoints(std::vector<glm::vec3>& out) {
+    out.clear();
+    for (GameObject* o : sources_) out.push_back(o->transform().position());
     return out.size() >= 2;
 }
 
 bool SplineFollower::rebuild() {
+    const bool closed = static_cast<LoopType>(loopType) == LoopType::Loop;
+    // Waypoints rarely move: unchanged transforms keep the length table.
+    std::vector<GameObject*> objs;
+    collectObjects(objs);
+    if (!table_.empty() && objs == sources_ && closed == closed_) {
+        bool same = true;
+        for (size_t i = 0; i < objs.size() && same; ++i) same = objs[i]->transform().version() == versions_[i];
+        if (same) return true;
+    }
+    sources_ = std::move(objs);
+    versions_.clear();
+    for (GameObject* o : sources_) versions_.push_back(o->transform().version());
     std::vector<glm::vec3> pts;
     if (!collectPoints(pts)) {
         if (!warned_)
@@ -63,8 +80,6 @@ bool SplineFollower::rebuild() {
         table_.clear();
         return false;
     }
-    const bool closed = static_cast<LoopType>(loopType) == LoopType::Loop;
-    // Waypoints rarely move; only a change rebuilds the length table.
     if (pts == points_ && closed == closed_ && !table_.empty()) return true;
     points_ = std::move(pts);
     closed_ = closed;

@@ -53,12 +53,15 @@ private:
         glm::vec3 position;
     };
     bool collectPoints(std::vector<glm::vec3>& out);
+    void collectObjects(std::vector<GameObject*>& out);
     bool rebuild();  // false when there is no usable path
     void place();
     float nearestDistance(const glm::vec3& p) const;
     glm::vec3 sampleAt(float d, glm::vec3* tangent) const;
 
     std::vector<glm::vec3> points_;
+    std::vector<GameObject*> sources_;  // the waypoint objects the table was built from
+    std::vector<unsigned> versions_;    // and their transform versions then
     std::vector<Sample> table_;
     bool closed_ = false;
     bool moving_ = false;

@@ -119,6 +119,17 @@ TEST_F(SplineFollowerTest, SmoothPathPassesThroughEveryWaypoint) {
     }
 }
 
+TEST_F(SplineFollowerTest, MovedWaypointsReshapeThePath) {
+    road();
+    EXPECT_FLOAT_EQ(follower().pathLength(), 40.0f);
+    obj("/Road/B").transform().setPosition({20, 0, 0});
+    obj("/Road/C").transform().setPosition({20, 0, 10});
+    EXPECT_FLOAT_EQ(follower().pathLength(), 60.0f);
+    // Moving the whole path moves every point with it.
+    obj("/Road").transform().setPosition({0, 5, 0});
+    EXPECT_EQ(follower().pointAt(0.0f), glm::vec3(0, 5, 0));
+}
+
 TEST_F(SplineFollowerTest, MissingPathIsReportedOnce) {
     loadScene(R"({"objects": [{"name": "Car", "components": [{"type": "SplineFollower", "moveOnStart": true}]}]})");
     run(1.0);
