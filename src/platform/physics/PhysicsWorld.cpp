@@ -85,7 +85,8 @@ float dampingFor(float drag, float dt) {
     return std::clamp(d, 0.0f, 1.0f);
 }
 
-void eachRecipient(Collider& c, const std::function<void(Component&)>& fn) {
+template <class F>
+void eachRecipient(Collider& c, F&& fn) {
     GameObject* objs[2] = {&c.gameObject(), nullptr};
     const auto& d = c.detail();
     Rigidbody* rb = d.body ? d.body : d.triggerBody;
@@ -145,6 +146,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Fatten moving boxes along their motion so most steps need no tree update.
+        broadphase.setVelocityPrediction(2.0f);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Only moving things need their boxes refreshed; statics are updated when moved.
         world.setForceUpdateAllAabbs(false);
