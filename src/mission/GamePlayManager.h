@@ -112,6 +112,12 @@ public:
     void gameControl();
     void loadLevel1();
 
+    // ---- vehicle switching (arsenal/VehicleSwitch.cpp) -----------------------
+    void enterCarCheck();
+    void exitCarCheck();
+    void enterCar();
+    void exitCar();
+
     // ---- arsenal and shop (arsenal/) ----------------------------------------
     void buyThisBullets(int val);
     void buyThisGun(int val);

@@ -30,6 +30,7 @@ int GameConstants::swatCarMax = 0;
 int GameConstants::civilianDeadCount = 0;
 int GameConstants::policeDeadCount = 0;
 int GameConstants::activeCivilians = 0;
+bool GameConstants::isAlert = false;
 
 bool GameConstants::enterCarCheck = false;
 bool GameConstants::grenadeCheck = false;
@@ -79,6 +80,7 @@ void GameConstants::restoreProgramStart() {
     civilianDeadCount = 0;
     policeDeadCount = 0;
     activeCivilians = 0;
+    isAlert = false;
     enterCarCheck = false;
     grenadeCheck = false;
     pauseCheck = false;
@@ -102,6 +104,7 @@ void GameConstants::resetForGameplayStart() {
     grenadeCheck = false;
     enterCarCheck = false;
     activeCivilians = 0;
+    isAlert = false;
 }
 
 }  // namespace ct

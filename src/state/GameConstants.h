@@ -25,6 +25,8 @@ public:
     static int civilianDeadCount;
     static int policeDeadCount;
     static int activeCivilians;
+    // Raised by scene wiring only; the scripted runners answer it.
+    static bool isAlert;
 
     // ---- input interlocks and one-shot guards -------------------------------
     static bool enterCarCheck;

@@ -18,6 +18,7 @@ void registerState() {
     g.add("civilianDeadCount", &GameConstants::civilianDeadCount);
     g.add("policeDeadCount", &GameConstants::policeDeadCount);
     g.add("activeCivilians", &GameConstants::activeCivilians);
+    g.add("isAlert", &GameConstants::isAlert);
     g.add("enterCarCheck", &GameConstants::enterCarCheck);
     g.add("grenadeCheck", &GameConstants::grenadeCheck);
     g.add("pauseCheck", &GameConstants::pauseCheck);

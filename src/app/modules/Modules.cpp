@@ -1,6 +1,8 @@
 #include "app/modules/Modules.h"
 
 #include "cameras/CameraTypes.h"
+#include "city/TrafficModule.h"
+#include "enemies/EnemiesModule.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/packages/StandInTypes.h"
@@ -27,6 +29,8 @@ void registerAll() {
     registerState();
     registerServices();
     registerMission();
+    registerTraffic();
+    registerEnemies();
     registerSites();
     registerAnim();
     registerAudio();

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+class GamePlayManager;
+
+// A traffic car that makes the switch into itself when it claims the
+// player's take-over request. It may sit on the car or on a child of it;
+// the car's parts are found on its own object first, then on its parents.
+// It claims a take-over only once in its life.
+class HijackTraffic : public Component {
+public:
+    Ref<GamePlayManager> gpm;
+    bool isStopped = false;
+    Ref<GameObject> otherObj;
+    bool enterCheck = false;
+
+    static void reflect(TypeBuilder<HijackTraffic>& t);
+
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+    void enterCar();
+    void resumeMove();
+
+private:
+    bool isTraffic() const;
+    void stopCar(GameObject& cause);
+    void resumeCar();
+};
+
+}  // namespace ct

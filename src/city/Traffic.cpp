@@ -1,0 +1,111 @@
+#include "city/Traffic.h"
+
+#include "cameras/MyLookAt.h"
+#include "city/TrafficMotion.h"
+#include "enemies/DestroyGameObject.h"
+#include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/packages/SplineFollower.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+using GC = GameConstants;
+
+void Traffic::reflect(TypeBuilder<Traffic>& t) {
+    t.field("gpm", &Traffic::gpm)
+        .field("isStopped", &Traffic::isStopped)
+        .field("isLevelCar", &Traffic::isLevelCar)
+        .field("isHelpCar", &Traffic::isHelpCar)
+        .field("otherObj", &Traffic::otherObj)
+        .field("enterCheck", &Traffic::enterCheck)
+        .method("enterCar", &Traffic::enterCar)
+        .method("resumeMove", &Traffic::resumeMove);
+}
+
+void Traffic::start() {
+    if (!isLevelCar) return;
+    if (gpm->arrow.empty()) throw MissingReference("GamePlayManager", "arrow[0]");
+    GameObject& arrow = *gpm->arrow[0];
+    auto* look = arrow.getComponent<MyLookAt>();
+    if (!look) throw MissingReference("GamePlayManager", "arrow[0].MyLookAt");
+    look->target = &gameObject();
+}
+
+void Traffic::stopCar(GameObject& cause) {
+    traffic::halt(gameObject(), traffic::follower(*this));
+    otherObj = &cause;
+    isStopped = true;
+}
+
+void Traffic::resumeCar() {
+    traffic::release(gameObject(), traffic::follower(*this));
+    isStopped = false;
+}
+
+void Traffic::onTriggerEnter(Collider& other) {
+    if (!gameObject().compareTag("Traffic")) return;
+    GameObject& o = other.gameObject();
+    if (o.compareTag("Player")) {
+        stopCar(o);
+        gpm->enterCarBtn->setActive(true);
+        auto* rb = getComponent<Rigidbody>();
+        if (!rb) throw MissingReference("Traffic", "Rigidbody");
+        rb->isKinematic = true;
+        return;  // the player is not a traffic car
+    }
+    // A moving car coming into the volume changes nothing; a halted one halts this one too.
+    if (o.compareTag("Traffic") && traffic::stoppedState(o).value_or(false)) stopCar(o);
+}
+
+void Traffic::onTriggerStay(Collider& other) {
+    if (!gameObject().compareTag("Traffic")) return;
+    if (!other.gameObject().compareTag("Player")) return;
+    // Asked on every step the player stays, so a press while he is here is honoured.
+    if (GC::enterCarCheck && !enterCheck) {
+        invoke("enterCar", 1.0f);
+        enterCheck = true;
+    }
+}
+
+void Traffic::onTriggerExit(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (o.compareTag("Player")) {
+        otherObj = &o;
+        gpm->enterCarBtn->setActive(false);
+        if (!isHelpCar) invoke("resumeMove", 5.0f);
+    }
+    if (o.compareTag("Traffic") && !traffic::stoppedState(o).value_or(true)) {
+        otherObj = &o;
+        invoke("resumeMove", 3.0f);
+    }
+}
+
+void Traffic::onCollisionEnter(Collision& c) {
+    if (!gameObject().compareTag("Player") || !c.gameObject) return;
+    GameObject& o = *c.gameObject;
+    if (!o.compareTag("Human")) return;
+    auto* walker = o.getComponent<DestroyGameObject>();
+    if (!walker) throw MissingReference(o.path(), "DestroyGameObject");
+    walker->isDead = true;
+    walker->die();
+}
+
+void Traffic::enterCar() {
+    gpm->activeCar = &traffic::carObject(*this);
+    enterCheck = false;
+    GC::enterCarCheck = false;
+}
+
+void Traffic::resumeMove() {
+    if (!gameObject().compareTag("Traffic")) return;
+    GameObject* o = otherObj.get();
+    if (!o) return;  // whatever it reacted to is gone
+    if (o->compareTag("Player")) resumeCar();
+    if (o->compareTag("Traffic") && !traffic::stoppedState(*o).value_or(true)) resumeCar();
+}
+
+}  // namespace ct

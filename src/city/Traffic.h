@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace ct {
+
+class GamePlayManager;
+
+// An ordinary traffic car on its path: halts for the player and for halted
+// cars, drives on after a delay, answers the player's request to take it
+// over, and, while he drives it, runs walkers over. It may also be the
+// mission's car, at which the direction arrow points.
+//
+// The car's tag is its mode: "Traffic" while it is traffic, "Player" while
+// the player drives it.
+class Traffic : public Component {
+public:
+    Ref<GamePlayManager> gpm;
+    bool isStopped = false;
+    bool isLevelCar = false;
+    bool isHelpCar = false;
+    Ref<GameObject> otherObj;
+    bool enterCheck = false;
+
+    static void reflect(TypeBuilder<Traffic>& t);
+
+    void start() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void onCollisionEnter(Collision& c) override;
+
+    void enterCar();
+    void resumeMove();
+
+private:
+    void stopCar(GameObject& cause);
+    void resumeCar();
+};
+
+}  // namespace ct

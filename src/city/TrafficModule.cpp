@@ -1,0 +1,17 @@
+#include "city/TrafficModule.h"
+
+#include "city/HijackTraffic.h"
+#include "city/MyWayPoint.h"
+#include "city/StraightTraffic.h"
+#include "city/Traffic.h"
+
+namespace ct {
+
+void registerTraffic() {
+    types().add<Traffic>("Traffic");
+    types().add<HijackTraffic>("HijackTraffic");
+    types().add<StraightTraffic>("StraightTraffic");
+    types().add<MyWayPoint>("MyWayPoint");
+}
+
+}  // namespace ct

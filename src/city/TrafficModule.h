@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ct {
+
+// Registers the traffic cars' and walkers' script types.
+void registerTraffic();
+
+}  // namespace ct

@@ -1,0 +1,53 @@
+#include "city/TrafficMotion.h"
+
+#include "city/HijackTraffic.h"
+#include "city/Traffic.h"
+#include "platform/core/GameObject.h"
+#include "platform/packages/AutoMover.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/SplineFollower.h"
+
+namespace ct::traffic {
+
+namespace {
+template <class T>
+T* upwards(const Component& script) {
+    for (GameObject* o = &script.gameObject(); o; o = o->parent())
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+void setMovers(GameObject& car, bool on) {
+    for (AutoMover* m : car.getComponentsInChildren<AutoMover>(true)) m->setEnabled(on);
+}
+}  // namespace
+
+SplineFollower& follower(const Component& script) {
+    if (SplineFollower* f = upwards<SplineFollower>(script)) return *f;
+    throw MissingReference(script.typeName(), "SplineFollower");
+}
+
+CarController* controller(const Component& script) { return upwards<CarController>(script); }
+
+GameObject& carObject(const Component& script) {
+    if (CarController* c = controller(script)) return c->gameObject();
+    return script.gameObject();
+}
+
+void halt(GameObject& car, SplineFollower& f) {
+    f.pause(0.0f);
+    setMovers(car, false);
+}
+
+void release(GameObject& car, SplineFollower& f) {
+    f.resume();
+    setMovers(car, true);
+}
+
+std::optional<bool> stoppedState(const GameObject& other) {
+    if (auto* t = other.getComponent<Traffic>()) return t->isStopped;
+    if (auto* h = other.getComponentInChildren<HijackTraffic>(true)) return h->isStopped;
+    return std::nullopt;
+}
+
+}  // namespace ct::traffic

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/Component.h"
+
+namespace ct {
+
+class CarController;
+class SplineFollower;
+
+// What Traffic and HijackTraffic share: finding the car's parts from the
+// script, halting and releasing the car, and reading another car's state.
+namespace traffic {
+
+// The path follower on the script's object, else on its nearest parent that
+// has one; a car without one is a scene fault named after the script.
+SplineFollower& follower(const Component& script);
+// The car controller found the same way, or null.
+CarController* controller(const Component& script);
+// The car itself: the object that carries the car controller, else the
+// script's own object.
+GameObject& carObject(const Component& script);
+
+// Holds the car on its path until resumed and stills its turning parts.
+void halt(GameObject& car, SplineFollower& f);
+// Lets it drive on and turns its parts again.
+void release(GameObject& car, SplineFollower& f);
+
+// Whether another traffic car has halted itself; empty when the object
+// carries neither traffic script.
+std::optional<bool> stoppedState(const GameObject& other);
+
+}  // namespace traffic
+}  // namespace ct
