@@ -6,6 +6,7 @@
 
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace ct {
 
@@ -40,15 +41,18 @@ void DevOverlay::draw(Engine& engine, const Timings& t) {
         int objects = 0;
         engine.forEachObject([&](GameObject&) { ++objects; });
         ImGui::Text("frame %.2f ms (%.0f fps)", t.frameMs, t.frameMs > 0 ? 1000.0 / t.frameMs : 0.0);
-        ImGui::Text("update %.2f ms  render %.2f ms", t.updateMs, t.renderMs);
+        ImGui::Text("update %.2f ms (scripts, physics, animation)  render %.2f ms", t.updateMs, t.renderMs);
         ImGui::Text("objects %d  shapes %d", objects, t.shapes);
+        if (PhysicsWorld* pw = PhysicsWorld::find())
+            ImGui::Text("physics steps %llu  contacts %zu", static_cast<unsigned long long>(pw->stepCount()),
+                        pw->contactCount());
         ImGui::Text("parts drawn %d  draw calls %d  ui %d", t.partsDrawn, t.drawCalls, t.uiElements);
         ImGui::Text("scene %s  time scale %.2f", engine.sceneName().c_str(), engine.timeScale());
         ImGui::End();
     }
     if (!consoleOpen_) return;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({display.x * 0.05f, display.y * 0.05f}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos({display.x * 0.05f, display.y * 0.2f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({display.x * 0.6f, display.y * 0.5f}, ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Console", &consoleOpen_)) {
         ImGui::End();
