@@ -451,6 +451,15 @@ struct PhysicsWorld::Impl {
             bool trig = (A->getCollisionFlags() | B->getCollisionFlags()) &
                         btCollisionObject::CF_NO_CONTACT_RESPONSE;
             float slop = trig ? 0.0f : kTouchSlop;
+            // A volume needs this step's overlap only: kept points go stale when
+            // a box slides straight out along their normal.
+            struct ClearAfter {
+                btPersistentManifold* m;
+                bool on;
+                ~ClearAfter() {
+                    if (on) m->clearManifold();
+                }
+            } clearAfter{m, trig};
             for (int k = 0; k < np; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() > slop) continue;

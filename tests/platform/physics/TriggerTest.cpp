@@ -43,23 +43,26 @@ protected:
 // A mover passes through the volume: one enter, a stay on every later step
 // inside, one exit; both sides hear the same.
 TEST_F(TriggerTest, PassThroughSequence) {
+    // The mover goes 0.25 m a step from x = -3.1 (box 0.5 m wide, volume 2 m):
+    // its box overlaps the volume after steps 7 to 16. A dynamic body's
+    // contacts are found before the world moves it, so they come a step later.
     struct Case {
         const char* name;
         bool kinematic;
-    } cases[] = {{"kinematic", true}, {"dynamic", false}};
+        int enter, exit;
+    } cases[] = {{"kinematic", true, 7, 17}, {"dynamic", false, 8, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine->emptyScene();
         GameObject& v = volume();
-        GameObject& m = mover("Mover", {-3, 0, 0}, c.kinematic);
+        GameObject& m = mover("Mover", {-3.1f, 0, 0}, c.kinematic);
         auto* rb = m.getComponent<Rigidbody>();
         auto* vlog = v.getComponent<ContactLog>();
         auto* mlog = m.getComponent<ContactLog>();
-        // 0.25 m per step: outside (x < -1.25) for 7 steps, inside for the next 10.
         std::vector<int> enterSteps, exitSteps;
         for (int i = 0; i < 30; ++i) {
             if (c.kinematic)
-                m.transform().setPosition({-3.0f + 0.25f * float(i + 1), 0, 0});
+                m.transform().setPosition({-3.1f + 0.25f * float(i + 1), 0, 0});
             else if (i == 0)
                 rb->setVelocity({12.5f, 0, 0});
             size_t before = vlog->events.size();
@@ -69,17 +72,16 @@ TEST_F(TriggerTest, PassThroughSequence) {
                 if (vlog->events[k] == "exit:Mover") exitSteps.push_back(i);
             }
         }
-        ASSERT_EQ(enterSteps.size(), 1u) << vlog->joined();
-        ASSERT_EQ(exitSteps.size(), 1u) << vlog->joined();
-        int inside = exitSteps[0] - enterSteps[0];
-        EXPECT_EQ(vlog->count("stay:Mover"), inside - 1);
-        EXPECT_GE(inside, 9);
-        EXPECT_LE(inside, 11);
+        EXPECT_EQ(enterSteps, std::vector<int>{c.enter}) << vlog->joined();
+        EXPECT_EQ(exitSteps, std::vector<int>{c.exit}) << vlog->joined();
+        int stays = c.exit - c.enter - 1;
+        EXPECT_EQ(vlog->count("stay:Mover"), stays);
         // The order is enter, stays, exit, and the mover hears the mirror image.
+        ASSERT_EQ(vlog->events.size(), size_t(stays + 2));
         EXPECT_EQ(vlog->events.front(), "enter:Mover");
         EXPECT_EQ(vlog->events.back(), "exit:Mover");
         EXPECT_EQ(mlog->count("enter:Volume"), 1);
-        EXPECT_EQ(mlog->count("stay:Volume"), inside - 1);
+        EXPECT_EQ(mlog->count("stay:Volume"), stays);
         EXPECT_EQ(mlog->count("exit:Volume"), 1);
         EXPECT_EQ(errorCount(), 0u);
     }
