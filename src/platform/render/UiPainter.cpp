@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <stb/stb_image.h>
 
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshShape.h"
 #include "platform/packages/Joystick.h"
@@ -287,57 +288,89 @@ void UiPainter::paintJoystick(ImDrawList& dl, const Joystick& stick, const Scree
     dl.AddCircleFilled(knob, half * 0.38f, IM_COL32(255, 255, 255, stick.dragging() ? 200 : 140), 32);
 }
 
+bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float h, float scale,
+                             const Button* hover) {
+    bool drew = false;
+    if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
+        paintImage(dl, *img, r, h);
+        drew = true;
+    }
+    if (auto* s = o.getComponent<Slider>(); s && s->enabled() && o.children().empty()) {
+        // A bare slider gets a plain bar; one with child images is drawn by them.
+        const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+        dl.AddRectFilled(lo, hi, IM_COL32(20, 20, 24, 170), 3.0f);
+        const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+        if (t > 0) dl.AddRectFilled(lo, {lo.x + (hi.x - lo.x) * t, hi.y}, IM_COL32(235, 70, 60, 255), 3.0f);
+        drew = true;
+    }
+    if (auto* b = o.getComponent<Button>()) {
+        const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+        if (!o.getComponent<Image>()) dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
+        if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
+        if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
+        drew = true;
+    }
+    if (auto* j = o.getComponent<Joystick>(); j && j->enabled()) {
+        paintJoystick(dl, *j, r, h, o.getComponent<Image>() != nullptr);
+        drew = true;
+    }
+    if (auto* m = o.getComponent<Minimap>(); m && m->enabled()) {
+        paintMinimap(dl, *m, r, h);
+        drew = true;
+    }
+    if (auto* t = o.getComponent<Text>(); t && t->enabled()) {
+        paintText(dl, font_, *t, r, h, scale);
+        drew = true;
+    }
+    return drew;
+}
+
+void UiPainter::paintWorldCanvases(ImDrawList& dl, glm::vec2 window) {
+    const Camera* cam = Camera::current();
+    if (!cam || window.y <= 0) return;
+    const float focal = window.y / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+    for (Canvas* canvas : engine().findObjectsOfType<Canvas>()) {
+        if (!canvas->worldSpace || !canvas->enabled()) continue;
+        GameObject& root = canvas->gameObject();
+        // Faces the camera wherever it stands, at the size its distance gives it.
+        const glm::vec3 v = cam->worldToViewport(root.transform().position());
+        if (v.z <= cam->nearClip) continue;
+        const RectTransform* rt = root.getComponent<RectTransform>();
+        const glm::vec2 size = rt ? rt->sizeDelta : glm::vec2(100.0f);
+        const float unit = focal / v.z * std::abs(root.transform().lossyScale().x);
+        if (unit * std::max(size.x, size.y) < 2.0f) continue;
+        const glm::vec2 corner = glm::vec2(v.x, v.y) * window - size * 0.5f * unit;
+        std::vector<GameObject*> stack;
+        for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) stack.push_back(it->get());
+        if (paintElement(dl, root, ScreenRect{corner, size * unit}, window.y, unit, nullptr)) ++painted_;
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            // Laid out in canvas units inside the canvas, then scaled onto the screen.
+            const ScreenRect local = RectTransform::rectOf(*o, size);
+            const ScreenRect r{corner + local.min * unit, local.size * unit};
+            if (paintElement(dl, *o, r, window.y, unit, nullptr)) ++painted_;
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        }
+    }
+}
+
 void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
     painted_ = 0;
     UiSystem& ui = UiSystem::get();
     const float h = window.y;
-    // The fade covers the 3D view but not the canvases, so panels shown in the
-    // dark stay readable.
+    paintWorldCanvases(dl, window);
+    // The fade covers the 3D view but not the screen canvases, so panels shown
+    // in the dark stay readable.
     if (ScreenFade* fade = engine().system<ScreenFade>(); fade && fade->amount() > 0.0f) {
         glm::vec4 col = fade->color();
         col.a *= std::clamp(fade->amount(), 0.0f, 1.0f);
         dl.AddRectFilled({0, 0}, {window.x, window.y}, toColor(col));
     }
     Button* hover = pointer.x >= 0 ? ui.hitTest(pointer, window) : nullptr;
-    for (const UiElement& e : ui.layout(window)) {
-        GameObject& o = *e.object;
-        const ScreenRect& r = e.rect;
-        const float scale = RectTransform::scaleOf(o, window);
-        bool drew = false;
-        if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
-            paintImage(dl, *img, r, h);
-            drew = true;
-        }
-        if (auto* s = o.getComponent<Slider>(); s && s->enabled() && o.children().empty()) {
-            // A bare slider gets a plain bar; one with child images is drawn by them.
-            const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
-            dl.AddRectFilled(lo, hi, IM_COL32(20, 20, 24, 170), 3.0f);
-            const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
-            if (t > 0) dl.AddRectFilled(lo, {lo.x + (hi.x - lo.x) * t, hi.y}, IM_COL32(235, 70, 60, 255), 3.0f);
-            drew = true;
-        }
-        if (auto* b = o.getComponent<Button>()) {
-            const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
-            if (!o.getComponent<Image>())
-                dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
-            if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
-            if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
-            drew = true;
-        }
-        if (auto* j = o.getComponent<Joystick>(); j && j->enabled()) {
-            paintJoystick(dl, *j, r, h, o.getComponent<Image>() != nullptr);
-            drew = true;
-        }
-        if (auto* m = o.getComponent<Minimap>(); m && m->enabled()) {
-            paintMinimap(dl, *m, r, h);
-            drew = true;
-        }
-        if (auto* t = o.getComponent<Text>(); t && t->enabled()) {
-            paintText(dl, font_, *t, r, h, scale);
-            drew = true;
-        }
-        if (drew) ++painted_;
-    }
+    for (const UiElement& e : ui.layout(window))
+        if (paintElement(dl, *e.object, e.rect, h, RectTransform::scaleOf(*e.object, window), hover)) ++painted_;
 }
 
 }  // namespace ct

@@ -9,6 +9,7 @@ struct ImFont;
 
 namespace ct {
 
+class Button;
 class Engine;
 class GameObject;
 class Image;
@@ -34,6 +35,12 @@ public:
     int elementsPainted() const { return painted_; }
 
 private:
+    // One object's images, texts, bars and controls in rectangle `r`; `scale`
+    // turns canvas units into pixels. True when it drew anything.
+    bool paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float windowH, float scale,
+                      const Button* hover);
+    // Canvases in the world (health bars over heads), at their objects.
+    void paintWorldCanvases(ImDrawList& dl, glm::vec2 window);
     void paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float windowH);
     // The streets and buildings around the map's centre, then its markers.
     void paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRect& r, float windowH);

@@ -247,6 +247,29 @@ TEST_F(WindowTest, HudIsDrawnOverTheSceneAndKeepsItsAnchorsOnResize) {
     EXPECT_GT(dark, bright);  // on the panel
 }
 
+TEST_F(WindowTest, WorldCanvasIsDrawnAtItsObjectOnlyWhenInFront) {
+    // A 1 m green panel 4 m ahead of the camera, or 4 m behind it.
+    auto centre = [&](float z) {
+        restart();
+        Shot s = render(sceneWith(R"({"name": "Bar", "position": [0, 1, )" + std::to_string(z) +
+                                  R"(], "scale": [0.01, 0.01, 0.01], "components": [
+            {"type": "Canvas", "worldSpace": true}, {"type": "RectTransform", "sizeDelta": [100, 100]}],
+            "children": [{"name": "Fill", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": [0, 1, 0, 1]}]}]})"), 2);
+        return s;
+    };
+    Shot ahead = centre(4);
+    ASSERT_FALSE(ahead.rgb.empty());
+    EXPECT_TRUE(greenish(ahead.at(640, 360)));
+    // 1 m at 4 m fills 720 / (2 tan 30deg) / 4 = 156 pixels.
+    EXPECT_TRUE(greenish(ahead.at(640 + 70, 360)));
+    EXPECT_FALSE(greenish(ahead.at(640 + 90, 360)));
+    Shot behind = centre(-4);
+    ASSERT_FALSE(behind.rgb.empty());
+    EXPECT_TRUE(behind.uniform());
+}
+
 TEST_F(WindowTest, ClickOnAButtonRunsItsBindingAndAMissDoesNot) {
     // Button at 100..300 x 100..200 pixels from the bottom left: 520..620 from the top.
     const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
