@@ -15,7 +15,8 @@ namespace ct {
 
 namespace {
 constexpr int kMaxCorridor = 1024;
-constexpr int kMaxCorners = 8;
+// Corners looked ahead each frame; beyond them the rest of the way counts as a straight line.
+constexpr int kMaxCorners = 4;
 // How far from the mesh a destination or a placed agent may be.
 constexpr float kSnapDistance = 5.0f;
 
@@ -111,10 +112,7 @@ bool NavMeshAgent::setDestination(const glm::vec3& target) {
     if (d.hasPath && !d.pending && drift < std::max(4.0f, 0.25f * d.remaining)) {
         d.corridor->moveTargetPosition(&q.x, &nav->query(), &nav->filter());
         const float* t = d.corridor->getTarget();
-        if (flatDistance(glm::vec3(t[0], t[1], t[2]), q) < 0.1f) {
-            updateRemaining();
-            return true;
-        }
+        if (flatDistance(glm::vec3(t[0], t[1], t[2]), q) < 0.1f) return true;
     }
     if (drift > 1e-4f || !d.hasPath) sys->requestPath(*this);
     return true;
@@ -191,6 +189,11 @@ void NavMeshAgent::updateRemaining() {
     unsigned char flags[kMaxCorners];
     dtPolyRef polys[kMaxCorners];
     int n = d.corridor->findCorners(corners, flags, polys, kMaxCorners, &nav->query(), &nav->filter());
+    d.remaining = remainingAlong(corners, flags, n);
+}
+
+float NavMeshAgent::remainingAlong(const float* corners, const unsigned char* flags, int n) const {
+    const Detail& d = detail_;
     glm::vec3 prev = d.pos;
     float rem = 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -202,7 +205,7 @@ void NavMeshAgent::updateRemaining() {
         const float* t = d.corridor->getTarget();
         rem += glm::length(glm::vec3(t[0], t[1], t[2]) - prev);
     }
-    d.remaining = rem;
+    return rem;
 }
 
 std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
@@ -240,8 +243,11 @@ void NavMeshAgent::advance(float dt) {
     unsigned char flags[kMaxCorners];
     dtPolyRef polys[kMaxCorners];
     int n = d.corridor->findCorners(corners, flags, polys, kMaxCorners, &nav->query(), &nav->filter());
-    updateRemaining();
+    d.remaining = remainingAlong(corners, flags, n);
     float left = d.remaining - stoppingDistance;
+    // With the end beyond the corners looked at, the estimate runs short: no braking yet.
+    bool endInSight = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END);
+    if (!endInSight) left = std::max(left, speed * speed / (2.0f * std::max(acceleration, 0.01f)) + 1.0f);
     if (n == 0 || left <= 1e-3f) {
         d.vel = glm::vec3(0.0f);
         return;

@@ -84,6 +84,7 @@ public:
 private:
     bool place(const glm::vec3& p);
     void updateRemaining();
+    float remainingAlong(const float* corners, const unsigned char* flags, int n) const;
     Detail detail_;
 };
 
