@@ -78,7 +78,8 @@ float shadowFactor(vec3 n) {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, -uLightDir)));
+    // The depth range is 400 m: 0.0002 is 8 cm, more on faces turned from the sun.
+    float bias = 0.0002 + 0.0006 * (1.0 - abs(dot(n, -uLightDir)));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float s = 0.0;
     for (int i = 0; i < 4; ++i) {
