@@ -5,6 +5,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -17,6 +18,7 @@ void registerPhysics() {
     types().add<CapsuleCollider>("CapsuleCollider");
     types().add<FixedJoint>("FixedJoint");
     types().add<HingeJoint>("HingeJoint");
+    types().add<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace ct

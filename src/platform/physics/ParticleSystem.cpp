@@ -1,0 +1,137 @@
+#include "platform/physics/ParticleSystem.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ParticleCollisionListener.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ct {
+
+namespace {
+
+void tell(GameObject& target, GameObject& other) {
+    if (!target.alive() || !target.activeInHierarchy()) return;
+    for (size_t i = 0; i < target.components().size(); ++i) {
+        Component* c = target.components()[i].get();
+        if (!c->alive()) continue;
+        if (auto* l = dynamic_cast<ParticleCollisionListener*>(c))
+            engine().guard(c, "onParticleCollision", [&] { l->onParticleCollision(other); });
+    }
+}
+
+}  // namespace
+
+void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
+    t.field("emissionRate", &ParticleSystem::emissionRate)
+        .field("duration", &ParticleSystem::duration)
+        .field("looping", &ParticleSystem::looping)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("coneAngle", &ParticleSystem::coneAngle)
+        .field("gravityModifier", &ParticleSystem::gravityModifier)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("collision", &ParticleSystem::collision)
+        .field("collidesWith", &ParticleSystem::collidesWith)
+        .field("bounce", &ParticleSystem::bounce)
+        .field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
+        .field("color", &ParticleSystem::color)
+        .method("play", &ParticleSystem::play)
+        .method("stop", &ParticleSystem::stop)
+        .method("clear", &ParticleSystem::clear)
+        .method("isAlive", &ParticleSystem::isAlive);
+}
+
+void ParticleSystem::awake() {
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::play() {
+    if (!playing_) time_ = 0.0f;
+    playing_ = true;
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+void ParticleSystem::clear() { particles_.clear(); }
+
+bool ParticleSystem::isAlive() const { return playing_ || !particles_.empty(); }
+
+void ParticleSystem::spawn() {
+    if (int(particles_.size()) >= std::max(0, maxParticles)) return;
+    Random& r = engine().random();
+    const Transform& t = transform();
+    // A direction inside the cone around the forward axis.
+    float spread = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
+    float cosA = 1.0f - r.value() * (1.0f - std::cos(spread));
+    float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
+    float turn = r.range(0.0f, 6.2831853f);
+    glm::vec3 local(sinA * std::cos(turn), sinA * std::sin(turn), cosA);
+    glm::vec3 dir = t.rotation() * local;
+    particles_.push_back({t.position(), dir * startSpeed, 0.0f, std::max(0.0f, startLifetime), startSize});
+}
+
+void ParticleSystem::emit(int count) {
+    for (int i = 0; i < count; ++i) spawn();
+}
+
+void ParticleSystem::simulate(float dt) {
+    if (!(dt > 0.0f)) return;
+    if (playing_) {
+        time_ += dt;
+        float active = dt;
+        if (!looping && time_ >= duration) {
+            active = std::max(0.0f, dt - (time_ - duration));
+            playing_ = false;
+        } else if (looping && duration > 0.0f && time_ >= duration) {
+            time_ = std::fmod(time_, duration);
+        }
+        owed_ += std::max(0.0f, emissionRate) * active;
+        int n = int(owed_);
+        owed_ -= float(n);
+        emit(n);
+    }
+    glm::vec3 g = Physics::gravity() * gravityModifier;
+    GameObject& self = gameObject();
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity += g * dt;
+        glm::vec3 move = p.velocity * dt;
+        float len = glm::length(move);
+        RaycastHit hit;
+        if (collision && len > 1e-6f &&
+            Physics::raycast(p.position, move, hit, len, collidesWith, QueryTriggers::Ignore) &&
+            !(&hit.collider->gameObject() == &self)) {
+            Ref<GameObject> struck(hit.gameObject);
+            Ref<GameObject> body(hit.rigidbody ? &hit.rigidbody->gameObject() : nullptr);
+            // Off the surface, as much as the bounce keeps.
+            p.position = hit.point + hit.normal * 1e-3f;
+            p.velocity = glm::reflect(p.velocity, hit.normal) * std::clamp(bounce, 0.0f, 1.0f);
+            p.age += p.lifetime * std::clamp(lifetimeLoss, 0.0f, 1.0f);
+            Ref<ParticleSystem> me(this);
+            if (struck) tell(*struck, self);
+            if (body && body.get() != struck.get()) tell(*body, self);
+            if (!me || !self.alive()) return;
+            if (struck) tell(self, *struck);
+            if (!me) return;
+            ++i;
+            continue;
+        }
+        p.position += move;
+        ++i;
+    }
+}
+
+void ParticleSystem::update() { simulate(engine().deltaTime()); }
+
+}  // namespace ct
