@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsProbe.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
+
+namespace ct::test {
+namespace {
+
+// A car body with two child colliders (chassis and roof) above the ground.
+const char* kScene = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [
+     {"type": "BoxCollider", "size": [40, 1, 40]}, {"type": "TestContactLog"}]},
+  {"name": "Car", "position": [0, 3, 0], "components": [
+     {"type": "Rigidbody", "mass": 1200}, {"type": "TestContactLog"}],
+   "children": [
+     {"name": "Chassis", "components": [{"type": "BoxCollider", "size": [2, 1, 4]}, {"type": "TestContactLog"}]},
+     {"name": "Roof", "position": [0, 0.75, 0], "components": [{"type": "BoxCollider", "size": [1.5, 0.5, 2]}, {"type": "TestContactLog"}]}
+   ]}
+]})";
+
+class BodyTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        types().add<ContactLog>("TestContactLog");
+        loadScene(kScene);
+    }
+    ContactLog& log(const std::string& path) { return *obj(path).getComponent<ContactLog>(); }
+};
+
+TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAndReportToIt) {
+    engine->runFrames(90);
+    // Chassis half height 0.5 resting on the ground at 0.
+    EXPECT_NEAR(obj("/Car").transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(obj("/Car/Roof").transform().position().y, 1.25f, 0.03f);
+    EXPECT_EQ(log("/Car").count("hit:Ground"), 1) << log("/Car").joined();
+    EXPECT_EQ(log("/Car/Chassis").count("hit:Ground"), 1);
+    EXPECT_TRUE(log("/Car/Roof").events.empty()) << log("/Car/Roof").joined();
+    ContactLog& g = log("/Ground");
+    ASSERT_EQ(g.count("hit:Chassis"), 1) << g.joined();
+    EXPECT_EQ(g.collisions.front().rigidbody, obj("/Car").getComponent<Rigidbody>());
+    EXPECT_EQ(g.collisions.front().collider, obj("/Car/Chassis").getComponent<BoxCollider>());
+
+    // A ray from above strikes the roof, which belongs to the car's body.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, &obj("/Car/Roof"));
+    EXPECT_EQ(hit.rigidbody, obj("/Car").getComponent<Rigidbody>());
+    EXPECT_NEAR(hit.point.y, 1.5f, 0.03f);
+    // Beside the roof it meets the chassis.
+    ASSERT_TRUE(Physics::raycast({0.9f, 10, 1.9f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, &obj("/Car/Chassis"));
+}
+
+TEST_F(BodyTest, WithoutItsBodyTheCarStandsStatic) {
+    engine->runFrames(10);
+    engine->destroy(obj("/Car").getComponent<Rigidbody>());
+    engine->frame();
+    glm::vec3 at = obj("/Car").transform().position();
+    engine->runFrames(30);
+    EXPECT_EQ(obj("/Car").transform().position(), at);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, &obj("/Car/Roof"));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(BodyTest, SceneChangeEndsContactsQuietly) {
+    engine->runFrames(90);
+    ASSERT_GT(PhysicsWorld::get().contactCount(), 0u);
+    loadScene(R"({"objects": [{"name": "Empty"}]})", "Other");
+    EXPECT_EQ(PhysicsWorld::get().contactCount(), 0u);
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}));
+    engine->runFrames(5);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+// Teleporting a dynamic body by its transform moves it, and it falls from there.
+TEST_F(BodyTest, MovedTransformTeleportsTheBody) {
+    engine->runFrames(60);
+    obj("/Car").transform().setPosition({10, 5, 10});
+    engine->frame(Engine::kFixedStep);
+    glm::vec3 p = obj("/Car").transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-3f);
+    EXPECT_NEAR(p.z, 10, 1e-3f);
+    EXPECT_LT(p.y, 5.0f);
+    EXPECT_GT(p.y, 4.9f);
+}
+
+}  // namespace
+}  // namespace ct::test
