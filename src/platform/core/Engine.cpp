@@ -476,7 +476,7 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     return ref;
 }
 
-GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {
+GameObject* Engine::spawn(const Prefab& prefab, GameObject* parent) {
     const Json* doc = nullptr;
     try {
         doc = templates_.find(prefab.name);
@@ -506,10 +506,17 @@ GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {
     return &ref;
 }
 
+GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {
+    GameObject* obj = spawn(prefab, parent);
+    if (obj && isLive(*obj) && obj->activeInHierarchy()) wakeTree(*obj);
+    return obj;
+}
+
 GameObject* Engine::instantiate(const Prefab& prefab, const glm::vec3& pos, const glm::quat& rot,
                                 GameObject* parent) {
-    GameObject* obj = instantiate(prefab, parent);
+    GameObject* obj = spawn(prefab, parent);
     if (!obj) return nullptr;
+    // Placed before it wakes, so its scripts and bodies start where they belong.
     obj->transform().setPosition(pos);
     obj->transform().setRotation(rot * obj->transform().localRotation());
     if (isLive(*obj) && obj->activeInHierarchy()) wakeTree(*obj);

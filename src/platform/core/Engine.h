@@ -176,6 +176,7 @@ private:
     void destroyNow(GameObject* obj);
     void finishDestroy(GameObject& obj);
     void advanceAsync();
+    GameObject* spawn(const Prefab& prefab, GameObject* parent);
     std::unique_ptr<Scene> buildScene(const std::string& name, const Json& doc,
                                       const std::string& file, std::vector<std::string>& errors);
 

@@ -154,6 +154,9 @@ TEST_F(Lifecycle, InstantiateTemplateWakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(engine->findWithTag("shot"), o);
     engine->frame(0.01);
     EXPECT_EQ(only("t:start").size(), 1u);
+    Probe::reset();
+    ASSERT_NE(engine->instantiate(Prefab{"Bullet"}), nullptr);
+    EXPECT_THAT(Probe::trace(), ElementsAre("t:awake", "t:enable")) << "without a place it wakes too";
     EXPECT_EQ(engine->instantiate(Prefab{"Nope"}), nullptr);
     EXPECT_TRUE(engine->log().contains("no template named 'Nope'"));
 }
