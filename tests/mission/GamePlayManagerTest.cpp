@@ -405,10 +405,11 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("ct-exit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
-        fs::create_directories(dir_ / "scenes");
+        // Everything the game ships but the other screens, which stand-ins replace.
         const fs::path real = GamePlayManagerTest::assetsDir();
-        fs::copy(real / "scenes" / "GamePlay.json", dir_ / "scenes" / "GamePlay.json");
-        fs::copy(real / "sounds", dir_ / "sounds");
+        fs::copy(real, dir_, fs::copy_options::recursive);
+        for (auto& e : fs::directory_iterator(dir_ / "scenes"))
+            if (e.path().filename() != "GamePlay.json") fs::remove(e.path());
         for (const char* s : {"MainMenu", "LevelSelection", "CharacterSelection"})
             std::ofstream(dir_ / "scenes" / (std::string(s) + ".json"))
                 << R"({"name": ")" << s << R"(", "objects": []})";
