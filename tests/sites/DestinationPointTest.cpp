@@ -443,9 +443,13 @@ TEST_F(DestinationPointTest, ThePointWokenLastLeadsEveryArrow) {
 TEST_F(DestinationPointTest, MissingSceneReferencesAreErrorLinesNamingTheField) {
     startHub(site("Garage", "cooldown", 0));
     enter("/Garage");
-    const std::string e = errors();
+    std::string e = errors();
     EXPECT_NE(e.find("DestinationPoint.nextDestination"), std::string::npos) << e;
     EXPECT_TRUE(on("/Garage"));
+    // No hub in the scene at all.
+    loadScene(R"({"objects": [{"name": "Lost", "tag": "dest", "components": [{"type": "DestinationPoint"}]}]})");
+    e = errors();
+    EXPECT_NE(e.find("DestinationPoint.gpm"), std::string::npos) << e;
 }
 
 }  // namespace
