@@ -62,6 +62,7 @@ public:
         glm::vec4 key{0.0f};
         glm::vec3 keyCenter{0.0f};
         bool keyTrigger = false;
+        bool placed = false;  // in Bullet (a collider waits until the next query or step)
         // World pose of the shape as last given to the physics world.
         glm::vec3 pos{0.0f};
         glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};

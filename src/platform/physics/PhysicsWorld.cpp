@@ -118,6 +118,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> own;  // colliders with their own object (static or trigger)
     std::vector<Rigidbody*> bodies;
     std::vector<Joint*> joints;
+    // Colliders enabled since the last query or step, placed then so fields set
+    // right after adding them count.
+    std::vector<std::pair<uint32_t, Collider*>> pendingPlace;
     bool unloading = false;
     uint64_t step = 0;
     float lastDt = Engine::kFixedStep;
@@ -196,9 +199,18 @@ struct PhysicsWorld::Impl {
         if (triggerBody) triggerBody->detail().triggers.push_back(&c);
     }
 
+    void flushPending() {
+        if (pendingPlace.empty()) return;
+        auto list = std::move(pendingPlace);
+        pendingPlace.clear();
+        for (auto [id, c] : list)
+            if (lookup(id) == c && !c->detail().placed) place(*c);
+    }
+
     // Takes a collider out of Bullet, keeping its identity and its contacts.
     void unplace(Collider& c) {
         auto& d = c.detail();
+        d.placed = false;
         if (d.body) {
             auto& v = d.body->detail().colliders;
             v.erase(std::remove(v.begin(), v.end(), &c), v.end());
@@ -223,6 +235,7 @@ struct PhysicsWorld::Impl {
     // Puts a registered collider into Bullet where it belongs now.
     void place(Collider& c, bool rebuild = true) {
         auto& d = c.detail();
+        d.placed = true;
         d.keyTrigger = c.isTrigger;
         d.key = c.shapeKey();
         d.keyCenter = c.center;
@@ -724,7 +737,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     d.world = this;
     d.id = impl_->nextId++;
     impl_->byId[d.id] = &c;
-    impl_->place(c);
+    impl_->pendingPlace.push_back({d.id, &c});
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool endContacts) {
@@ -752,7 +765,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     impl_->bodies.push_back(&rb);
     // Solid colliders already in the world that belong to this body move into it.
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>()) {
-        if (c->detail().world != this || Impl::nearestBody(*c) != &rb) continue;
+        if (c->detail().world != this || !c->detail().placed || Impl::nearestBody(*c) != &rb) continue;
         impl_->unplace(*c);
         impl_->place(*c, false);
     }
@@ -814,6 +827,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
 }
 
 void PhysicsWorld::syncTransforms() {
+    impl_->flushPending();
     impl_->syncBodies();
     impl_->syncOwn();
 }
@@ -937,6 +951,62 @@ struct SphereQuery : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Walks the broadphase along the ray; boxes, the common case in a city, get
+// an exact slab test, anything else Bullet's own ray test.
+struct FastRay : btBroadphaseRayCallback {
+    RayQuery& q;
+    btVector3 from, to;
+
+    FastRay(RayQuery& query, const btVector3& f, const btVector3& t) : q(query), from(f), to(t) {
+        btVector3 d = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = d.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (q.m_closestHitFraction == 0.0f) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!q.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), o, shape,
+                                            o->getWorldTransform(), q);
+            return true;
+        }
+        const btTransform& tr = o->getWorldTransform();
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btVector3 lo = tr.invXform(from);
+        btVector3 ld = tr.getBasis().transpose() * (to - from);
+        float tmin = 0.0f, tmax = 1.0f;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(ld[i]) < 1e-12f) {
+                if (lo[i] < -h[i] || lo[i] > h[i]) return true;
+                continue;
+            }
+            float a = (-h[i] - lo[i]) / ld[i], b = (h[i] - lo[i]) / ld[i];
+            if (a > b) std::swap(a, b);
+            if (a > tmin) {
+                tmin = a;
+                axis = i;
+            }
+            tmax = std::min(tmax, b);
+            if (tmin > tmax) return true;
+        }
+        // A ray that starts inside a box does not see it, as with every other shape.
+        if (axis < 0 || tmin >= q.m_closestHitFraction) return true;
+        btVector3 n(0, 0, 0);
+        n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;
+        btCollisionWorld::LocalRayResult r(o, nullptr, tr.getBasis() * n, tmin);
+        q.addSingleResult(r, true);
+        return true;
+    }
+};
+
 }  // namespace
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
@@ -947,7 +1017,9 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float dist = std::min(maxDistance, kLongestRay);
     btVector3 from = bt(origin), to = bt(origin + dir * dist);
     RayQuery q(*this, layerMask, triggers == QueryTriggers::Collide);
-    const_cast<btDiscreteDynamicsWorld&>(impl_->world).rayTest(from, to, q);
+    impl_->flushPending();
+    FastRay walk(q, from, to);
+    impl_->broadphase.rayTest(from, to, walk);
     if (!q.hit) return false;
     if (hit) {
         hit->distance = q.m_closestHitFraction * dist;
@@ -969,6 +1041,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
     SphereQuery q(*this, &probe, layerMask, triggers == QueryTriggers::Collide);
+    impl_->flushPending();
     const_cast<btDiscreteDynamicsWorld&>(impl_->world).contactTest(&probe, q);
     std::vector<Collider*> out = std::move(q.found);
     std::sort(out.begin(), out.end(),

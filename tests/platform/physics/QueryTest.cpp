@@ -108,6 +108,25 @@ TEST_F(QueryTest, KinematicBodyMovesItsColliderForQueries) {
     EXPECT_TRUE(Physics::overlapSphere({5, 0, 0}, 0.1f).empty());
 }
 
+TEST_F(QueryTest, RaycastAgainstTurnedBoxAndFromInside) {
+    GameObject& beam = engine->createObject("Beam");
+    beam.transform().setPosition({0, 0, 20});
+    beam.transform().setEulerAngles({0, 90, 0});  // its 4 m length now runs along Z
+    beam.addComponent<BoxCollider>().size = {4, 2, 2};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, &beam);
+    EXPECT_NEAR(hit.distance, 18.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    // Slanting up through its side face.
+    ASSERT_TRUE(Physics::raycast({0, -3, 20}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f);
+    // From inside, the box is not seen.
+    EXPECT_FALSE(Physics::raycast({0, 0, 20}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::raycast({0, 0, 20}, {0, 0, -1}));
+}
+
 TEST_F(QueryTest, OverlapSphereFindsTouchingAndInside) {
     using V = std::vector<std::string>;
     EXPECT_EQ(names(Physics::overlapSphere({7.5f, 0, 0}, 2.1f)), (V{"WallA", "WallB"}));
