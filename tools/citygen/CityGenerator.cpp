@@ -394,7 +394,7 @@ Json CityGenerator::centerMall(int i, int j) {
         const float x = x0 + 6 + float(k) * 4.0f;
         list.push_back(object(fmt::format("Bay{}", k + 1), {x - 2, 0.04f, z0 + 27}, glm::vec3(0.0f),
                               Json::array({shape("plane", {0.2f, 1, 6}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
-        if (k == 3 || k == 4) continue;  // the sports car's bay and the way out
+        if (k >= 2 && k <= 4) continue;  // the level's two cars and the way out
         if (rng_.rangeInclusive(0, 3) == 0) continue;
         ++n;
         list.push_back(parkedCar(fmt::format("ParkedCar{}", n), {x, 0, z0 + 27}, 180, paints[n % 5]));
@@ -654,6 +654,16 @@ void CityGenerator::placements() {
     for (int k = 0; k < 6; ++k)
         p.push_back({fmt::format("/Levels/Level{0}/Level{0}Obj", k + 4), "level",
                      targets[k], {}});
+    // The walkers' plaza goes to the park by Japan Town, the stroller's round
+    // to its south-east corner.
+    const glm::vec2 park = blockCentre(3, 5);
+    p.push_back({"/Walkers", "Midtown: the park", {park.x - 10, 0, park.y - 12}, {}});
+    p.push_back({"/Walkers/StrollerPath", "Midtown: the park", {park.x - 83, 0, park.y - 96}, {}});
+    p.push_back({"/Walkers/Stroller", "Midtown: the park", {park.x + 21, 0, park.y - 32}, {}});
+    // Traffic drives the city's loops.
+    city_.riders = {{"/Traffic/Car1", 1, 0},        {"/Traffic/Hijack1", 1, 20}, {"/Traffic/Car2", 4, 0},
+                    {"/Traffic/Car3", 3, 0},        {"/Traffic/HelpCar", 3, 80}, {"/Traffic/Car4", 6, 0},
+                    {"/Mission/Level2SUV", 2, 32}};
 }
 
 }  // namespace citygen

@@ -22,6 +22,14 @@ struct Placement {
     std::optional<glm::vec3> rotation;  // euler degrees; none keeps the object's own
 };
 
+// A car of the traffic that is to drive one of the city's loops: put on the
+// loop's point `point`, facing the next one, with its path follower on it.
+struct LoopRider {
+    std::string car;  // "/Traffic/Car1"
+    int loop = 1;     // /City/TrafficLoops/LoopN
+    int point = 0;
+};
+
 // The generated city: the "/City" object tree, the solid boxes the navigation
 // mesh is baked from (the same boxes as the colliders in the tree), and where
 // the mission's objects go.
@@ -29,6 +37,7 @@ struct City {
     Json root;
     ct::NavGeometry nav;
     std::vector<Placement> placements;
+    std::vector<LoopRider> riders;
     int buildings = 0;
     int loops = 0;
 };

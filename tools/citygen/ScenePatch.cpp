@@ -1,5 +1,6 @@
 #include "ScenePatch.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace citygen {
@@ -88,6 +89,31 @@ std::vector<std::string> ScenePatch::apply(Json& doc, const City& city) {
         (*o)["position"] = Json::array({number(local.x), number(local.y), number(local.z)});
         if (p.rotation)
             (*o)["rotation"] = Json::array({number(p.rotation->x), number(p.rotation->y), number(p.rotation->z)});
+    }
+    for (const LoopRider& r : city.riders) {
+        const std::string loopPath = "/" + name + "/TrafficLoops/Loop" + std::to_string(r.loop);
+        Json* loop = find(doc, loopPath);
+        glm::vec3 offset(0.0f);
+        bool rotated = false;
+        Json* car = find(doc, r.car, &offset, &rotated);
+        if (!car || !loop || !loop->contains("children") || (*loop)["children"].size() < 2 || rotated) {
+            problems.push_back(r.car + ": not in the scene or no such loop, left on its own path");
+            continue;
+        }
+        const Json& points = (*loop)["children"];
+        const size_t k = size_t(r.point) % points.size();
+        const glm::vec3 a = readVec(points[k], "position"), b = readVec(points[(k + 1) % points.size()], "position");
+        const glm::vec3 local = a - offset;
+        const float yaw = glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
+        (*car)["position"] = Json::array({number(local.x), number(local.y), number(local.z)});
+        (*car)["rotation"] = Json::array({0, number(yaw < 0 ? yaw + 360 : yaw), 0});
+        bool follows = false;
+        for (auto& c : (*car)["components"])
+            if (c.value("type", "") == "SplineFollower") {
+                c["path"] = loopPath;
+                follows = true;
+            }
+        if (!follows) problems.push_back(r.car + ": has no path follower to put on " + loopPath);
     }
     return problems;
 }
