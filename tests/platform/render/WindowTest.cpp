@@ -15,6 +15,7 @@
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
 #include "platform/packages/ScreenFade.h"
+#include "platform/ui/Canvas.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
 
@@ -398,6 +399,50 @@ TEST_F(WindowTest, ScreenFadeDarkensTheSceneButNotTheCanvas) {
     EXPECT_LT(brightness(s.at(640, 360)), 15);  // the red box is gone in the dark
     EXPECT_LT(brightness(s.at(900, 100)), 15);  // and so is the sky
     EXPECT_TRUE(greenish(s.at(50, 50)));        // the canvas stays on top
+}
+
+TEST_F(WindowTest, GamePlayLevelRendersWithItsHudOverTheScene) {
+    // The real scene, twice: as it is, and with its screen canvases hidden.
+    auto play = [&](bool hud) {
+        restart();
+        std::vector<std::string> errors;
+        EXPECT_TRUE(engine->loadScene("GamePlay", &errors)) << (errors.empty() ? "" : errors.front());
+        engine->frame(0.0);
+        Console console(*engine);
+        WindowOptions opts;
+        opts.screenshot = (dir_ / (hud ? "hud.png" : "bare.png")).string();
+        opts.frames = 120;
+        struct Hider : System {
+            bool hide;
+            explicit Hider(bool h) : hide(h) {}
+            void lateUpdate() override {
+                if (!hide) return;
+                for (Canvas* c : ct::engine().findObjectsOfType<Canvas>())
+                    if (!c->worldSpace) c->setEnabled(false);
+            }
+        };
+        engine->addSystem(std::make_unique<Hider>(!hud));
+        Shot s;
+        s.exitCode = runWindowed(*engine, console, opts);
+        int n = 0;
+        if (unsigned char* px = stbi_load(opts.screenshot.c_str(), &s.width, &s.height, &n, 3)) {
+            s.rgb.assign(px, px + static_cast<size_t>(s.width) * s.height * 3);
+            stbi_image_free(px);
+        }
+        return s;
+    };
+    Shot withHud = play(true);
+    Shot bare = play(false);
+    EXPECT_EQ(withHud.exitCode, 0);
+    ASSERT_EQ(withHud.rgb.size(), bare.rgb.size());
+    ASSERT_FALSE(withHud.rgb.empty());
+    EXPECT_FALSE(withHud.uniform());
+    EXPECT_FALSE(bare.uniform());  // the scene itself is drawn, not only the panels
+    size_t differ = 0;
+    for (size_t i = 0; i < withHud.rgb.size(); i += 3)
+        differ += withHud.rgb[i] != bare.rgb[i] || withHud.rgb[i + 1] != bare.rgb[i + 1] ||
+                  withHud.rgb[i + 2] != bare.rgb[i + 2];
+    EXPECT_GT(differ, withHud.rgb.size() / 3 / 100);  // the HUD covers more than 1% of the screen
 }
 
 TEST_F(WindowTest, NoDisplayIsAClearFailure) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ XvfbServer::XvfbServer() {
     }
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A test run that is killed takes its server with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // -displayfd lets the server pick a free display and tell us which.
