@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/MixerBackend.h"
+#include "support/EngineFixture.h"
+
+namespace ct::test {
+
+namespace {
+
+// A mono 16-bit tone of `seconds` as a WAV file.
+void writeTone(const std::filesystem::path& file, float seconds) {
+    const int rate = 22050;
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+}
+
+}  // namespace
+
+class MixerBackendTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        // No speakers needed: SDL's dummy device plays into nothing.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string why;
+        mixer_ = MixerBackend::open(&why);
+        if (!mixer_) GTEST_SKIP() << "no audio device: " << why;
+        dir_ = std::filesystem::temp_directory_path() / ("croaktown-mixer-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        writeTone(dir_ / "tone.wav", 2.0f);
+        std::ofstream(dir_ / "broken.wav") << "not a sound";
+    }
+    void TearDown() override {
+        mixer_.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        EngineFixture::TearDown();
+    }
+    std::string file(const char* name) const { return (dir_ / name).string(); }
+
+    std::unique_ptr<MixerBackend> mixer_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(MixerBackendTest, VoicesPlayAndStopOneByOne) {
+    const int a = mixer_->play(file("tone.wav"), 0.5f, 1.0f, false);
+    const int b = mixer_->play(file("tone.wav"), 1.0f, 1.0f, true);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    mixer_->stop(b);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer_->stop(b);  // a second stop of the same voice changes nothing
+    mixer_->setVolume(b, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer_->setVolume(a, std::nanf(""));
+    mixer_->stop(a);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(MixerBackendTest, StaleVoiceNeverStopsTheSoundThatTookItsChannel) {
+    writeTone(dir_ / "blip.wav", 0.05f);
+    Mix_AllocateChannels(1);
+    const int old = mixer_->play(file("blip.wav"), 1.0f, 1.0f, false);
+    ASSERT_GT(old, 0);
+    // Let the blip end by itself; the dummy device plays in real time.
+    for (int i = 0; i < 300 && Mix_Playing(0); ++i) SDL_Delay(10);
+    ASSERT_EQ(Mix_Playing(0), 0);
+    const int music = mixer_->play(file("tone.wav"), 1.0f, 1.0f, true);
+    ASSERT_GT(music, 0);
+    mixer_->stop(old);
+    mixer_->setVolume(old, 0.0f);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_GT(Mix_Volume(0, -1), 0);
+    mixer_->stop(music);
+    EXPECT_EQ(Mix_Playing(0), 0);
+}
+
+TEST_F(MixerBackendTest, FilesThatCannotPlayAreRefusedAndNamed) {
+    for (const char* name : {"missing.wav", "broken.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mixer_->play(file(name), 1.0f, 1.0f, false), -1);
+        EXPECT_TRUE(engine->log().contains(name));
+    }
+    // Asking again neither plays nor reports twice.
+    const size_t errors = errorCount();
+    EXPECT_EQ(mixer_->play(file("missing.wav"), 1.0f, 1.0f, false), -1);
+    EXPECT_EQ(errorCount(), errors);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+}  // namespace ct::test
