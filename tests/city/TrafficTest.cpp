@@ -173,5 +173,30 @@ TEST_F(TrafficTest, RunningAWalkerOverKillsHimOnceEvenAtFullHealth) {
     EXPECT_EQ(GC::civilianDeadCount, before + 1);
 }
 
+TEST_F(TrafficTest, TheDrivenCarRunsOverAWalkerItHits) {
+    street(R"(, {"name": "Walker", "tag": "Human", "position": [200, 0, 12], "components": [
+                  {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+                  {"type": "Animator"}, {"type": "NavMeshAgent"},
+                  {"type": "DestroyGameObject", "cash": "/Walker/Cash", "myRoot": "/Walker"}],
+                 "children": [{"name": "Cash", "active": false}]})");
+    GameObject& car = obj("/CarA");
+    auto& person = *obj("/Walker").getComponent<DestroyGameObject>();
+    // The player's car, off its path and rolling at 10 m/s towards the walker.
+    car.setTag("Player");
+    follower("/CarA").stop();
+    follower("/CarA").setEnabled(false);
+    car.transform().setPosition({200, 0, 0});
+    car.transform().setRotation(glm::quat(1, 0, 0, 0));
+    auto& rb = *car.getComponent<Rigidbody>();
+    rb.isKinematic = false;
+    steps(1);
+    rb.setVelocity({0, 0, 10});
+    int before = GC::civilianDeadCount;
+    steps(60);
+    EXPECT_TRUE(person.isDead);
+    EXPECT_EQ(person.currentHealth, 100) << "killed outright, not by blows";
+    EXPECT_EQ(GC::civilianDeadCount, before + 1) << "however long the car pushes against him";
+}
+
 }  // namespace
 }  // namespace ct
