@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/DevOverlay.h"
+#include "platform/render/KeyShortcuts.h"
 #include "platform/render/Gl.h"
 #include "platform/render/MixerBackend.h"
 #include "platform/render/Renderer.h"
@@ -150,6 +151,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     Input& input = Input::get();
     UiSystem& ui = UiSystem::get();
     WindowInput winInput(s.window);
+    winInput.onKeyPressed = [](const std::string& key) { KeyShortcuts::press(key); };
     UiPainter painter(engine.config().assetsDir, uiFont);
     DevOverlay overlay(console);
     DevOverlay::Timings timings;

@@ -106,8 +106,12 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             if (down && !keyboardFree) return;
             const std::string name = keyName(ev.key.keysym.sym);
             if (name.empty()) return;
-            if (down) in.keyDown(name);
-            else in.keyUp(name);
+            if (down) {
+                in.keyDown(name);
+                if (onKeyPressed) onKeyPressed(name);
+            } else {
+                in.keyUp(name);
+            }
             return;
         }
         case SDL_MOUSEMOTION: {
@@ -183,7 +187,9 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
         case SDL_CONTROLLERBUTTONUP:
             if (const char* k = padKey(ev.cbutton.button)) {
                 if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
-                    if (keyboardFree) in.keyDown(k);
+                    if (!keyboardFree) return;
+                    in.keyDown(k);
+                    if (onKeyPressed) onKeyPressed(k);
                 } else {
                     in.keyUp(k);
                 }

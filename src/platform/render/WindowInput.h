@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     void releaseMouse();
     // Last cursor position, from the bottom left; negative outside the window.
     glm::vec2 cursor() const { return cursor_; }
+
+    // Called with the key name of every key or controller button that goes
+    // down for the game (not for the overlay).
+    std::function<void(const std::string&)> onKeyPressed;
 
     // SDL key to the engine's key name ("a", "space", "escape", "up"...).
     static std::string keyName(SDL_Keycode key);

@@ -29,7 +29,9 @@ public:
     int clicks = 0;
     void count() { ++clicks; }
     static void reflect(TypeBuilder<ClickCounter>& t) {
-        t.field("clicks", &ClickCounter::clicks).method("count", &ClickCounter::count);
+        t.field("clicks", &ClickCounter::clicks)
+            .method("count", &ClickCounter::count)
+            .method("nextGun", &ClickCounter::count);
     }
 };
 
@@ -353,6 +355,23 @@ TEST_F(WindowTest, KeysReachTheGameByName) {
         EXPECT_EQ(vertical, c.key == SDLK_w ? 1.0f : 0.0f);
         EXPECT_EQ(horizontal, c.key == SDLK_LEFT ? -1.0f : 0.0f);
     }
+}
+
+TEST_F(WindowTest, KeyPressesTheOnScreenButtonOfItsOperation) {
+    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+        {"name": "Hook", "components": [{"type": "FrameHook"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Gun", "components": [
+                {"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Counter", "method": "nextGun"}]}]}]})");
+    FrameHook::hook = [](int frame) {
+        if (frame == 2) pushKey(SDL_KEYDOWN, SDLK_r, SDL_SCANCODE_R);
+        if (frame == 3) pushKey(SDL_KEYUP, SDLK_r, SDL_SCANCODE_R);
+        if (frame == 4) pushKey(SDL_KEYDOWN, SDLK_t, SDL_SCANCODE_T);  // stands for nothing
+    };
+    Shot s = render(scene, 8);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(obj("/Counter").getComponent<ClickCounter>()->clicks, 1);
 }
 
 TEST_F(WindowTest, BackquoteOpensTheConsoleAndItsCommandsRun) {

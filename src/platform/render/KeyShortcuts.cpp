@@ -1,0 +1,46 @@
+#include "platform/render/KeyShortcuts.h"
+
+#include <map>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ct {
+
+const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& key) {
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"space", {"shoot", "attack", "punch"}},
+        {"e", {"enterCarCheck", "exitCarCheck"}},
+        {"g", {"throwGrenade"}},
+        {"q", {"prevGun"}},
+        {"r", {"nextGun"}},
+        {"return", {"gameControl", "setTutorial"}},
+        // With the pause panel up Esc resumes; otherwise it pauses.
+        {"escape", {"resumeGame", "pauseGame"}},
+    };
+    static const std::vector<std::string> none;
+    auto it = table.find(key);
+    return it == table.end() ? none : it->second;
+}
+
+Button* KeyShortcuts::target(const std::string& key) {
+    const auto& ops = operationsFor(key);
+    if (ops.empty()) return nullptr;
+    const auto elements = UiSystem::get().layout();
+    for (const std::string& op : ops)
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            Button* b = it->object->getComponent<Button>();
+            if (!b || !b->clickable()) continue;
+            for (const ClickBinding& binding : b->onClick)
+                if (binding.method == op) return b;
+        }
+    return nullptr;
+}
+
+bool KeyShortcuts::press(const std::string& key) {
+    Button* b = target(key);
+    return b && UiSystem::get().press(*b);
+}
+
+}  // namespace ct
