@@ -58,7 +58,15 @@ void logError(const std::string& text) { Engine::current().log().error(text); }
 void Engine::reportGuardFault(const Component* c, const char* what, const std::string& message) {
     std::string where = c ? c->typeName() + "." + what : std::string(what);
     if (c) where += " on '" + objectPath(&c->gameObject()) + "'";
-    log_.error("NullReferenceException in " + where + ": " + message);
+    std::string line = "NullReferenceException in " + where + ": " + message;
+    // A fault in a per-frame callback repeats every frame; say it once every
+    // few seconds instead of burying the log.
+    auto [it, fresh] = lastFault_.try_emplace(line, unscaledTime_);
+    if (!fresh) {
+        if (unscaledTime_ - it->second < kFaultRepeatSeconds) return;
+        it->second = unscaledTime_;
+    }
+    log_.error(std::move(line));
 }
 
 // ---- lifecycle ---------------------------------------------------------------

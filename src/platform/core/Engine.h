@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/App.h"
@@ -196,6 +197,8 @@ private:
     std::unique_ptr<Scene> asyncScene_;
     int asyncFrames_ = 0;
 
+    std::unordered_map<std::string, double> lastFault_;  // line -> when last logged
+    static constexpr double kFaultRepeatSeconds = 5.0;
     std::vector<Component*> order_;
     bool orderDirty_ = true;
     std::vector<GameObject*> destroyQueue_;

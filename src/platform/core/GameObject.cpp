@@ -9,9 +9,17 @@ namespace ct {
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
-    // Children first, then components, so handles die leaves-up.
-    children_.clear();
-    components_.clear();
+    // Children first, then components last-first, each taken out of the list
+    // before it goes, so a destructor that looks up a sibling never meets a
+    // half-destroyed entry.
+    while (!children_.empty()) {
+        auto c = std::move(children_.back());
+        children_.pop_back();
+    }
+    while (!components_.empty()) {
+        auto c = std::move(components_.back());
+        components_.pop_back();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {

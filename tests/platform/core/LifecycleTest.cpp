@@ -99,6 +99,15 @@ TEST_F(Lifecycle, DestroyHappensAtEndOfFrameWithChildren) {
     EXPECT_EQ(only("b:update").size(), 1u) << "an object marked for destruction still updates that frame";
 }
 
+TEST_F(Lifecycle, ComponentsMayLookUpSiblingsWhileTheirObjectIsTornDown) {
+    loadScene(R"({"objects":[
+      {"name":"A","components":[{"type":"Clingy"},{"type":"Probe"}]},
+      {"name":"B","components":[{"type":"Probe"},{"type":"Clingy"}]}]})");
+    Clingy::found = 0;
+    engine.reset();  // the scene goes with the engine, components last-first
+    EXPECT_EQ(Clingy::found, 1) << "B's probe outlives its clingy; A's went first";
+}
+
 TEST_F(Lifecycle, DestroyAfterDelayCountsScaledTime) {
     loadScene(kTwo);
     engine->destroy(&obj("/A"), 0.5f);
@@ -126,6 +135,16 @@ TEST_F(Lifecycle, MissingReferenceIsOneErrorLineAndTheFrameGoesOn) {
     EXPECT_TRUE(engine->log().contains("Probe.other is not set"));
     EXPECT_EQ(a.calls, 1) << "the next call still runs";
     EXPECT_EQ(only("b:update").size(), 1u);
+}
+
+TEST_F(Lifecycle, AFaultRepeatedEveryFrameIsSaidOnceEveryFewSeconds) {
+    loadScene(R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a"}]}]})");
+    auto& a = *obj("/A").getComponent<Probe>();
+    engine->invokeRepeating(a, "useOther", 0.0f, 0.0f);
+    engine->runSeconds(1.0);
+    EXPECT_EQ(errorCount(), 1u);
+    engine->runSeconds(5.0);
+    EXPECT_EQ(errorCount(), 2u);
 }
 
 TEST_F(Lifecycle, DestroyedReferenceReadsAsMissing) {

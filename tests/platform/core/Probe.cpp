@@ -32,7 +32,10 @@ Coroutine Probe::routine() {
     note("r2");
 }
 
+int Clingy::found = 0;
+
 void registerProbes() {
+    types().add<Clingy>("Clingy");
     types().add<Probe>("Probe");
     types().add<Quiet>("Quiet");
 }

@@ -55,6 +55,16 @@ public:
     void update() override { ++updates; }
 };
 
+// Looks up a sibling from its destructor, as physics bodies do.
+class Clingy : public Component {
+public:
+    static int found;
+    static void reflect(TypeBuilder<Clingy>&) {}
+    ~Clingy() override {
+        if (gameObject().getComponent<Probe>()) ++found;
+    }
+};
+
 void registerProbes();
 std::vector<std::string> only(const std::string& suffix);
 
