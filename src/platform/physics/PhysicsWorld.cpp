@@ -699,7 +699,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Joint* j : std::vector<Joint*>(impl_->joints)) removeJoint(*j);
     for (auto& [id, c] : std::unordered_map<uint32_t, Collider*>(impl_->byId))
         removeCollider(*c, false);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies)) removeBody(*rb, false);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies)) removeBody(*rb, false, true);
 }
 
 PhysicsWorld& PhysicsWorld::get() {
@@ -773,7 +773,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     for (Joint* j : impl_->joints) j->detail().pending = j->detail().pending || !j->detail().constraint;
 }
 
-void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts) {
+void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts, bool dying) {
     auto& bd = rb.detail();
     if (bd.world != this) return;
     impl_->dropJointsOf(rb);
@@ -790,7 +790,13 @@ void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts) {
             d.childIndex = -1;
             d.shape.reset();
         }
-        if (c->isActiveAndEnabled()) {
+        if (dying) {
+            // The body is being deleted with its object (or the engine); its
+            // neighbours may be half gone, so nothing is looked up now. A
+            // collider that lives on is placed again at the next query or step.
+            impl_->unplace(*c);
+            impl_->pendingPlace.push_back({d.id, c});
+        } else if (c->isActiveAndEnabled()) {
             // The body went but the collider stays: it becomes static.
             impl_->unplace(*c);
             impl_->place(*c);

@@ -42,7 +42,8 @@ public:
     // `endContacts`: tell the other parties of its trigger contacts that they ended.
     void removeCollider(Collider& c, bool endContacts);
     void addBody(Rigidbody& rb);
-    void removeBody(Rigidbody& rb, bool endContacts);
+    // `dying`: called from the body's destructor, when its object may be half torn down.
+    void removeBody(Rigidbody& rb, bool endContacts, bool dying = false);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
     // Brings a body's Bullet state in line with its fields.

@@ -16,7 +16,7 @@ glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (detail_.world) detail_.world->removeBody(*this, false);
+    if (detail_.world) detail_.world->removeBody(*this, false, true);
 }
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
