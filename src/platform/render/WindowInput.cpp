@@ -122,10 +122,9 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
                 return;
             }
             cursor_ = toPointer(ev.motion.x, ev.motion.y);
-            if (ev.motion.state == 0 || !mouseFree) in.mouseMove(cursor_);
-            else
-                for (int b = 1; b <= 3; ++b)
-                    if (ev.motion.state & SDL_BUTTON(b)) in.pointerMove(buttonIndex(static_cast<Uint8>(b)), cursor_);
+            // A free cursor only drags: passing over the window turns no camera.
+            for (int b = 1; b <= 3; ++b)
+                if (ev.motion.state & SDL_BUTTON(b)) in.pointerMove(buttonIndex(static_cast<Uint8>(b)), cursor_);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
