@@ -53,9 +53,12 @@ struct CityWorld {
             float a = 0.02f * float(n) + float(i);
             t.setPosition(t.position() + glm::vec3(std::cos(a), 0, std::sin(a)) * 0.2f);
         }
+        // Bodies are driven like cars: steered towards 8 m/s along a slowly turning heading.
         for (size_t i = 0; i < bodies.size(); ++i) {
             float a = 0.01f * float(n) + float(i);
-            bodies[i]->addForce(glm::vec3(std::cos(a), 0, std::sin(a)) * 20.0f);
+            glm::vec3 want = glm::vec3(std::cos(a), 0, std::sin(a)) * 8.0f;
+            glm::vec3 v = bodies[i]->velocity();
+            bodies[i]->addForce(glm::vec3(want.x - v.x, 0, want.z - v.z) * 10.0f);
         }
         PhysicsWorld::get().fixedStep(Engine::kFixedStep);
     }
