@@ -262,6 +262,9 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
             const ImVec2 rr{p.x - fwd.x * size - side.x * size, p.y - fwd.y * size - side.y * size};
             dl.AddTriangleFilled(tip, l, rr, col);
             dl.AddTriangle(tip, l, rr, IM_COL32(0, 0, 0, 200), 1.5f);
+        } else if (const unsigned tex = e.icon.empty() ? 0 : texture(e.icon)) {
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), {p.x - size, p.y - size},
+                        {p.x + size, p.y + size}, {0, 0}, {1, 1}, col);
         } else if (!e.label.empty()) {
             dl.AddCircleFilled(p, size * 1.2f, IM_COL32(0, 0, 0, 170), 16);
             const float fs = size * 1.9f;
