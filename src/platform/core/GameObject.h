@@ -53,6 +53,10 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The component on this object or, failing that, on the nearest parent
+    // that has one ("the body of the object or of its nearest parent").
+    template <class T>
+    T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* findComponent(const std::string& typeName) const;
 
@@ -119,6 +123,13 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
         out.insert(out.end(), sub.begin(), sub.end());
     }
     return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent())
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
 }
 
 template <class T>

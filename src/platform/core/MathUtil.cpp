@@ -41,6 +41,9 @@ float deltaAngle(float current, float target) {
 }
 
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    // No direction to look along (a missile whose target is itself): stay unturned
+    // rather than hand NaNs to the transform.
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::vec3 z = glm::normalize(forward);
     glm::vec3 x = glm::cross(up, z);
     if (glm::dot(x, x) < 1e-12f) {

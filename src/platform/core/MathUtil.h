@@ -20,6 +20,7 @@ float signedMod(float a, float b);
 int signedMod(int a, int b);
 float deltaAngle(float current, float target);  // degrees, -180..180
 
+// The zero vector gives the identity rotation.
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 float angle(const glm::quat& a, const glm::quat& b);  // degrees
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);

@@ -118,6 +118,13 @@ void Transform::rotate(const glm::vec3& e, bool worldSpace) {
         setLocalRotation(localRotation_ * q);
 }
 
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    if (glm::dot(axis, axis) < 1e-12f) return;
+    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setPosition(point + q * (position() - point));
+    setRotation(glm::normalize(q * rotation()));
+}
+
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;

@@ -38,6 +38,9 @@ public:
     void translate(const glm::vec3& delta, bool worldSpace = false);
     void rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
     void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+    // Turns the object by `degrees` about the world `axis` through `point`,
+    // moving it round the point and turning it with the same rotation.
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
     glm::mat4 localToWorld() const;
     glm::vec3 transformPoint(const glm::vec3& p) const;

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Slider.h"
 
 namespace ct {
 
@@ -11,6 +12,7 @@ void HealthController::reflect(TypeBuilder<HealthController>& t) {
     t.field("maxHealth", &HealthController::maxHealth);
     t.field("currentHealth", &HealthController::currentHealth);
     t.field("immortal", &HealthController::immortal);
+    t.field("healthSlider", &HealthController::healthSlider);
     t.method("changeHealth", &HealthController::changeHealth);
     t.method("resetHealth", &HealthController::resetHealth);
     t.method("isDead", &HealthController::isDead);
@@ -19,6 +21,15 @@ void HealthController::reflect(TypeBuilder<HealthController>& t) {
 void HealthController::awake() {
     // A scene that lowers the maximum alone starts the character full, not above it.
     currentHealth = std::clamp(currentHealth, 0.0f, maxHealth);
+    showOnSlider();
+}
+
+void HealthController::showOnSlider() {
+    // An unset bar is fine (enemies have none); a bar that is gone is skipped too.
+    Slider* s = healthSlider.get();
+    if (!s) return;
+    if (s->minValue != 0.0f || s->maxValue != maxHealth) s->setBounds(0.0f, maxHealth);
+    s->value = currentHealth;
 }
 
 void HealthController::takeDamage(const DamageRecord& damage) {
@@ -32,12 +43,14 @@ void HealthController::takeDamage(const DamageRecord& damage) {
 void HealthController::changeHealth(float amount) {
     if (dead_) return;
     currentHealth = std::clamp(currentHealth + amount, 0.0f, maxHealth);
+    showOnSlider();
     if (currentHealth <= 0.0f) die();
 }
 
 void HealthController::resetHealth() {
     dead_ = false;
     currentHealth = maxHealth;
+    showOnSlider();
     if (auto* a = getComponent<Animator>()) a->setBool("isDead", false);
 }
 
