@@ -34,7 +34,9 @@ Json AdRecord::toJson() const {
 AdLedger& AdLedger::get() {
     Engine& e = Engine::current();
     if (auto* l = e.system<AdLedger>()) return *l;
-    return e.addSystem(std::make_unique<AdLedger>());
+    AdLedger& l = e.addSystem(std::make_unique<AdLedger>());
+    l.setPresentsAds(!e.app().headless());
+    return l;
 }
 
 void AdLedger::record(std::string sdk, std::string action, std::string unit, Json detail) {
@@ -102,7 +104,9 @@ void AdLedger::beginFrame() {
         u->loadFinished(fills(u->kind()));
     }
 
-    if (!presents_) {
+    if (presents_) {
+        screen_.update(*this);
+    } else {
         auto shows = std::move(shows_);
         shows_.clear();
         for (auto& w : shows)

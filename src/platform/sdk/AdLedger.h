@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/sdk/AdScreen.h"
 
 namespace ct {
 
@@ -63,12 +64,14 @@ public:
     // Runs `fn` at the start of the next frame, on the main thread.
     void post(std::function<void()> fn);
 
-    // A window that draws shown ads as panels sets this and closes them with
-    // finishShowing; otherwise a shown ad closes at the start of the next frame.
+    // With this on (the default of a windowed engine) a shown ad stays up as
+    // a full-screen panel until the player closes it, which calls
+    // finishShowing; otherwise it closes at the start of the next frame.
     void setPresentsAds(bool on) { presents_ = on; }
     bool presentsAds() const { return presents_; }
     std::shared_ptr<AdUnit> showing() const;
     void finishShowing(ShowResult r);
+    const AdScreen& screen() const { return screen_; }
 
     void beginFrame() override;
 
@@ -94,6 +97,7 @@ private:
     std::vector<std::weak_ptr<AdUnit>> shows_;
     std::vector<std::function<void()>> posted_;
     bool presents_ = false;
+    AdScreen screen_;
 };
 
 // Base of the ad handles the SDK hands out. Created through each kind's

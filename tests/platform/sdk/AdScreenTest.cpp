@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdk/AdLedger.h"
+#include "platform/sdk/InterstitialAd.h"
+#include "platform/sdk/RewardedVideoAds.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "support/EngineFixture.h"
+
+namespace ct {
+namespace {
+
+// The window's way of showing ads: a panel the player closes.
+class AdScreenTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        AdLedger::get().setPresentsAds(true);
+        // A game button right in the middle of the screen, under any ad.
+        loadScene(R"({"name": "Menu", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Play", "components": [
+                {"type": "RectTransform", "sizeDelta": [1280, 720]},
+                {"type": "Image"}, {"type": "Button"}]}]}]})", "Menu");
+    }
+    GameObject* panel() { return AdLedger::get().screen().panel(); }
+    Button* panelButton(const std::string& name) {
+        GameObject* p = panel();
+        GameObject* b = p ? p->findChild(name) : nullptr;
+        return b ? b->getComponent<Button>() : nullptr;
+    }
+    std::shared_ptr<InterstitialAd> loadedInterstitial() {
+        auto ad = InterstitialAd::create("unit-i");
+        ad->loadAd(AdRequest::Builder().addKeyword("game").build());
+        engine->runSeconds(AdLedger::get().loadSeconds + 0.05);
+        EXPECT_TRUE(ad->isLoaded());
+        return ad;
+    }
+};
+
+TEST_F(AdScreenTest, InterstitialStaysUpOverEverythingUntilClosed) {
+    auto ad = loadedInterstitial();
+    int closed = 0;
+    ad->onAdClosed += [&] { ++closed; };
+    ad->show();
+    engine->runFrames(3);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(closed, 0);
+    // The panel takes the touch that would have pressed the game's button.
+    Button* hit = UiSystem::get().hitTest({640, 600});
+    EXPECT_NE(hit, obj("/Canvas/Play").getComponent<Button>());
+    ASSERT_NE(panelButton("Close"), nullptr);
+    EXPECT_EQ(panelButton("Skip"), nullptr) << "an interstitial has nothing to skip";
+
+    // A scene load right after the show (the usual order) keeps the ad up.
+    ASSERT_TRUE(engine->loadSceneJson("Other", Json::parse(R"({"name": "Other", "objects": []})"), "Other.json"));
+    engine->runFrames(2);
+    ASSERT_NE(panel(), nullptr);
+
+    // Two quick taps close this ad once.
+    Button* close = panelButton("Close");
+    EXPECT_TRUE(UiSystem::get().press(*close));
+    EXPECT_TRUE(UiSystem::get().press(*close));
+    EXPECT_EQ(closed, 1);
+    engine->runFrames(1);
+    EXPECT_EQ(panel(), nullptr);
+    engine->runFrames(1);
+    EXPECT_EQ(engine->find("AdScreen"), nullptr);
+}
+
+TEST_F(AdScreenTest, RewardedVideoEndsAsThePlayerChooses) {
+    RewardedVideoAds::initialize("1234567");
+    engine->runSeconds(AdLedger::get().loadSeconds + 0.05);
+    struct Case {
+        const char* button;
+        ShowResult result;
+    };
+    for (Case c : {Case{"Skip", ShowResult::Skipped}, Case{"Finish", ShowResult::Finished}}) {
+        ASSERT_TRUE(RewardedVideoAds::isReady("rewardedVideo")) << c.button;
+        std::vector<ShowResult> results;
+        RewardedVideoAds::show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+        engine->runFrames(10);
+        EXPECT_TRUE(results.empty()) << "nothing ends while the player watches";
+        Button* b = panelButton(c.button);
+        ASSERT_NE(b, nullptr) << c.button;
+        EXPECT_TRUE(UiSystem::get().press(*b));
+        engine->runFrames(2);
+        EXPECT_EQ(results, std::vector<ShowResult>{c.result}) << c.button;
+        EXPECT_EQ(panel(), nullptr);
+        engine->runSeconds(AdLedger::get().loadSeconds + 0.05);
+    }
+}
+
+TEST_F(AdScreenTest, HeadlessEnginesNeverBuildThePanel) {
+    AdLedger::get().setPresentsAds(false);
+    auto ad = loadedInterstitial();
+    bool closed = false;
+    ad->onAdClosed += [&] { closed = true; };
+    ad->show();
+    engine->runFrames(1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+}  // namespace
+}  // namespace ct
