@@ -80,13 +80,8 @@ float shadowFactor(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // The depth range is 400 m: 0.0002 is 8 cm, more on faces turned from the sun.
     float bias = 0.0002 + 0.0006 * (1.0 - abs(dot(n, -uLightDir)));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float s = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel * 1.5;
-        s += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return s * 0.25;
+    // One lookup: the map's linear filter already blends the four texels around it.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -116,7 +111,8 @@ void main() {
         if (abs(m.x) < 0.08 && dash < 0.5) base = vec3(0.95, 0.85, 0.3);
         else if (abs(abs(m.x) - (halfWidth - 0.35)) < 0.08) base = vec3(0.9);
     }
-    float diffuse = max(dot(n, -uLightDir), 0.0) * shadowFactor(n);
+    float facing = dot(n, -uLightDir);
+    float diffuse = facing > 0.0 ? facing * shadowFactor(n) : 0.0;
     // Sky from above, a little bounce from below, and a soft fill opposite
     // the sun so faces in shade keep their shape.
     float sky = 0.8 + 0.2 * n.y;
