@@ -592,7 +592,7 @@ Json CityGenerator::spawnNodes() {
 
 Json CityGenerator::navigation() {
     Json surface{{"type", "NavMeshSurface"}, {"bakedMesh", "nav/GamePlay.nav"}, {"cellSize", 0.5},
-                 {"agentRadius", 0.5}, {"tileSize", 128}};
+                 {"agentRadius", 0.8}, {"tileSize", 128}};
     return object("Navigation", glm::vec3(0.0f), glm::vec3(0.0f), Json::array({surface}));
 }
 

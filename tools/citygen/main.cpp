@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     // The navigation mesh comes from the very boxes the colliders describe.
     ct::NavBuildSettings settings;
     settings.cellSize = 0.5f;
-    settings.agentRadius = 0.5f;
+    settings.agentRadius = 0.8f;  // paths keep clear of the walls the hero would stop at
     settings.tileSize = 128;
     std::string error;
     auto nav = ct::NavMeshBuilder::build(city.nav, settings, error);
