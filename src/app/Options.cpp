@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/autoplay/LevelRange.h"
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +24,8 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     app.add_option("--scene", out.scene, "Start in this scene instead of the intro")->option_text("NAME");
     app.add_option("--assets", out.assets, "Read scenes and templates from DIR")->option_text("DIR");
     app.add_flag("--demo", out.demo, "Play a short unattended demo without a window");
+    app.add_option("--autoplay", out.autoplay, "Let a bot play these levels headless and print what happens")
+        ->option_text("LEVELS");
     app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of the window after --frames frames, then quit")
         ->option_text("FILE");
@@ -35,9 +40,19 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         return code == 0 ? 0 : 2;
     }
     if (seedOpt->count()) out.seed = seed;
-    if (out.demo) out.headless = true;
+    if (!out.autoplay.empty()) {
+        std::string why;
+        if (!LevelRange::parse(out.autoplay, why)) {
+            std::cerr << "--autoplay: " << why << "\n";
+            return 2;
+        }
+    }
+    if (out.demo && out.autoplay.empty()) out.autoplay = "1-3";
+    if (!out.autoplay.empty() || out.demo) out.headless = true;
     if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;
-    if (out.dataDir.empty()) out.dataDir = defaultDataDir();
+    // The bot plays on a store in memory unless told where: a demo never
+    // touches the player's saved progress.
+    if (out.dataDir.empty() && out.autoplay.empty()) out.dataDir = defaultDataDir();
     if (out.assets.empty()) out.assets = defaultAssets();
     return std::nullopt;
 }

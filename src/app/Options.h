@@ -14,6 +14,7 @@ struct Options {
     std::string assets;
     std::string scene;    // empty: the intro, when the game has one
     std::optional<uint64_t> seed;
+    std::string autoplay;  // levels for the bot to play ("1-3"); empty: none
     // Window only.
     bool fullscreen = false;
     std::string screenshot;  // save a PNG after `frames` frames and quit

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autoplay/Autoplay.h"
 #include "app/modules/Modules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
@@ -49,7 +50,7 @@ int Program::run() {
             return 1;
         }
     }
-    if (opts_.dataDir.empty())
+    if (opts_.dataDir.empty() && opts_.autoplay.empty())
         std::cerr << "croaktown: no data folder known (set HOME or pass --data-dir); "
                      "preferences will not be saved\n";
 
@@ -59,7 +60,7 @@ int Program::run() {
     cfg.dataDir = opts_.dataDir;
     cfg.seed = opts_.seed ? *opts_.seed : std::random_device{}();
     cfg.headless = opts_.headless;
-    cfg.echoLog = !opts_.demo;  // the demo prints its own transcript
+    cfg.echoLog = !opts_.demo && opts_.autoplay.empty();  // these print their own transcript
     Engine engine(cfg);
     Console console(engine);
     installSdkCommands(console);
@@ -73,7 +74,7 @@ int Program::run() {
             std::cerr << "croaktown: " << e.what() << "\n";
             return 1;
         }
-    } else if (!opts_.demo && sceneFileExists(opts_.assets, "Intro")) {
+    } else if (!opts_.demo && opts_.autoplay.empty() && sceneFileExists(opts_.assets, "Intro")) {
         try {
             console.loadAndShow("Intro");
         } catch (const std::exception& e) {
@@ -82,6 +83,12 @@ int Program::run() {
         }
     }
 
+    if (!opts_.autoplay.empty()) {
+        std::string why;
+        const int code = Autoplay(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why));
+        engine.quit();
+        return code;
+    }
     if (opts_.demo) return demo(engine, console);
     if (opts_.headless) return headless(engine, console, opts_.script.empty() ? std::cin : script);
     return windowed(engine, console);

@@ -1,0 +1,345 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "cameras/MyLookAt.h"
+#include "mission/DialogScript.h"
+#include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/MinimapMarker.h"
+#include "platform/packages/ThirdPersonController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ct {
+
+namespace {
+constexpr float kReadTime = 0.4f;  // seconds a box stays up before the bot confirms it
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+float signedAngle(glm::vec2 from, glm::vec2 to) {
+    return std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to));
+}
+}  // namespace
+
+glm::vec3 AutoPlayer::heroPosition() const {
+    // Where the minimap puts the hero: on him, or on the car he drives.
+    if (auto* map = engine().findObjectOfType<Minimap>())
+        for (const MinimapEntry& e : map->markers())
+            if (e.isPlayer) return e.world;
+    return gpm_ && gpm_->player ? gpm_->player->transform().position() : glm::vec3(0.0f);
+}
+
+bool AutoPlayer::seeScreen() {
+    // One player per scene: the runner makes a new one after every load.
+    if (!gpm_) {
+        gpm_ = engine().findObjectOfType<GamePlayManager>();
+        ds_ = engine().findObjectOfType<DialogScript>();
+        streets_.read();
+    }
+    return gpm_ && ds_;
+}
+
+bool AutoPlayer::pressUnder(GameObject* box) {
+    for (const ButtonListing& b : UiSystem::get().buttons())
+        if (isUnder(&b.button->gameObject(), box)) return UiSystem::get().press(*b.button);
+    return false;
+}
+
+void AutoPlayer::hold(float h, float v) {
+    Input::get().holdAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+    Input::get().holdAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+}
+
+void AutoPlayer::brake(bool on) {
+    if (on == braking_) return;
+    braking_ = on;
+    if (on)
+        Input::get().keyDown("space");
+    else
+        Input::get().keyUp("space");
+}
+
+void AutoPlayer::release() {
+    hold(0, 0);
+    brake(false);
+}
+
+void AutoPlayer::stick(glm::vec2 dir) {
+    // The stick is read in the view of the hero's camera, when he has one.
+    glm::vec2 fwd(0, 1), right(1, 0);
+    auto* tpc = gpm_->player ? gpm_->player->getComponent<ThirdPersonController>() : nullptr;
+    if (tpc && tpc->cameraTransform) {
+        glm::vec3 f = tpc->cameraTransform->transform().forward();
+        if (glm::length(glm::vec2(f.x, f.z)) > 1e-3f) {
+            fwd = glm::normalize(glm::vec2(f.x, f.z));
+            right = {fwd.y, -fwd.x};
+        }
+    }
+    if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir);
+    hold(glm::dot(dir, right), glm::dot(dir, fwd));
+}
+
+GameObject* AutoPlayer::goal(bool driving) const {
+    GameObject* arrowTarget = nullptr;
+    if (!gpm_->arrow.empty() && gpm_->arrow[0])
+        if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
+    const bool arrowLive = arrowTarget && arrowTarget->activeInHierarchy();
+    if (driving) return arrowLive && arrowTarget->tag() == "Finish" ? arrowTarget : nullptr;
+    // A car to take: the arrow points at the level's car once it is out.
+    if (arrowLive && arrowTarget->tag() == "Traffic") return arrowTarget;
+    // A letter on the minimap: a meeting point.
+    if (auto* map = engine().findObjectOfType<Minimap>())
+        for (const MinimapEntry& e : map->markers())
+            if (!e.isPlayer && !e.label.empty() && e.marker) return &e.marker->gameObject();
+    if (arrowLive && arrowTarget->tag() == "dest") return arrowTarget;
+    return nullptr;
+}
+
+void AutoPlayer::walkTo(GameObject& target) {
+    const double now = engine().time();
+    const glm::vec3 me = heroPosition();
+    glm::vec3 at = target.transform().position();
+    // A moving car is met ahead of where it is.
+    if (lastGoalAt_ >= 0 && now > lastGoalAt_ + 0.2) {
+        goalVelocity_ = (at - lastGoalPos_) / float(now - lastGoalAt_);
+        lastGoalPos_ = at;
+        lastGoalAt_ = now;
+    } else if (lastGoalAt_ < 0) {
+        lastGoalPos_ = at;
+        lastGoalAt_ = now;
+    }
+    const float gap = glm::length(flat(at - me));
+    if (glm::length(goalVelocity_) > 1.0f && gap > 4.0f) at += goalVelocity_ * std::min(6.0f, gap / 5.0f);
+    NavMeshHit hit;
+    if (NavMesh::samplePosition(at, hit, 6.0f)) at = hit.position;
+    if (now - pathAt_ > 1.0 || glm::length(at - pathGoal_) > 3.0f || corner_ >= path_.size()) {
+        path_.clear();
+        if (!NavMesh::calculatePath(me, at, path_)) path_ = {me, at};
+        corner_ = path_.size() > 1 ? 1 : 0;
+        pathGoal_ = at;
+        pathAt_ = now;
+    }
+    while (corner_ + 1 < path_.size() && glm::length(flat(path_[corner_] - me)) < 0.8f) ++corner_;
+    const glm::vec2 d = corner_ < path_.size() ? flat(path_[corner_] - me) : flat(at - me);
+    if (glm::length(d) < 0.3f) {
+        hold(0, 0);
+        return;
+    }
+    // Held up by a wall corner the path cuts close: step aside, then on.
+    if (now - progressAt_ > 0.6) {
+        if (glm::length(flat(me - progressPos_)) < 0.3f) {
+            sideUntil_ = now + 0.5;
+            side_ = -side_;
+            pathAt_ = -10;
+        }
+        progressAt_ = now;
+        progressPos_ = me;
+    }
+    if (now < sideUntil_) {
+        const glm::vec2 n = glm::normalize(d);
+        stick(glm::vec2(n.y, -n.x) * side_ - n * 0.3f);
+        return;
+    }
+    stick(d);
+}
+
+void AutoPlayer::drive(GameObject& car, GameObject& target) {
+    const double now = engine().time();
+    const glm::vec3 pos = car.transform().position();
+    if (lastCarAt_ >= 0 && now > lastCarAt_) {
+        const float inst = glm::length(flat(pos - lastCarPos_)) / float(now - lastCarAt_);
+        speed_ = speed_ * 0.8f + inst * 0.2f;
+    }
+    lastCarPos_ = pos;
+    lastCarAt_ = now;
+    const glm::vec3 goalPos = target.transform().position();
+    if (route_.empty() || glm::length(goalPos - routeGoal_) > 1.0f) {
+        route_ = streets_.route(flat(pos), flat(goalPos));
+        leg_ = 1;
+        routeGoal_ = goalPos;
+    }
+    const glm::vec2 p = flat(pos);
+    const float toEnd = glm::length(route_.back() - p);
+    if (toEnd < 1.2f || mode_ == Mode::Parked) {
+        if (mode_ != Mode::Parked) say_("parks the car and waits");
+        mode_ = Mode::Parked;
+        hold(0, 0);
+        brake(true);
+        return;
+    }
+    brake(false);
+    // Move on along the route past the points already reached.
+    while (leg_ + 1 < route_.size()) {
+        const glm::vec2 a = route_[leg_ - 1], b = route_[leg_];
+        const glm::vec2 ab = b - a;
+        const float t = glm::dot(p - a, ab) / std::max(1e-3f, glm::dot(ab, ab));
+        if (t < 1.0f && glm::length(b - p) > 4.0f) break;
+        ++leg_;
+    }
+    // Aim at a point a little way along the route.
+    const float look = 6.0f + speed_ * 0.5f;
+    glm::vec2 aim = route_[leg_];
+    {
+        glm::vec2 from = p;
+        float left = look;
+        for (size_t k = leg_; k < route_.size(); ++k) {
+            const float len = glm::length(route_[k] - from);
+            if (len >= left) {
+                aim = from + (route_[k] - from) * (left / std::max(len, 1e-3f));
+                break;
+            }
+            left -= len;
+            from = route_[k];
+            aim = route_[k];
+        }
+    }
+    glm::vec3 f3 = car.transform().forward();
+    const glm::vec2 fwd = glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
+    const float angle = signedAngle(fwd, aim - p);  // positive: aim is to the left
+    float steer = std::clamp(-angle / glm::radians(25.0f), -1.0f, 1.0f);
+    // Slow for sharp turns ahead and for the end.
+    float corner = 1e9f;
+    for (size_t k = leg_; k + 1 < route_.size(); ++k) {
+        const glm::vec2 in = route_[k] - (k > 0 ? route_[k - 1] : p), on = route_[k + 1] - route_[k];
+        if (glm::length(in) < 0.1f || glm::length(on) < 0.1f) continue;
+        if (std::abs(signedAngle(in, on)) > glm::radians(30.0f)) {
+            corner = glm::length(route_[k] - p);
+            break;
+        }
+    }
+    float want = std::min({13.0f, 4.5f + corner * 0.35f, 1.0f + toEnd * 0.5f});
+    if (std::abs(angle) > glm::radians(60.0f)) want = std::min(want, 4.0f);
+    float throttle = std::clamp((want - speed_) * 0.4f, -1.0f, 1.0f);
+    // Stuck against something: back off with the wheels the other way.
+    if (now < reverseUntil_) {
+        hold(-steer, -1.0f);
+        return;
+    }
+    if (speed_ < 0.4f && throttle > 0.2f) {
+        if (slowSince_ < 0) slowSince_ = now;
+        if (now - slowSince_ > 3.0) {
+            reverseUntil_ = now + 1.5;
+            slowSince_ = -1;
+        }
+    } else {
+        slowSince_ = -1;
+    }
+    hold(steer, throttle);
+}
+
+AutoPlayer::Outcome AutoPlayer::step() {
+    if (!seeScreen()) return Outcome::Playing;
+    const double now = engine().time();
+    if (shown(gpm_->levelCompletePanel.get())) {
+        release();
+        return Outcome::Complete;
+    }
+    if (shown(gpm_->levelFailPanel.get())) {
+        release();
+        return Outcome::Failed;
+    }
+    // Boxes first: read, then confirm.
+    const bool dialog = shown(ds_->dialogBox.get()), objective = shown(ds_->objBox.get());
+    if (dialog && ds_->dialogText && ds_->dialogText->text != lastDialog_) {
+        lastDialog_ = ds_->dialogText->text;
+        say_(lastDialog_);
+        boxSeenAt_ = now;
+    }
+    if (objective && ds_->objText && ds_->objText->text != lastObjective_) {
+        lastObjective_ = ds_->objText->text;
+        say_("objective: " + lastObjective_);
+        boxSeenAt_ = now;
+    }
+    if (!dialog) lastDialog_.clear();
+    if (!objective) lastObjective_.clear();
+    if (dialog || objective) {
+        if (mode_ != Mode::Driving && mode_ != Mode::Parked) hold(0, 0);
+        if (boxSeenAt_ < 0) boxSeenAt_ = now;
+        if (now - boxSeenAt_ >= kReadTime && pressUnder(dialog ? ds_->dialogBox.get() : ds_->objBox.get()))
+            boxSeenAt_ = -1;
+        if (mode_ == Mode::Driving) brake(true);
+        return Outcome::Playing;
+    }
+    // Other notices with one button (the first-time hint): close them.
+    for (const ButtonListing& b : UiSystem::get().buttons())
+        if (b.path.find("/Tutorial/") != std::string::npos) {
+            UiSystem::get().press(*b.button);
+            return Outcome::Playing;
+        }
+    if (now < waitUntil_) {
+        hold(0, 0);
+        return Outcome::Playing;
+    }
+    const bool driving = shown(gpm_->exitCarBtn.get());
+    if (driving && mode_ != Mode::Driving && mode_ != Mode::Parked) {
+        say_("drives off");
+        mode_ = Mode::Driving;
+        route_.clear();
+        speed_ = 0;
+        lastCarAt_ = -1;
+    }
+    if (!driving && (mode_ == Mode::Driving || mode_ == Mode::Parked)) mode_ = Mode::Idle;
+    if (driving) {
+        GameObject* car = gpm_->player ? gpm_->player->parent() : nullptr;
+        GameObject* target = goal(true);
+        if (!car || !target) {
+            hold(0, 0);
+            brake(true);
+            return Outcome::Playing;
+        }
+        if (announced_ != target->name()) {
+            announced_ = target->name();
+            say_("drives to " + announced_);
+        }
+        drive(*car, *target);
+        return Outcome::Playing;
+    }
+    GameObject* target = goal(false);
+    if (!target) {
+        hold(0, 0);
+        return Outcome::Playing;
+    }
+    if (announced_ != target->name()) {
+        announced_ = target->name();
+        say_("heads for " + announced_);
+        lastGoalAt_ = -1;
+        goalVelocity_ = glm::vec3(0.0f);
+    }
+    if (target->tag() == "Traffic" && shown(gpm_->enterCarBtn.get())) {
+        say_("presses the enter button");
+        hold(0, 0);
+        pressUnder(gpm_->enterCarBtn.get());
+        waitUntil_ = now + 2.5;
+        mode_ = Mode::Boarding;
+        return Outcome::Playing;
+    }
+    mode_ = Mode::Walking;
+    walkTo(*target);
+    if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
+        traceAt_ = now;
+        const glm::vec3 me = heroPosition(), at = target->transform().position();
+        say_(fmt::format("trace: hero ({:.1f}, {:.1f}, {:.1f}) goal ({:.1f}, {:.1f}) corner {}/{} stick ({:.2f}, {:.2f})",
+                         me.x, me.y, me.z, at.x, at.z, corner_, path_.size(), Input::get().getAxis("Horizontal"),
+                         Input::get().getAxis("Vertical")));
+        std::string cs;
+        for (auto& c : path_) cs += fmt::format(" ({:.1f}, {:.1f})", c.x, c.z);
+        say_("trace: path" + cs);
+    }
+    return Outcome::Playing;
+}
+
+}  // namespace ct

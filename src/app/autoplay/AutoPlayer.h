@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/StreetMap.h"
+
+namespace ct {
+
+class Button;
+class GameObject;
+class GamePlayManager;
+class DialogScript;
+
+// A player for one level of the gameplay scene. Each frame it looks at what
+// the screen shows (the boxes and their texts, the buttons, the direction
+// arrow's target, the minimap's markers, where the hero or his car is) and
+// answers only as a player can: the joystick axes, the on-screen buttons and
+// the keys. It walks over the navigation mesh, steals the car it is sent
+// for, drives it along the streets and parks it where it is asked to.
+class AutoPlayer {
+public:
+    enum class Outcome { Playing, Complete, Failed };
+    using Say = std::function<void(const std::string&)>;
+
+    explicit AutoPlayer(Say say) : say_(std::move(say)) {}
+    // Call after every frame.
+    Outcome step();
+    // Lets go of every axis and key it holds.
+    void release();
+
+private:
+    enum class Mode { Idle, Walking, Boarding, Driving, Parked };
+
+    bool seeScreen();
+    bool pressUnder(GameObject* box);
+    GameObject* goal(bool driving) const;
+    void walkTo(GameObject& target);
+    void drive(GameObject& car, GameObject& target);
+    void stick(glm::vec2 worldDir);
+    void hold(float h, float v);
+    void brake(bool on);
+    glm::vec3 heroPosition() const;
+
+    Say say_;
+    GamePlayManager* gpm_ = nullptr;
+    DialogScript* ds_ = nullptr;
+    StreetMap streets_;
+    Mode mode_ = Mode::Idle;
+    std::string lastDialog_, lastObjective_;
+    double boxSeenAt_ = -1;
+    double waitUntil_ = 0;
+    // Walking.
+    std::vector<glm::vec3> path_;
+    size_t corner_ = 0;
+    glm::vec3 pathGoal_{1e9f};
+    double pathAt_ = -10;
+    glm::vec3 lastGoalPos_{0.0f};
+    double lastGoalAt_ = -1;
+    glm::vec3 goalVelocity_{0.0f};
+    glm::vec3 progressPos_{0.0f};
+    double progressAt_ = -10, sideUntil_ = -1;
+    float side_ = 1.0f;
+    // Driving.
+    std::vector<glm::vec2> route_;
+    size_t leg_ = 0;
+    glm::vec3 routeGoal_{1e9f};
+    glm::vec3 lastCarPos_{0.0f};
+    double lastCarAt_ = -1;
+    float speed_ = 0;
+    double slowSince_ = -1, reverseUntil_ = -1;
+    bool braking_ = false;
+    std::string announced_;
+    double traceAt_ = -10;
+};
+
+}  // namespace ct

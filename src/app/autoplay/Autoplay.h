@@ -1,0 +1,28 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/autoplay/LevelRange.h"
+
+namespace ct {
+
+class Engine;
+
+// Plays a range of levels from the level choice on, one after another, with
+// an AutoPlayer, and prints what happens: the game time, every dialogue line
+// and objective, rewards and each level's end. A level that is not complete
+// within twice its time limit ends the run with a failure.
+class Autoplay {
+public:
+    Autoplay(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    // The process exit code: 0 when every level was completed.
+    int run(LevelRange levels);
+
+private:
+    bool playLevel(int level);
+    void print(double levelStart, const std::string& line);
+
+    Engine& engine_;
+    std::ostream& out_;
+};
+
+}  // namespace ct
