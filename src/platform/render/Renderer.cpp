@@ -68,6 +68,10 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+// Lamps near the camera: position and range, colour times intensity.
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
 out vec4 fragColor;
 
 float hash(vec3 p) {
@@ -117,7 +121,14 @@ void main() {
     // the sun so faces in shade keep their shape.
     float sky = 0.8 + 0.2 * n.y;
     float fill = max(dot(n, vec3(uLightDir.x, 0.0, uLightDir.z)), 0.0) * 0.25;
-    vec3 lit = base * (uAmbient * sky + uLightColor * (diffuse + fill));
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLamp = uPointPosRange[i].xyz - vWorld;
+        float d = length(toLamp);
+        float reach = clamp(1.0 - d / uPointPosRange[i].w, 0.0, 1.0);
+        lamps += uPointColor[i] * (reach * reach * max(dot(n, toLamp / max(d, 0.001)), 0.0));
+    }
+    vec3 lit = base * (uAmbient * sky + uLightColor * (diffuse + fill) + lamps);
     vec3 col = mix(lit, base, clamp(glow, 0.0, 1.0));
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -310,6 +321,7 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
 }
 
 constexpr int kShadowSize = 1024;
+constexpr size_t kMaxLamps = 8;  // matches the shader's arrays
 constexpr float kShadowRadius = 60.0f;
 // Parts smaller than this share of their distance are below a pixel or two.
 constexpr float kTinyPart = 0.0015f;
@@ -376,6 +388,7 @@ struct Renderer::Impl {
 
     struct {
         GLint viewProj, lightVP, lightDir, lightColor, ambient, fogColor, fog, eye, shadows, shadowMap;
+        GLint pointCount, pointPosRange, pointColor;
     } u{};
     GLint shadowLightVP = -1;
 
@@ -400,7 +413,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     if (!s.program || !s.shadowProgram) return;
     auto loc = [&](const char* n) { return glGetUniformLocation(s.program, n); };
     s.u = {loc("uViewProj"), loc("uLightVP"), loc("uLightDir"), loc("uLightColor"), loc("uAmbient"),
-           loc("uFogColor"), loc("uFog"),     loc("uEye"),      loc("uShadows"),    loc("uShadowMap")};
+           loc("uFogColor"), loc("uFog"),     loc("uEye"),      loc("uShadows"),    loc("uShadowMap"),
+           loc("uPointCount"), loc("uPointPosRange[0]"), loc("uPointColor[0]")};
     glGenBuffers(1, &s.instanceVbo);
     s.shadowLightVP = glGetUniformLocation(s.shadowProgram, "uLightVP");
 
@@ -593,6 +607,27 @@ void Renderer::draw(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
     glUniform1i(s.u.shadowMap, 0);
+    {
+        // The lamps that reach nearest the camera.
+        std::vector<std::pair<float, const Light*>> lamps;
+        for (const Light* l : Light::pointLights()) {
+            if (l->range <= 0.0f || l->intensity <= 0.0f) continue;
+            const float gap = glm::length(l->transform().position() - eye) - l->range;
+            lamps.emplace_back(gap, l);
+        }
+        std::sort(lamps.begin(), lamps.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (lamps.size() > kMaxLamps) lamps.resize(kMaxLamps);
+        std::array<glm::vec4, kMaxLamps> posRange{};
+        std::array<glm::vec3, kMaxLamps> colors{};
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            posRange[i] = glm::vec4(lamps[i].second->transform().position(), lamps[i].second->range);
+            colors[i] = lamps[i].second->color * lamps[i].second->intensity;
+        }
+        glUniform1i(s.u.pointCount, static_cast<GLint>(lamps.size()));
+        glUniform4fv(s.u.pointPosRange, kMaxLamps, glm::value_ptr(posRange[0]));
+        glUniform3fv(s.u.pointColor, kMaxLamps, glm::value_ptr(colors[0]));
+    }
     // The view mirrors Z, so outward faces wind clockwise on screen; a
     // mirrored part flips that again.
     glEnable(GL_CULL_FACE);

@@ -206,6 +206,27 @@ TEST_F(WindowTest, SunlitFacesAreBrighterThanFacesTurnedAway) {
     EXPECT_GT(brightness(dark), 0);  // ambient light still shows it
 }
 
+TEST_F(WindowTest, LampLightsWhatIsInItsRangeOnly) {
+    // A dim night, a lamp 1 m over the ground ahead; the camera looks down at its pool of light.
+    auto ground = [&](const char* lampRange, int x, int y) {
+        restart();
+        std::string json = R"({"name": "T", "objects": [
+            {"name": "Cam", "position": [0, 4, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+            {"name": "Moon", "rotation": [90, 0, 0], "components": [
+                {"type": "Light", "intensity": 0.02, "ambient": [0.03, 0.03, 0.03], "shadows": false}]},
+            {"name": "Lamp", "position": [0, 1, 0], "components": [
+                {"type": "Light", "lightType": "point", "range": )" + std::string(lampRange) + R"(, "color": [1, 1, 1], "intensity": 1}]},
+            {"name": "Ground", "components": [
+                {"type": "MeshShape", "primitive": "plane", "size": [30, 1, 30], "color": [0.8, 0.8, 0.8, 1]}]}]})";
+        Shot s = render(json, 2);
+        return s.rgb.empty() ? -1 : brightness(s.at(x, y));
+    };
+    const int under = ground("3", 640, 360);
+    EXPECT_GT(under, 300);
+    EXPECT_LT(ground("3", 40, 40), 40);     // beyond its 3 m
+    EXPECT_LT(ground("0.5", 640, 360), 40);  // too short to reach the ground
+}
+
 TEST_F(WindowTest, FogHidesWhatLiesBeyondItsEnd) {
     const std::string fog = R"("rotation": [50, 20, 0], "components": [{"type": "Light", "fogColor": [0.1, 0.9, 0.1], "fogStart": 5, "fogEnd": 20}]})";
     auto centre = [&](float z) {
