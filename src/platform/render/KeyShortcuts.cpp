@@ -1,5 +1,6 @@
 #include "platform/render/KeyShortcuts.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/Engine.h"
@@ -16,7 +17,7 @@ const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& k
         {"q", {"prevGun"}},
         {"r", {"nextGun"}},
         {"return", {"gameControl", "setTutorial"}},
-        // With the pause panel up Esc resumes; otherwise it pauses.
+        // The pause panel lies over the pause button, so Esc resumes while it is up.
         {"escape", {"resumeGame", "pauseGame"}},
     };
     static const std::vector<std::string> none;
@@ -27,14 +28,15 @@ const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& k
 Button* KeyShortcuts::target(const std::string& key) {
     const auto& ops = operationsFor(key);
     if (ops.empty()) return nullptr;
+    // Topmost first: a panel over the HUD (the pause panel, the tutorial)
+    // answers before the buttons under it.
     const auto elements = UiSystem::get().layout();
-    for (const std::string& op : ops)
-        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-            Button* b = it->object->getComponent<Button>();
-            if (!b || !b->clickable()) continue;
-            for (const ClickBinding& binding : b->onClick)
-                if (binding.method == op) return b;
-        }
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* b = it->object->getComponent<Button>();
+        if (!b || !b->clickable()) continue;
+        for (const ClickBinding& binding : b->onClick)
+            if (std::find(ops.begin(), ops.end(), binding.method) != ops.end()) return b;
+    }
     return nullptr;
 }
 

@@ -11,7 +11,7 @@ class Button;
 // entering or leaving a car, Q and R for the weapons, G for a grenade, Space
 // for the attack, Enter for a dialogue or objective box, Esc for pause and
 // resume). A key presses the topmost button on screen that takes presses and
-// calls one of them, trying the operations in the order listed.
+// calls one of them.
 class KeyShortcuts {
 public:
     // The operations a key stands for; empty for keys that press nothing.
