@@ -123,7 +123,20 @@ void AutoPlayer::walkTo(GameObject& target) {
         lastGoalAt_ = now;
     }
     const float gap = glm::length(flat(at - me));
-    if (glm::length(goalVelocity_) > 1.0f && gap > 4.0f) at += goalVelocity_ * std::min(6.0f, gap / 5.0f);
+    if (glm::length(goalVelocity_) > 1.0f && gap > 4.0f) {
+        // Get in its way: the first point of its course he can reach before
+        // it does, else keep along its course.
+        constexpr float kPace = 4.5f;  // m/s on foot, roads and corners counted
+        glm::vec3 ahead = at + goalVelocity_ * 20.0f;
+        for (float t = 0.5f; t <= 20.0f; t += 0.5f) {
+            const glm::vec3 p = at + goalVelocity_ * t;
+            if (glm::length(flat(p - me)) / kPace + 0.5f <= t) {
+                ahead = p;
+                break;
+            }
+        }
+        at = ahead;
+    }
     NavMeshHit hit;
     if (NavMesh::samplePosition(at, hit, 6.0f)) at = hit.position;
     if (now - pathAt_ > 1.0 || glm::length(at - pathGoal_) > 3.0f || corner_ >= path_.size()) {

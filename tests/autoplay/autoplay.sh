@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The bot plays levels 1 to 3 on a fresh data folder: each level ends complete,
+# level 4 opens and the three rewards are in the bank.
+# usage: autoplay.sh CROAKTOWN_BINARY ASSETS_DIR
+set -uo pipefail
+bin=$1
+assets=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Ranges it cannot play are refused before anything runs.
+for bad in 0-3 3-1 10 1-x -2; do
+    "$bin" --autoplay "$bad" --assets "$assets" --data-dir "$dir/bad" >/dev/null 2>&1 && fail "--autoplay '$bad' was accepted"
+done
+[ -e "$dir/bad" ] && fail "a refused run wrote a data folder"
+
+"$bin" --autoplay 1-3 --data-dir "$dir/data" --assets "$assets" --seed 7 > "$dir/transcript" 2>&1
+code=$?
+cat "$dir/transcript"
+[ $code -eq 0 ] || fail "the autoplay exited with $code"
+for want in "level 1 complete" "level 2 complete" "level 3 complete" "Goto the nearest Phone Booth" \
+            "Now Park this Car in Roode's Station" "Steal the Classic Car" "presses the enter button"; do
+    grep -qF "$want" "$dir/transcript" || fail "the transcript has no \"$want\""
+done
+grep -q '^\[.*\] error: ' "$dir/transcript" && fail "error lines during the run"
+
+# The saved state, read back the way the console reads it.
+state=$(printf 'get pref.unlockedLevels\nget pref.currency\n' | "$bin" --headless --data-dir "$dir/data" --assets "$assets")
+unlocked=$(echo "$state" | sed -n 1p | sed 's/.*"value":\([0-9-]*\).*/\1/')
+cash=$(echo "$state" | sed -n 2p | sed 's/.*"value":\([0-9-]*\).*/\1/')
+[ "$unlocked" = "4" ] || fail "unlockedLevels is '$unlocked', not 4 ($state)"
+[ "$cash" -ge 500 ] 2>/dev/null || fail "currency is '$cash', below 100 + 200 + 200 ($state)"
+echo "PASS: unlockedLevels $unlocked, currency $cash"
