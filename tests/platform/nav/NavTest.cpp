@@ -19,11 +19,14 @@ namespace ct::test {
 namespace {
 
 // A 40 m square of ground (top at 0), a wall 2 m thick and 16 m long across
-// the middle, and a platform 6 m up in one corner that no ramp reaches.
+// the middle, a platform 6 m up in one corner that no ramp reaches, and a
+// trigger volume and a car, neither of which is ground or obstacle.
 const char* kScene = R"({"objects": [
   {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
   {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [2, 4, 16]}]},
   {"name": "Platform", "position": [15, 3, 15], "components": [{"type": "BoxCollider", "size": [6, 6, 6]}]},
+  {"name": "Zone", "position": [-10, 1, -10], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]}]},
+  {"name": "Car", "position": [10, 1, -10], "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [4, 2, 4]}]},
   {"name": "Nav", "components": [{"type": "NavMeshSurface"}]},
   {"name": "Walker", "position": [-10, 0, 0], "components": [
      {"type": "NavMeshAgent", "speed": 8, "acceleration": 20, "angularSpeed": 720}]}
@@ -64,6 +67,8 @@ TEST_F(NavTest, SamplePositionWithinAndBeyondTheRadius) {
         {"inside the wall, larger radius", {0, 0, 0}, 3.0f, true, {}},
         {"off the ground's edge", {30, 0, 0}, 5.0f, false, {}},
         {"near the ground's edge", {21, 0, 0}, 3.0f, true, {19.5f, 0, 0}},
+        {"inside a trigger volume", {-10, 0.2f, -10}, 0.5f, true, {-10, 0, -10}},
+        {"under a car", {10, 0.2f, -10}, 0.5f, true, {10, 0, -10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
