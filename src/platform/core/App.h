@@ -9,6 +9,11 @@ enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRota
 // Services of the application around the game: URLs, quitting, orientation.
 class App {
 public:
+    App() = default;
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
     // Opens http, https and the app store's scheme only, through the system
     // opener without a shell; headless runs only record it. False when refused.
     bool openURL(const std::string& url);
@@ -27,7 +32,10 @@ public:
     static bool allowedUrl(const std::string& url);
 
 private:
+    void reapOpeners();
+
     std::vector<std::string> opened_;
+    std::vector<int> openers_;  // opener processes not yet collected
     bool headless_ = true;
     bool quit_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
