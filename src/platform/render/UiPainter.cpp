@@ -219,8 +219,10 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
         return ImVec2{c.x + d.x * rad, c.y - d.y * rad};
     };
 
-    dl.AddCircleFilled(c, rad, IM_COL32(30, 38, 34, 215), 48);
-    dl.PushClipRect(lo, hi, true);
+    // A square map: the streets fill it to the edges, markers keep inside its circle.
+    const ImVec2 mlo{c.x - rad, c.y - rad}, mhi{c.x + rad, c.y + rad};
+    dl.AddRectFilled(mlo, mhi, IM_COL32(30, 38, 34, 215), 6.0f);
+    dl.PushClipRect(mlo, mhi, true);
     for (MeshShape* s : engine().findObjectsOfType<MeshShape>()) {
         const bool road = s->pattern == MeshShape::Pattern::Road;
         const bool building = s->model == MeshShape::Model::Building;
@@ -237,11 +239,11 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
             qlo = {std::min(qlo.x, q[i].x), std::min(qlo.y, q[i].y)};
             qhi = {std::max(qhi.x, q[i].x), std::max(qhi.y, q[i].y)};
         }
-        if (qhi.x < lo.x || qlo.x > hi.x || qhi.y < lo.y || qlo.y > hi.y) continue;
+        if (qhi.x < mlo.x || qlo.x > mhi.x || qhi.y < mlo.y || qlo.y > mhi.y) continue;
         dl.AddQuadFilled(q[0], q[1], q[2], q[3], road ? IM_COL32(150, 150, 155, 235) : IM_COL32(70, 76, 88, 235));
     }
     dl.PopClipRect();
-    dl.AddCircle(c, rad, IM_COL32(230, 230, 230, 200), 48, 2.0f);
+    dl.AddRect(mlo, mhi, IM_COL32(230, 230, 230, 200), 6.0f, 0, 2.0f);
 
     const float mark = std::max(5.0f, rad * 0.09f);
     for (const MinimapEntry& e : map.markers()) {
