@@ -294,6 +294,37 @@ TEST_F(WindowTest, WorldCanvasIsDrawnAtItsObjectOnlyWhenInFront) {
     EXPECT_TRUE(behind.uniform());
 }
 
+TEST_F(WindowTest, MinimapShowsStreetsAndMarkersAroundTheHero) {
+    // Map 200 x 200 pixels at the top left, 50 m around the hero: 2 pixels a metre,
+    // north (+Z) up. A street runs east-west through him, a building stands
+    // 30 m east, a red "R" waits 25 m north.
+    const std::string scene = sceneWith(R"({"name": "Hero", "position": [0, 0, 500], "components": [
+            {"type": "MinimapMarker", "isPlayer": true, "color": [0, 1, 0, 1]}]},
+        {"name": "Street", "position": [0, 0, 500], "rotation": [0, 90, 0], "components": [
+            {"type": "MeshShape", "primitive": "plane", "pattern": "road", "size": [10, 1, 400]}]},
+        {"name": "Block", "position": [30, 0, 500], "components": [
+            {"type": "MeshShape", "model": "building", "size": [12, 20, 12]}]},
+        {"name": "Boss", "position": [0, 0, 525], "components": [
+            {"type": "MinimapMarker", "label": "R", "color": [1, 0, 0, 1], "size": 2}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Map", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [200, 200]},
+                {"type": "Minimap", "target": "/Hero", "worldRadius": 50}]}]})");
+    Shot s = render(scene, 2);
+    ASSERT_FALSE(s.rgb.empty());
+    auto street = [](glm::ivec3 c) { return c.r > 130 && c.r < 170 && std::abs(c.r - c.b) < 15; };
+    EXPECT_TRUE(street(s.at(20, 100)));    // the street west of the hero
+    EXPECT_TRUE(street(s.at(180, 95)));    // and east of him
+    EXPECT_FALSE(street(s.at(20, 140)));   // 20 m south: no street
+    const glm::ivec3 block = s.at(160, 88);  // the building, north of the street's edge
+    EXPECT_TRUE(block.b > block.r && block.r < 100) << block.r << " " << block.g << " " << block.b;
+    int red = 0;
+    for (int y = 35; y < 65; ++y)
+        for (int x = 85; x < 115; ++x) red += reddish(s.at(x, y));
+    EXPECT_GT(red, 10);  // the letter
+    EXPECT_TRUE(greenish(s.at(100, 97)));  // the hero's arrow at the centre
+}
+
 TEST_F(WindowTest, ClickOnAButtonRunsItsBindingAndAMissDoesNot) {
     // Button at 100..300 x 100..200 pixels from the bottom left: 520..620 from the top.
     const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
