@@ -102,6 +102,86 @@ void eachRecipient(Collider& c, F&& fn) {
     }
 }
 
+// ---- quick volume tests ----------------------------------------------------
+// A trigger needs only whether it overlaps, not contact points; for boxes and
+// balls that is a few dot products instead of Bullet's full box-box clipping.
+
+bool simpleShape(const btCollisionObject* o) {
+    int t = o->getCollisionShape()->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE;
+}
+
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    float R[3][3], AR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = A.getColumn(i).dot(B.getColumn(j));
+            AR[i][j] = std::abs(R[i][j]) + 1e-6f;
+        }
+    btVector3 tw = tb.getOrigin() - ta.getOrigin();
+    float t[3] = {tw.dot(A.getColumn(0)), tw.dot(A.getColumn(1)), tw.dot(A.getColumn(2))};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(t[i]) > ea[i] + eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2]) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >
+            ea[0] * AR[0][j] + ea[1] * AR[1][j] + ea[2] * AR[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AR[i2][j] + ea[i2] * AR[i1][j];
+            float rb = eb[j1] * AR[i][j2] + eb[j2] * AR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool boxBallOverlap(const btTransform& tb, const btVector3& e, const btVector3& c, float r) {
+    btVector3 l = tb.invXform(c);
+    btVector3 q(std::clamp(l.x(), -e.x(), e.x()), std::clamp(l.y(), -e.y(), e.y()), std::clamp(l.z(), -e.z(), e.z()));
+    return (l - q).length2() <= r * r;
+}
+
+bool quickOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    auto box = [](const btCollisionObject* o) {
+        return static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+    };
+    auto ball = [](const btCollisionObject* o) {
+        return static_cast<const btSphereShape*>(o->getCollisionShape())->getRadius();
+    };
+    bool aBox = a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    bool bBox = b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (aBox && bBox) return boxesOverlap(ta, box(a), tb, box(b));
+    if (aBox) return boxBallOverlap(ta, box(a), tb.getOrigin(), ball(b));
+    if (bBox) return boxBallOverlap(tb, box(b), ta.getOrigin(), ball(a));
+    float r = ball(a) + ball(b);
+    return (ta.getOrigin() - tb.getOrigin()).length2() <= r * r;
+}
+
+// Volume pairs of simple shapes found overlapping in the current step.
+thread_local std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>* t_quickTouches = nullptr;
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool trig = ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    if (trig && t_quickTouches && simpleShape(a) && simpleShape(b)) {
+        // Asleep or not: a body resting in a volume stays in it.
+        if (quickOverlap(a, b)) t_quickTouches->push_back({a, b});
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+}  // namespace
+
+namespace {
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -146,6 +226,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Event> events;
     std::vector<Point> points;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> quickTouches;
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -154,6 +235,7 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Only moving things need their boxes refreshed; statics are updated when moved.
         world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(nearCallback);
     }
 
     Collider* lookup(uint32_t id) const {
@@ -450,10 +532,36 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Marks the pair touching this step; returns its event.
+    Event& touch(Collider* ca, Collider* cb, bool trig) {
+        uint32_t ia = ca->detail().id, ib = cb->detail().id;
+        auto [it, fresh] = pairs.try_emplace(pairKey(ia, ib));
+        Pair& p = it->second;
+        if (fresh) {
+            p.a = std::min(ia, ib);
+            p.b = std::max(ia, ib);
+            p.trigger = trig;
+        }
+        if (p.seen != step) {
+            p.event = int(events.size());
+            events.push_back({fresh || p.seen + 1 != step || p.trigger != trig ? Kind::Enter : Kind::Stay,
+                              trig, p.a, p.b, int(points.size()), 0});
+            p.seen = step;
+            p.trigger = trig;
+        }
+        return events[size_t(p.event)];
+    }
+
     void collectContacts() {
         events.clear();
         points.clear();
         ++step;
+        for (auto [A, B] : quickTouches) {
+            Collider* ca = colliderOf(A, -1);
+            Collider* cb = colliderOf(B, -1);
+            if (ca && cb && ca != cb) touch(ca, cb, true);
+        }
+        quickTouches.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -479,27 +587,10 @@ struct PhysicsWorld::Impl {
                 Collider* ca = colliderOf(A, pt.m_index0);
                 Collider* cb = colliderOf(B, pt.m_index1);
                 if (!ca || !cb || ca == cb) continue;
-                uint32_t ia = ca->detail().id, ib = cb->detail().id;
-                auto [it, fresh] = pairs.try_emplace(pairKey(ia, ib));
-                Pair& p = it->second;
-                if (fresh) {
-                    p.a = std::min(ia, ib);
-                    p.b = std::max(ia, ib);
-                    p.trigger = trig;
-                }
-                if (p.seen != step) {
-                    p.event = int(events.size());
-                    events.push_back({fresh || p.seen + 1 != step || p.trigger != trig
-                                          ? Kind::Enter
-                                          : Kind::Stay,
-                                      trig, p.a, p.b, int(points.size()), 0});
-                    p.seen = step;
-                    p.trigger = trig;
-                }
+                Event& ev = touch(ca, cb, trig);
                 if (trig) break;  // one point is enough to know a volume holds it
                 glm::vec3 nrm = gl(pt.m_normalWorldOnB);  // from B towards A
-                if (ca->detail().id != p.a) nrm = -nrm;
-                Event& ev = events[size_t(p.event)];
+                if (ca->detail().id != ev.a) nrm = -nrm;
                 if (ev.first + ev.count != int(points.size())) continue;  // keep each pair's points together
                 points.push_back({(gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f,
                                   nrm, pt.getDistance()});
@@ -846,7 +937,10 @@ void PhysicsWorld::fixedStep(float dt) {
     }
     syncTransforms();
     m.buildPendingJoints();
+    m.quickTouches.clear();
+    t_quickTouches = &m.quickTouches;
     m.world.stepSimulation(dt, 0, dt);
+    t_quickTouches = nullptr;
     m.writeBack();
 
     // Joints that gave way this step, with the force they carried.

@@ -87,6 +87,47 @@ TEST_F(TriggerTest, PassThroughSequence) {
     }
 }
 
+// Volumes against turned boxes and balls: inside, touching a corner, just clear.
+TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
+    // The volume is a 2 m cube turned 45 degrees about Y: its corner reaches x = 1.414.
+    struct Case {
+        const char* what;
+        bool ball;
+        glm::vec3 at;
+        glm::vec3 turn;
+        bool inside;
+    } cases[] = {
+        {"ball over the corner", true, {1.6f, 0, 0}, {}, true},
+        {"ball clear of the corner", true, {1.7f, 0, 0}, {}, false},
+        {"ball just above the top", true, {0, 1.2f, 0}, {}, true},
+        {"ball clear above the top", true, {0, 1.3f, 0}, {}, false},
+        {"box on the corner", false, {1.6f, 0, 0}, {}, true},
+        {"box clear of the corner", false, {1.7f, 0, 0}, {}, false},
+        // Face to face along the volume's diagonal normal: they meet at 1.25 m.
+        {"box turned against the face", false, {0.8f, 0, 0.8f}, {0, 45, 0}, true},
+        {"box turned, clear of the face", false, {0.92f, 0, 0.92f}, {0, 45, 0}, false},
+        {"box tipped over the top", false, {0, 1.3f, 0}, {45, 0, 0}, true},
+        {"box tipped clear of the top", false, {0, 1.4f, 0}, {45, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->emptyScene();
+        GameObject& v = volume();
+        v.transform().setEulerAngles({0, 45, 0});
+        GameObject& m = engine->createObject("Mover");
+        m.transform().setPosition(c.at);
+        m.transform().setEulerAngles(c.turn);
+        m.addComponent<Rigidbody>().isKinematic = true;
+        if (c.ball)
+            m.addComponent<SphereCollider>().radius = 0.25f;
+        else
+            m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        step(2);
+        EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover"), c.inside ? 1 : 0);
+        EXPECT_EQ(v.getComponent<ContactLog>()->count("stay:Mover"), c.inside ? 1 : 0);
+    }
+}
+
 // Leaving by deactivation or destruction still ends the contact with an exit.
 TEST_F(TriggerTest, DeactivateOrDestroyInsideEndsWithExit) {
     for (bool destroy : {false, true}) {
