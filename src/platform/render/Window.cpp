@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,14 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         return 1;
     }
     Session s;
+    // Without a display SDL may fall back to drawing off screen: good for a
+    // screenshot, useless for playing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (offscreen && opts.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "croaktown: no display to open a window on; run with --headless or --demo\n");
+        return 1;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

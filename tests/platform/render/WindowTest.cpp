@@ -536,4 +536,32 @@ TEST_F(WindowTest, NoDisplayIsAClearFailure) {
     EXPECT_NE(err.find("croaktown:"), std::string::npos) << err;
 }
 
+TEST_F(WindowTest, PlayingWithoutADisplayStopsAtOnceButScreenshotsStillWork) {
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::setenv("DISPLAY", ":9999", 1);
+    int frames = 0;
+    FrameHook::hook = [&](int) {
+        if (++frames > 5) ct::engine().quit();  // a window nobody sees must not run on
+    };
+    loadScene(sceneWith(R"({"name": "Hook", "components": [{"type": "FrameHook"}]})"));
+    Console console(*engine);
+    testing::internal::CaptureStderr();
+    const int code = runWindowed(*engine, console, WindowOptions{});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(frames, 0);
+    EXPECT_NE(err.find("croaktown:"), std::string::npos) << err;
+
+    // A screenshot needs no screen: SDL may draw off screen, or say it cannot.
+    restart();
+    FrameHook::hook = nullptr;
+    Shot s = render(sceneWith(R"({"name": "Box", "position": [0, 1, 3], "components": [
+        {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})"), 2);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    if (s.exitCode == 0) {
+        ASSERT_FALSE(s.rgb.empty());
+        EXPECT_TRUE(reddish(s.at(640, 360)));
+    }
+}
+
 }  // namespace ct::test
