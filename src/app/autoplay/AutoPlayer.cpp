@@ -36,10 +36,8 @@ float signedAngle(glm::vec2 from, glm::vec2 to) {
 }  // namespace
 
 glm::vec3 AutoPlayer::heroPosition() const {
-    // Where the minimap puts the hero: on him, or on the car he drives.
-    if (auto* map = engine().findObjectOfType<Minimap>())
-        for (const MinimapEntry& e : map->markers())
-            if (e.isPlayer) return e.world;
+    // Where the camera and the minimap follow him: on foot, or in the car he
+    // drives, which carries him.
     return gpm_ && gpm_->player ? gpm_->player->transform().position() : glm::vec3(0.0f);
 }
 
@@ -287,12 +285,17 @@ AutoPlayer::Outcome AutoPlayer::step() {
         if (mode_ == Mode::Driving) brake(true);
         return Outcome::Playing;
     }
-    // Other notices with one button (the first-time hint): close them.
-    for (const ButtonListing& b : UiSystem::get().buttons())
-        if (b.path.find("/Tutorial/") != std::string::npos) {
-            UiSystem::get().press(*b.button);
-            return Outcome::Playing;
-        }
+    // A few looks a second are plenty for where to go next.
+    const bool look = now - lookedAt_ >= 0.25;
+    if (look) {
+        lookedAt_ = now;
+        // Other notices with one button (the first-time hint): close them.
+        for (const ButtonListing& b : UiSystem::get().buttons())
+            if (b.path.find("/Tutorial/") != std::string::npos) {
+                UiSystem::get().press(*b.button);
+                return Outcome::Playing;
+            }
+    }
     if (now < waitUntil_) {
         hold(0, 0);
         return Outcome::Playing;
@@ -308,7 +311,8 @@ AutoPlayer::Outcome AutoPlayer::step() {
     if (!driving && (mode_ == Mode::Driving || mode_ == Mode::Parked)) mode_ = Mode::Idle;
     if (driving) {
         GameObject* car = gpm_->player ? gpm_->player->parent() : nullptr;
-        GameObject* target = goal(true);
+        if (look) goal_ = goal(true);
+        GameObject* target = goal_.get();
         if (!car || !target) {
             hold(0, 0);
             brake(true);
@@ -321,8 +325,9 @@ AutoPlayer::Outcome AutoPlayer::step() {
         drive(*car, *target);
         return Outcome::Playing;
     }
-    GameObject* target = goal(false);
-    if (!target) {
+    if (look) goal_ = goal(false);
+    GameObject* target = goal_.get();
+    if (!target || !target->activeInHierarchy()) {
         hold(0, 0);
         return Outcome::Playing;
     }

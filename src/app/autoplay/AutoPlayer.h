@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "app/autoplay/StreetMap.h"
+#include "platform/core/Ref.h"
 
 namespace ct {
 
@@ -74,6 +75,8 @@ private:
     bool braking_ = false;
     std::string announced_;
     double traceAt_ = -10;
+    double lookedAt_ = -10;
+    Ref<GameObject> goal_;
 };
 
 }  // namespace ct
