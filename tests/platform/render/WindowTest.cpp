@@ -371,6 +371,52 @@ void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
 
 }  // namespace
 
+TEST_F(WindowTest, TouchTapsButtonsAndDragsTheJoystick) {
+    // A button at the bottom left (100..300 x 520..620 from the top) and a
+    // joystick pad of 200 pixels centred at (1000, 500) from the top.
+    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+        {"name": "Hook", "components": [{"type": "FrameHook"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Go", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                 "sizeDelta": [200, 100], "anchoredPosition": [100, 100]},
+                {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Counter", "method": "count"}]}]},
+            {"name": "Pad", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                 "sizeDelta": [200, 200], "anchoredPosition": [1000, 220]},
+                {"type": "Image", "color": [1, 1, 1, 0.3]}, {"type": "Joystick"}]}]})");
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = x / 1280.0f;
+        ev.tfinger.y = y / 720.0f;
+        ev.tfinger.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&ev);
+    };
+    float horizontal = 0, vertical = 0, after = 1;
+    FrameHook::hook = [&](int frame) {
+        if (frame == 2) finger(SDL_FINGERDOWN, 7, 200, 570);
+        if (frame == 4) finger(SDL_FINGERUP, 7, 200, 570);
+        if (frame == 6) finger(SDL_FINGERDOWN, 8, 1000, 500);
+        if (frame == 7) finger(SDL_FINGERMOTION, 8, 1100, 500);  // full right
+        if (frame == 10) {
+            horizontal = Input::get().getAxis("Horizontal");
+            vertical = Input::get().getAxis("Vertical");
+            finger(SDL_FINGERUP, 8, 1100, 500);
+        }
+        if (frame == 13) after = Input::get().getAxis("Horizontal");
+    };
+    Shot s = render(scene, 16);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(obj("/Counter").getComponent<ClickCounter>()->clicks, 1);
+    EXPECT_GT(horizontal, 0.9f);
+    EXPECT_NEAR(vertical, 0.0f, 0.05f);
+    EXPECT_EQ(after, 0.0f);  // the stick springs back when the finger lifts
+}
+
 TEST_F(WindowTest, KeysReachTheGameByName) {
     struct Case {
         SDL_Keycode key;
