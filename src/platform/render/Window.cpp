@@ -136,9 +136,8 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini dropped into the working directory
-    ImFont* mono = loadFont(io, kMonoFont, 15.0f);  // first font: the overlay's default
+    loadFont(io, kMonoFont, 15.0f);  // the first font is the overlay's
     ImFont* uiFont = loadFont(io, opts.fontPath.empty() ? kDefaultFont : opts.fontPath, kUiFontPixels);
-    (void)mono;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
