@@ -66,7 +66,9 @@ TEST_F(CitygenTest, TwoRunsOnTheRealSceneWriteTheSameFiles) {
     // The checked-in mesh is the one this city bakes.
     EXPECT_TRUE(readFile(dir / "a.nav") == readFile(fs::path(CROAKTOWN_SOURCE_DIR) / "assets" / "nav" / "GamePlay.nav"))
         << "assets/nav/GamePlay.nav is out of date: run citygen";
-    EXPECT_TRUE(a == readFile(real)) << "the City in GamePlay.json is out of date: run citygen";
+    // Same content as the checked-in scene, however that was laid out.
+    EXPECT_TRUE(nlohmann::json::parse(a) == nlohmann::json::parse(readFile(real)))
+        << "the City in GamePlay.json, or a place citygen gives a mission object, is out of date: run citygen";
 }
 
 TEST_F(CitygenTest, PatchKeepsOthersObjectsAndMovesListedOnesByPath) {
