@@ -89,7 +89,6 @@ int Program::run() {
         engine.quit();
         return code;
     }
-    if (opts_.demo) return demo(engine, console);
     if (opts_.headless) return headless(engine, console, opts_.script.empty() ? std::cin : script);
     return windowed(engine, console);
 }
@@ -103,44 +102,6 @@ int Program::headless(Engine& engine, Console& console, std::istream& in) {
         std::cout << console.execute(line) << std::endl;
     }
     engine.quit();
-    return 0;
-}
-
-int Program::demo(Engine& engine, Console& console) {
-    static const char* scenes[] = {"Intro", "MainMenu", "GamePlay"};
-    bool shown = false;
-    for (const char* s : scenes) {
-        if (!sceneFileExists(opts_.assets, s)) continue;
-        std::cout << "demo: loading " << s << "\n";
-        try {
-            console.loadAndShow(s);
-            shown = true;
-        } catch (const std::exception& e) {
-            std::cout << "demo: " << e.what() << "\n";
-        }
-        break;
-    }
-    if (!shown) std::cout << "demo: no scene to show yet in " << opts_.assets << "/scenes\n";
-
-    size_t cursor = 0;
-    auto print = [&] {
-        for (auto& l : engine.log().since(cursor)) {
-            char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%7.2f ", engine.time());
-            std::cout << stamp << (l.level == LogLine::Level::Error ? "error: " : "") << l.text << "\n";
-        }
-    };
-    print();
-    const long frames = std::lround(10.0 / engine.config().frameTime);
-    for (long i = 0; i < frames && !engine.app().quitRequested(); ++i) {
-        engine.frame();
-        print();
-    }
-    std::cout << "demo: ended in scene " << (engine.sceneName().empty() ? "(none)" : engine.sceneName())
-              << " at t=" << engine.time() << "\n";
-    engine.quit();
-    print();
-    std::cout.flush();
     return 0;
 }
 

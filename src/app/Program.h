@@ -9,7 +9,7 @@ class Engine;
 class Console;
 
 // One run of the game: the engine, the console and the chosen front end
-// (headless commands, the demo, or the window).
+// (headless commands, the autoplay demo, or the window).
 class Program {
 public:
     explicit Program(Options options) : opts_(std::move(options)) {}
@@ -18,7 +18,6 @@ public:
 
 private:
     int headless(Engine& engine, Console& console, std::istream& in);
-    int demo(Engine& engine, Console& console);
     int windowed(Engine& engine, Console& console);
 
     Options opts_;
