@@ -5,18 +5,16 @@
 
 namespace ct {
 
-static NavMeshData* current() {
+bool NavMesh::available() {
     NavSystem* s = NavSystem::find();
-    return s ? s->mesh() : nullptr;
+    return s && s->mesh();
 }
-
-bool NavMesh::available() { return current() != nullptr; }
 
 bool NavMesh::samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance) {
     hit = NavMeshHit{};
-    NavMeshData* nav = current();
+    NavSystem* s = NavSystem::find();
     glm::vec3 q;
-    if (!nav || !nav->samplePosition(point, maxDistance, q)) return false;
+    if (!s || !s->meshNear(point, maxDistance, &q)) return false;
     hit.position = q;
     hit.distance = glm::length(q - point);
     hit.hit = true;
@@ -25,9 +23,15 @@ bool NavMesh::samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxD
 
 bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) {
     corners.clear();
-    NavMeshData* nav = current();
-    bool complete = false;
-    return nav && nav->findPath(from, to, corners, &complete) && complete;
+    NavSystem* s = NavSystem::find();
+    if (!s) return false;
+    // The first mesh that joins both ends.
+    for (const auto& m : s->meshes()) {
+        bool complete = false;
+        if (m->findPath(from, to, corners, &complete) && complete) return true;
+    }
+    corners.clear();
+    return false;
 }
 
 }  // namespace ct

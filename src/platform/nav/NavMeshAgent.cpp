@@ -62,15 +62,18 @@ void NavMeshAgent::onDisable() {
 
 bool NavMeshAgent::place(const glm::vec3& p) {
     NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
     Detail& d = detail_;
     d.generation = 0;
     d.hasPath = false;
-    if (!nav) return false;
     glm::vec3 q;
     NavMeshData::PolyRef ref = 0;
-    if (!nav->samplePosition(p - glm::vec3(0, baseOffset, 0), std::max(kSnapDistance, height), q, &ref))
+    auto m = sys ? sys->meshNear(p - glm::vec3(0, baseOffset, 0), std::max(kSnapDistance, height), &q, &ref) : nullptr;
+    if (!m) {
+        d.mesh.reset();
         return false;
+    }
+    if (d.mesh != m) d.corridor.reset();  // its polygons belong to the old mesh
+    d.mesh = std::move(m);
     if (!d.corridor) {
         d.corridor = std::make_unique<dtPathCorridor>();
         d.corridor->init(kMaxCorridor);
@@ -87,7 +90,7 @@ bool NavMeshAgent::place(const glm::vec3& p) {
 
 bool NavMeshAgent::isOnNavMesh() const {
     NavSystem* sys = NavSystem::find();
-    return sys && sys->mesh() && detail_.generation == sys->generation();
+    return sys && detail_.mesh && detail_.generation == sys->generation();
 }
 
 bool NavMeshAgent::warp(const glm::vec3& p) {
@@ -100,9 +103,9 @@ bool NavMeshAgent::setDestination(const glm::vec3& target) {
     d.destination = target;
     d.hasDestination = true;
     NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
-    if (!nav) return false;
+    if (!sys || !sys->mesh()) return false;
     if (!isOnNavMesh() && !place(transform().position())) return false;
+    NavMeshData* nav = d.mesh.get();
     glm::vec3 q;
     if (!nav->samplePosition(target, kSnapDistance, q)) return false;
     d.destination = q;
@@ -148,9 +151,8 @@ glm::vec3 NavMeshAgent::velocity() const { return detail_.vel; }
 void NavMeshAgent::plan() {
     Detail& d = detail_;
     d.pending = false;
-    NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
-    if (!nav || !d.hasDestination || !isOnNavMesh()) return;
+    if (!d.hasDestination || !isOnNavMesh()) return;
+    NavMeshData* nav = d.mesh.get();
     dtNavMeshQuery& q = nav->query();
     const float ext[3] = {kSnapDistance, kSnapDistance, kSnapDistance};
     dtPolyRef endRef = 0;
@@ -179,8 +181,7 @@ void NavMeshAgent::plan() {
 
 void NavMeshAgent::updateRemaining() {
     Detail& d = detail_;
-    NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
+    NavMeshData* nav = isOnNavMesh() ? d.mesh.get() : nullptr;
     if (!nav || !d.hasPath) {
         d.remaining = 0.0f;
         return;
@@ -210,8 +211,7 @@ float NavMeshAgent::remainingAlong(const float* corners, const unsigned char* fl
 
 std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
     std::vector<glm::vec3> out;
-    NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
+    NavMeshData* nav = isOnNavMesh() ? detail_.mesh.get() : nullptr;
     if (!nav || !detail_.hasPath) return out;
     float corners[64 * 3];
     int n = detail_.corridor->findCorners(corners, nullptr, nullptr, 64, &nav->query(), &nav->filter());
@@ -222,8 +222,7 @@ std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
 void NavMeshAgent::advance(float dt) {
     Detail& d = detail_;
     NavSystem* sys = NavSystem::find();
-    NavMeshData* nav = sys ? sys->mesh() : nullptr;
-    if (!nav) return;
+    if (!sys || !sys->mesh()) return;
     if (d.generation != sys->generation()) {
         if (!place(transform().position())) return;
         if (d.hasDestination) sys->requestPath(*this);
@@ -239,6 +238,7 @@ void NavMeshAgent::advance(float dt) {
         d.vel = glm::vec3(0.0f);
         return;
     }
+    NavMeshData* nav = d.mesh.get();
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     dtPolyRef polys[kMaxCorners];

@@ -12,6 +12,7 @@ class dtPathCorridor;
 namespace ct {
 
 class NavSystem;
+class NavMeshData;
 
 // Walks its object over the scene's navigation mesh to a destination, every
 // frame: it speeds up by `acceleration`, brakes into the stop, turns towards
@@ -63,7 +64,8 @@ public:
         ~Detail();
         NavSystem* system = nullptr;
         std::unique_ptr<dtPathCorridor> corridor;
-        unsigned generation = 0;  // of the mesh it stands on; 0 when not placed
+        std::shared_ptr<NavMeshData> mesh;  // the one it stands on
+        unsigned generation = 0;  // of the system's meshes when placed; 0 when not placed
         glm::vec3 pos{0.0f};      // on the mesh
         glm::vec3 vel{0.0f};
         glm::vec3 destination{0.0f};

@@ -56,8 +56,10 @@ void NavMeshSurface::awake() {
 }
 
 void NavMeshSurface::install(std::shared_ptr<NavMeshData> d) {
+    NavSystem& sys = NavSystem::get();
+    if (data_) sys.removeMesh(data_.get());
     data_ = std::move(d);
-    NavSystem::get().setMesh(data_);
+    sys.addMesh(data_);
 }
 
 bool NavMeshSurface::loadBaked() {
@@ -90,7 +92,7 @@ bool NavMeshSurface::build() {
 
 void NavMeshSurface::onDestroy() {
     NavSystem* s = NavSystem::find();
-    if (s && data_ && s->sharedMesh() == data_) s->setMesh(nullptr);
+    if (s && data_) s->removeMesh(data_.get());
 }
 
 }  // namespace ct

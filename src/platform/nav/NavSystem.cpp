@@ -19,8 +19,41 @@ NavSystem* NavSystem::find() {
 }
 
 void NavSystem::setMesh(std::shared_ptr<NavMeshData> mesh) {
-    mesh_ = std::move(mesh);
-    ++generation_;  // agents find their place again on the new mesh
+    meshes_.clear();
+    if (mesh) meshes_.push_back(std::move(mesh));
+    ++generation_;  // agents find their place again on the new meshes
+}
+
+void NavSystem::addMesh(std::shared_ptr<NavMeshData> mesh) {
+    if (!mesh) return;
+    meshes_.push_back(std::move(mesh));
+    ++generation_;
+}
+
+void NavSystem::removeMesh(const NavMeshData* mesh) {
+    auto it = std::remove_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m.get() == mesh; });
+    if (it == meshes_.end()) return;
+    meshes_.erase(it, meshes_.end());
+    ++generation_;
+}
+
+std::shared_ptr<NavMeshData> NavSystem::meshNear(const glm::vec3& p, float maxDistance, glm::vec3* nearest,
+                                                 uint32_t* ref) const {
+    std::shared_ptr<NavMeshData> best;
+    float bestDist = 0.0f;
+    for (const auto& m : meshes_) {
+        glm::vec3 q;
+        NavMeshData::PolyRef r = 0;
+        if (!m->samplePosition(p, maxDistance, q, &r)) continue;
+        float d = glm::length(q - p);
+        if (!best || d < bestDist) {
+            best = m;
+            bestDist = d;
+            if (nearest) *nearest = q;
+            if (ref) *ref = r;
+        }
+    }
+    return best;
 }
 
 void NavSystem::addAgent(NavMeshAgent& a) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -6,12 +7,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
+#include <glm/glm.hpp>
+
 namespace ct {
 
 class NavMeshAgent;
 class NavMeshData;
 
-// The engine's navigation: the scene's mesh and the agents walking on it.
+// The engine's navigation: the scene's meshes (one per surface; a point
+// belongs to the nearest) and the agents walking on them.
 // Agents move at the start of each frame by that frame's game time; path
 // searches are spread over frames, at most `pathsPerFrame` each frame.
 class NavSystem : public System {
@@ -19,9 +23,16 @@ public:
     static NavSystem& get();
     static NavSystem* find();
 
+    // Replaces every mesh with this one (null: none).
     void setMesh(std::shared_ptr<NavMeshData> mesh);
-    NavMeshData* mesh() const { return mesh_.get(); }
-    const std::shared_ptr<NavMeshData>& sharedMesh() const { return mesh_; }
+    void addMesh(std::shared_ptr<NavMeshData> mesh);
+    void removeMesh(const NavMeshData* mesh);
+    // The first mesh, or null.
+    NavMeshData* mesh() const { return meshes_.empty() ? nullptr : meshes_.front().get(); }
+    const std::vector<std::shared_ptr<NavMeshData>>& meshes() const { return meshes_; }
+    // The mesh with the nearest point to `p` within maxDistance, or null.
+    std::shared_ptr<NavMeshData> meshNear(const glm::vec3& p, float maxDistance, glm::vec3* nearest = nullptr,
+                                          uint32_t* ref = nullptr) const;
     unsigned generation() const { return generation_; }
 
     void addAgent(NavMeshAgent& a);
@@ -34,7 +45,7 @@ public:
     int pathsPerFrame = 16;
 
 private:
-    std::shared_ptr<NavMeshData> mesh_;
+    std::vector<std::shared_ptr<NavMeshData>> meshes_;
     unsigned generation_ = 1;
     std::vector<NavMeshAgent*> agents_;
     std::deque<Ref<NavMeshAgent>> queue_;

@@ -11,6 +11,7 @@
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
+#include "app/modules/Modules.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,46 @@ TEST_F(NavTest, MovedAgentIsPlacedOnTheMesh) {
     engine->frame();
     EXPECT_FALSE(NavMesh::available());
     EXPECT_FALSE(agent->setDestination({0, 0, 10}));
+}
+
+// Two surfaces, each over its own ground (chosen by layer), both answer;
+// an agent walks on the one it stands on; removing a surface removes its mesh only.
+TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
+    registerAll();
+    EngineConfig cfg;
+    cfg.echoLog = false;
+    Engine e(cfg);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(e.loadSceneJson("Two", Json::parse(R"({"objects": [
+      {"name": "West", "layer": 8, "position": [-100, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "East", "layer": 9, "position": [100, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "WestNav", "components": [{"type": "NavMeshSurface", "layerMask": 256}]},
+      {"name": "EastNav", "components": [{"type": "NavMeshSurface", "layerMask": 512}]},
+      {"name": "Walker", "position": [95, 0, 0], "components": [{"type": "NavMeshAgent", "speed": 8}]}
+    ]})"), "Two.json", &errors)) << errors.front();
+    e.frame(0.0);
+    ASSERT_EQ(NavSystem::find()->meshes().size(), 2u);
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({-100, 0, 0}, hit, 1.0f));
+    EXPECT_TRUE(NavMesh::samplePosition({100, 0, 0}, hit, 1.0f));
+    EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, hit, 5.0f));
+    std::vector<glm::vec3> corners;
+    EXPECT_TRUE(NavMesh::calculatePath({95, 0, 0}, {105, 0, 5}, corners));
+    EXPECT_FALSE(NavMesh::calculatePath({95, 0, 0}, {-100, 0, 0}, corners));
+    auto* agent = e.find("/Walker")->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->setDestination({105, 0, 5}));
+    e.runFrames(300);
+    glm::vec3 p = agent->transform().position();
+    EXPECT_NEAR(glm::length(glm::vec2(p.x - 105, p.z - 5)), 0.0f, 0.1f);
+    // The east surface goes: the west still answers, the walker has no mesh.
+    e.destroy(e.find("/EastNav"));
+    e.frame();
+    EXPECT_EQ(NavSystem::find()->meshes().size(), 1u);
+    EXPECT_FALSE(NavMesh::samplePosition({100, 0, 0}, hit, 1.0f));
+    EXPECT_TRUE(NavMesh::samplePosition({-100, 0, 0}, hit, 1.0f));
+    EXPECT_FALSE(agent->setDestination({100, 0, 0}));
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(e.log().errorCount(), 0u);
 }
 
 class NavFileTest : public NavTest {
