@@ -16,7 +16,7 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     CLI::App app{"Croaktown: an open-city action game", "croaktown"};
     uint64_t seed = 0;
     app.add_flag("--headless", out.headless, "Run without a window, reading console commands");
-    app.add_option("--script", out.script, "Read console commands from FILE instead of standard input")
+    app.add_option("--script", out.script, "Console commands from FILE: read instead of standard input, or run before the window's first frame")
         ->option_text("FILE");
     app.add_option("--data-dir", out.dataDir, "Folder for saved state (default: the user's data home)")
         ->option_text("DIR");

@@ -31,6 +31,18 @@ bool sceneFileExists(const std::string& assets, const std::string& name) {
     return std::filesystem::is_regular_file(std::filesystem::path(assets) / "scenes" / (name + ".json"), ec);
 }
 
+// Runs console lines (blank ones and # comments skipped), printing each answer,
+// until the input ends or something asks to quit.
+void runCommands(Engine& engine, Console& console, std::istream& in) {
+    std::string line;
+    while (!console.quitRequested() && !engine.app().quitRequested() && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::cout << console.execute(line) << std::endl;
+    }
+}
+
 }  // namespace
 
 int Program::run() {
@@ -90,17 +102,20 @@ int Program::run() {
         return code;
     }
     if (opts_.headless) return headless(engine, console, opts_.script.empty() ? std::cin : script);
+    if (!opts_.script.empty()) {
+        // In the window a script sets the stage before the first frame is drawn
+        // (a level, a panel, frames already run), e.g. for screenshots.
+        runCommands(engine, console, script);
+        if (console.quitRequested() || engine.app().quitRequested()) {
+            engine.quit();
+            return 0;
+        }
+    }
     return windowed(engine, console);
 }
 
 int Program::headless(Engine& engine, Console& console, std::istream& in) {
-    std::string line;
-    while (!console.quitRequested() && !engine.app().quitRequested() && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::cout << console.execute(line) << std::endl;
-    }
+    runCommands(engine, console, in);
     engine.quit();
     return 0;
 }

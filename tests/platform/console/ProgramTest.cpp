@@ -129,6 +129,27 @@ TEST_F(ProgramTest, ScriptFileAndStartScene) {
     EXPECT_EQ(r.lines[0], R"({"ok":true,"value":"Other"})");
 }
 
+// A window run plays its script before the first frame; one that quits ends
+// there, so this needs no display.
+TEST_F(ProgramTest, WindowRunPlaysItsScriptFirst) {
+    fs::create_directories(dataDir / "empty-assets");
+    const fs::path script = dataDir / "stage.txt";
+    std::ofstream(script) << "set pref.coins 5\n# a comment\nget pref.coins\nquit\nset pref.coins 6\n";
+    ProgramRun r = runProgram("", {"--data-dir", dataDir.string(), "--assets", (dataDir / "empty-assets").string(),
+                                   "--script", script.string()});
+    if (r.exitCode == 2 && r.lines.empty()) GTEST_SKIP() << "this build of croaktown has no window";
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[1], R"({"ok":true,"value":5})");
+    ProgramRun after = runProgram("get pref.coins\n", headless());
+    ASSERT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.lines[0], R"({"ok":true,"value":5})");
+
+    ProgramRun missing = runProgram("", {"--data-dir", dataDir.string(), "--script", "/nonexistent/stage.txt"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.lines.empty());
+}
+
 TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
     const std::vector<std::vector<std::string>> cannotStart = {
         {"--headless", "--no-such-flag"},
