@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -207,6 +208,42 @@ TEST_F(SoundgenTest, EveryClipAScenePlaysExists) {
     for (const auto& [clip, where] : clips)
         EXPECT_TRUE(fs::is_regular_file(sounds / clip) || fs::is_regular_file(sounds / (clip + ".wav")))
             << where << " plays '" << clip << "', which is not in assets/sounds";
+}
+
+// Every gun of the hero sounds: its shot sound names an object of the scene
+// that carries an audio source with a clip of its own.
+TEST_F(SoundgenTest, EveryGunInTheCityHasItsOwnShotSound) {
+    std::ifstream in(source / "assets" / "scenes" / "GamePlay.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::map<std::string, const nlohmann::json*> objects;  // path -> object
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& list,
+                                                                              const std::string& parent) {
+        for (auto& o : list) {
+            const std::string path = parent + "/" + o.value("name", "");
+            objects[path] = &o;
+            if (o.contains("children")) walk(o["children"], path);
+        }
+    };
+    walk(scene["objects"], "");
+    std::set<std::string> clips;
+    int guns = 0;
+    for (auto& [path, o] : objects) {
+        for (auto& c : (*o)["components"]) {
+            if (c["type"] != "ShooterWeapon") continue;
+            ++guns;
+            SCOPED_TRACE(path);
+            ASSERT_TRUE(c.contains("shotSound"));
+            auto target = objects.find(c["shotSound"].get<std::string>());
+            ASSERT_NE(target, objects.end());
+            std::string clip;
+            for (auto& tc : (*target->second)["components"])
+                if (tc["type"] == "AudioSource") clip = tc.value("clip", "");
+            EXPECT_TRUE(fs::is_regular_file(source / "assets" / "sounds" / clip)) << "clip '" << clip << "'";
+            clips.insert(clip);
+        }
+    }
+    EXPECT_GE(guns, 4);
+    EXPECT_EQ(clips.size(), static_cast<size_t>(guns)) << "two guns share a shot sound";
 }
 
 TEST_F(SoundgenTest, BadArgumentsAndAnUnwritableFolderAreRefused) {
