@@ -522,7 +522,7 @@ Json CityGenerator::garages() {
 
 Json CityGenerator::cash() {
     // Pickups on the pavements along the walks the missions send the hero on.
-    static const glm::vec3 spots[] = {{92.5f, 0, 60}, {7.5f, 0, 92.5f}, {-7.5f, 0, 30}, {-92.5f, 0, 140},
+    static const glm::vec3 spots[] = {{92.5f, 0, 60}, {7.5f, 0, 117.5f}, {-7.5f, 0, 30}, {-92.5f, 0, 140},
                                       {207.5f, 0, 150}, {-150, 0, -92.5f}, {250, 0, -7.5f}, {-250, 0, -192.5f}};
     Json list = Json::array();
     int n = 0;
