@@ -92,7 +92,7 @@ void Engine::wakeTree(GameObject& obj) {
         }
         if (!obj.activeInHierarchy()) return;
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectActivated(obj);
+    eachSystem([&](System& s) { s.objectActivated(obj); });
     for (size_t i = 0; i < obj.children().size(); ++i) {
         GameObject& ch = *obj.children()[i];
         if (ch.activeSelf()) wakeTree(ch);
@@ -112,7 +112,7 @@ void Engine::sleepTree(GameObject& obj) {
             guard(c, "onDisable", [&] { c->onDisable(); });
         }
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectDeactivated(obj);
+    eachSystem([&](System& s) { s.objectDeactivated(obj); });
 }
 
 void Engine::objectActivated(GameObject& obj) {
@@ -135,7 +135,7 @@ void Engine::componentAdded(GameObject& obj, Component& c) {
         c.enableNotified = true;
         guard(&c, "onEnable", [&] { c.onEnable(); });
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentEnabled(c, true);
+    eachSystem([&](System& s) { s.componentEnabled(c, true); });
 }
 
 void Engine::componentEnabled(Component& c, bool on) {
@@ -152,7 +152,7 @@ void Engine::componentEnabled(Component& c, bool on) {
         ++c.routineEpoch;
         guard(&c, "onDisable", [&] { c.onDisable(); });
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentEnabled(c, on);
+    eachSystem([&](System& s) { s.componentEnabled(c, on); });
 }
 
 // ---- frame -------------------------------------------------------------------
@@ -189,7 +189,7 @@ void Engine::fixedSteps() {
             if (c->started && c->isActiveAndEnabled())
                 guard(c, "fixedUpdate", [&] { c->fixedUpdate(); });
         }
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->fixedStep(kFixedStep);
+        eachSystem([&](System& s) { s.fixedStep(kFixedStep); });
         inFixed_ = false;
     }
 }
@@ -201,7 +201,7 @@ void Engine::frame(double dt) {
     unscaledTime_ += dt;
     time_ += dt_;
 
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->beginFrame();
+    eachSystem([&](System& s) { s.beginFrame(); });
     fixedSteps();
 
     runStarts();
@@ -219,9 +219,9 @@ void Engine::frame(double dt) {
         if (c->started && c->isActiveAndEnabled())
             guard(c, "lateUpdate", [&] { c->lateUpdate(); });
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->lateUpdate();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->animate();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->draw();
+    eachSystem([&](System& s) { s.lateUpdate(); });
+    eachSystem([&](System& s) { s.animate(); });
+    eachSystem([&](System& s) { s.draw(); });
 
     endOfFrame();
     ++frameCount_;
@@ -264,10 +264,10 @@ void Engine::finishDestroy(GameObject& obj) {
     for (size_t i = 0; i < obj.children().size(); ++i) finishDestroy(*obj.children()[i]);
     for (auto& c : obj.components()) {
         if (c->awoken) guard(c.get(), "onDestroy", [&] { c->onDestroy(); });
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentDestroyed(*c);
+        eachSystem([&](System& s) { s.componentDestroyed(*c); });
         c->kill();
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->objectDestroyed(obj);
+    eachSystem([&](System& s) { s.objectDestroyed(obj); });
     obj.kill();
 }
 
@@ -295,7 +295,7 @@ void Engine::endOfFrame() {
                 guard(c, "onDisable", [&] { c->onDisable(); });
             }
             if (c->awoken) guard(c, "onDestroy", [&] { c->onDestroy(); });
-            for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->componentDestroyed(*c);
+            eachSystem([&](System& s) { s.componentDestroyed(*c); });
             c->kill();
             c->gameObject().removeComponent(c);
             markOrderDirty();
@@ -310,7 +310,7 @@ void Engine::endOfFrame() {
     }
     advanceAsync();
     if (pendingScene_) swapScene();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->endFrame();
+    eachSystem([&](System& s) { s.endFrame(); });
 }
 
 // ---- scenes ------------------------------------------------------------------
@@ -427,7 +427,7 @@ void Engine::advanceAsync() {
 }
 
 void Engine::swapScene() {
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->sceneUnloading();
+    eachSystem([&](System& s) { s.sceneUnloading(); });
     if (scene_) {
         auto old = std::move(scene_);
         for (size_t i = 0; i < old->roots().size(); ++i) {
@@ -446,7 +446,7 @@ void Engine::swapScene() {
         GameObject& r = *scene_->roots()[i];
         if (r.activeSelf()) wakeTree(r);
     }
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->sceneLoaded();
+    eachSystem([&](System& s) { s.sceneLoaded(); });
 }
 
 void Engine::setScene(std::unique_ptr<Scene> s) {

@@ -170,6 +170,11 @@ private:
     void runStarts();
     void fixedSteps();
     void rebuildOrder();
+    // By index: a system may add another system while it is being called.
+    template <class Fn>
+    void eachSystem(Fn&& fn) {
+        for (size_t si = 0; si < systems_.size(); ++si) fn(*systems_[si]);
+    }
     void endOfFrame();
     void swapScene();
     void wakeTree(GameObject& obj);
