@@ -119,4 +119,25 @@ void AdLedger::beginFrame() {
     }
 }
 
+void AdUnit::startLoad(const char* what, Json request) {
+    AdLedger& l = AdLedger::get();
+    l.record(sdkName(), std::string(what) + ".load", unitId(), std::move(request));
+    if (state() == State::Destroyed) return;
+    nextTicket();
+    setState(State::Loading);
+    l.beginLoad(shared_from_this());
+}
+
+bool AdUnit::settleLoad(const char* what, bool filled) {
+    AdLedger& l = AdLedger::get();
+    if (filled) {
+        setState(State::Loaded);
+        l.record(sdkName(), std::string(what) + ".loaded", unitId());
+    } else {
+        setState(State::Failed);
+        l.record(sdkName(), std::string(what) + ".failedToLoad", unitId(), "No fill");
+    }
+    return filled;
+}
+
 }  // namespace ct

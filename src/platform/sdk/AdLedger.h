@@ -127,6 +127,11 @@ protected:
     const char* sdkName() const {
         return kind_ == AdKind::Video ? "rewardedvideo" : "mobileads";
     }
+    // The mobile ads handles' load, `what` naming it in the records
+    // ("banner.load"...): a destroyed unit stays dead, any other loads afresh.
+    void startLoad(const char* what, Json request);
+    // Records the outcome and sets the state; true when the load filled.
+    bool settleLoad(const char* what, bool filled);
 
 private:
     AdKind kind_;

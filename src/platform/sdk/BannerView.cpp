@@ -14,26 +14,13 @@ std::shared_ptr<BannerView> BannerView::create(const std::string& unitId, AdSize
 BannerView::BannerView(const std::string& unitId, AdSize size, AdPosition position)
     : AdUnit(AdKind::Banner, unitId), size_(size), position_(position) {}
 
-void BannerView::loadAd(const AdRequest& request) {
-    AdLedger& l = AdLedger::get();
-    l.record("mobileads", "banner.load", unitId(), request.toJson());
-    if (state() == State::Destroyed) return;
-    nextTicket();
-    setState(State::Loading);
-    l.beginLoad(shared_from_this());
-}
+void BannerView::loadAd(const AdRequest& request) { startLoad("banner", request.toJson()); }
 
 void BannerView::loadFinished(bool filled) {
-    AdLedger& l = AdLedger::get();
-    if (filled) {
-        setState(State::Loaded);
-        l.record("mobileads", "banner.loaded", unitId());
+    if (settleLoad("banner", filled))
         onAdLoaded.fire("banner loaded");
-    } else {
-        setState(State::Failed);
-        l.record("mobileads", "banner.failedToLoad", unitId(), "No fill");
+    else
         onAdFailedToLoad.fire("banner failed to load", "No fill");
-    }
 }
 
 void BannerView::show() {

@@ -10,26 +10,13 @@ std::shared_ptr<InterstitialAd> InterstitialAd::create(const std::string& unitId
 InterstitialAd::InterstitialAd(const std::string& unitId)
     : AdUnit(AdKind::Interstitial, unitId) {}
 
-void InterstitialAd::loadAd(const AdRequest& request) {
-    AdLedger& l = AdLedger::get();
-    l.record("mobileads", "interstitial.load", unitId(), request.toJson());
-    if (state() == State::Destroyed) return;
-    nextTicket();
-    setState(State::Loading);
-    l.beginLoad(shared_from_this());
-}
+void InterstitialAd::loadAd(const AdRequest& request) { startLoad("interstitial", request.toJson()); }
 
 void InterstitialAd::loadFinished(bool filled) {
-    AdLedger& l = AdLedger::get();
-    if (filled) {
-        setState(State::Loaded);
-        l.record("mobileads", "interstitial.loaded", unitId());
+    if (settleLoad("interstitial", filled))
         onAdLoaded.fire("interstitial loaded");
-    } else {
-        setState(State::Failed);
-        l.record("mobileads", "interstitial.failedToLoad", unitId(), "No fill");
+    else
         onAdFailedToLoad.fire("interstitial failed to load", "No fill");
-    }
 }
 
 void InterstitialAd::show() {

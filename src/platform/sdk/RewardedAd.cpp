@@ -9,25 +9,13 @@ std::shared_ptr<RewardedAd> RewardedAd::create(const std::string& unitId) {
 
 RewardedAd::RewardedAd(const std::string& unitId) : AdUnit(AdKind::Rewarded, unitId) {}
 
-void RewardedAd::loadAd(const AdRequest& request) {
-    AdLedger& l = AdLedger::get();
-    l.record("mobileads", "rewarded.load", unitId(), request.toJson());
-    nextTicket();
-    setState(State::Loading);
-    l.beginLoad(shared_from_this());
-}
+void RewardedAd::loadAd(const AdRequest& request) { startLoad("rewarded", request.toJson()); }
 
 void RewardedAd::loadFinished(bool filled) {
-    AdLedger& l = AdLedger::get();
-    if (filled) {
-        setState(State::Loaded);
-        l.record("mobileads", "rewarded.loaded", unitId());
+    if (settleLoad("rewarded", filled))
         onAdLoaded.fire("rewarded ad loaded");
-    } else {
-        setState(State::Failed);
-        l.record("mobileads", "rewarded.failedToLoad", unitId(), "No fill");
+    else
         onAdFailedToLoad.fire("rewarded ad failed to load", "No fill");
-    }
 }
 
 void RewardedAd::show() {
