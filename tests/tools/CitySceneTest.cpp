@@ -5,7 +5,7 @@
 #include "mission/LevelManager.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/SplineFollower.h"
-#include "state/RunStateFixture.h"
+#include "support/GamePlaySceneFixture.h"
 
 namespace ct {
 namespace {
@@ -14,21 +14,8 @@ using GC = GameConstants;
 
 // The real GamePlay scene with the city, its baked navigation mesh and the
 // mission's objects where citygen put them.
-class CitySceneTest : public test::RunStateFixture {
+class CitySceneTest : public test::GamePlaySceneFixture {
 protected:
-    void start(int level) {
-        GC::activeLevel = level;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(engine->loadScene("GamePlay", &errors)) << (errors.empty() ? "" : errors[0]);
-        engine->frame(0.0);
-        engine->frame();
-    }
-    std::string errors() {
-        std::string all;
-        for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Error) all += l.text + "\n";
-        return all;
-    }
     LevelManager& lm() { return *engine->findObjectOfType<LevelManager>(); }
     // On the mesh: a mesh point right below, within reach of the feet.
     static bool onMesh(glm::vec3 p, glm::vec3* at = nullptr) {
