@@ -3,36 +3,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "support/EngineFixture.h"
+#include "support/WavFile.h"
 
 namespace ct {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a silent 16-bit mono WAV of the given length.
+// A silent WAV of the given length.
 void writeWav(const fs::path& p, float seconds) {
-    const uint32_t rate = 8000, bytes = static_cast<uint32_t>(seconds * rate) * 2;
-    std::ofstream out(p, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    std::string silence(bytes, '\0');
-    out.write(silence.data(), bytes);
+    test::writeWav(p, 8000, std::vector<int16_t>(static_cast<uint32_t>(seconds * 8000)));
 }
 
 // Stands in for the window's mixer and keeps what it was told.

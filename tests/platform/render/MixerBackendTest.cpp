@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/render/MixerBackend.h"
 #include "support/EngineFixture.h"
+#include "support/WavFile.h"
 
 namespace ct::test {
 
@@ -19,25 +21,10 @@ namespace {
 
 // A mono 16-bit tone of `seconds` as a WAV file.
 void writeTone(const std::filesystem::path& file, float seconds) {
-    const int rate = 22050;
-    const auto samples = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    const uint32_t rate = 22050;
+    std::vector<int16_t> samples(static_cast<uint32_t>(seconds * rate));
+    for (uint32_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
+    writeWav(file, rate, samples);
 }
 
 }  // namespace
