@@ -19,6 +19,14 @@ protected:
         const std::string* keys[] = {&GC::pistol3, &GC::smg3, &GC::shotgun3, &GC::rifle3};
         for (int s : slots) prefs().setInt(*keys[s], 1);
     }
+    // One case of a table: a fresh run and an empty store, the hub on
+    // screen and `slots` owned.
+    void startCase(const std::vector<int>& slots) {
+        GC::restoreProgramStart();
+        prefs().deleteAll();
+        startHub();
+        own(slots);
+    }
     // The one gun object shown, or "none".
     std::string shown() {
         std::string out = "none";
@@ -73,10 +81,7 @@ TEST_F(ArsenalTest, NextAndPrevSkipUnownedGunsAndEndAtTheFists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GC::restoreProgramStart();
-        prefs().deleteAll();
-        startHub();
-        own(c.owned);
+        startCase(c.owned);
         gpm().activeGun = c.start;
         heroAnim().setInteger("AttackID", -1);
         for (const Press& p : c.presses) {
@@ -130,10 +135,7 @@ TEST_F(ArsenalTest, ChangeGunCyclesWithItsOwnReadingOfTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GC::restoreProgramStart();
-        prefs().deleteAll();
-        startHub();
-        own(c.owned);
+        startCase(c.owned);
         gpm().activeGun = c.start;
         for (const Press& p : c.presses) {
             SCOPED_TRACE(std::string(p.op) + " to " + p.held);
@@ -321,10 +323,7 @@ TEST_F(ShopTest, BuysFollowThePriceTableAndNeverTakeCashBelowZero) {
     };
     for (const ShopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GC::restoreProgramStart();
-        prefs().deleteAll();
-        startHub();
-        own(c.owned);
+        startCase(c.owned);
         prefs().setInt(GC::currency, c.cash);
         prefs().save();
         openShop();
