@@ -113,12 +113,6 @@ protected:
         for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedStep);
     }
     void seconds(double s) { steps(static_cast<int>(s / Engine::kFixedStep + 0.5)); }
-    std::string errors() {
-        std::string all;
-        for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Error) all += l.text + "\n";
-        return all;
-    }
 
 private:
     std::string dataDir_;

@@ -90,13 +90,6 @@ protected:
     }
     GameObject* hero_ = nullptr;
     GameObject* marker_ = nullptr;
-
-    std::string errors() {
-        std::string all;
-        for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Error) all += l.text + "\n";
-        return all;
-    }
 };
 
 }  // namespace ct::test

@@ -42,13 +42,6 @@ protected:
         EXPECT_TRUE(UiSystem::get().press(*b, &why)) << path << ": " << why;
     }
 
-    std::string errors() {
-        std::string all;
-        for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Error) all += l.text + "\n";
-        return all;
-    }
-
     static constexpr const char* kHud = "/HUD";
     static constexpr const char* kMainCanvas = "/HUD/MainCanvas";
     static constexpr const char* kMinimap = "/HUD/Minimap";

@@ -40,4 +40,11 @@ GameObject& EngineFixture::obj(const std::string& path) {
     return *o;
 }
 
+std::string EngineFixture::errors() const {
+    std::string all;
+    for (auto& l : engine->log().lines())
+        if (l.level == LogLine::Level::Error) all += l.text + "\n";
+    return all;
+}
+
 }  // namespace ct::test

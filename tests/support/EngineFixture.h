@@ -21,6 +21,8 @@ protected:
     std::vector<std::string> loadErrors(const std::string& json);
     GameObject& obj(const std::string& path);
     size_t errorCount() const { return engine->log().errorCount(); }
+    // Every error line logged so far, one to a line; "" when there is none.
+    std::string errors() const;
     std::string assetsDir() const;
 
     EngineConfig config;

@@ -19,13 +19,6 @@ protected:
         engine->frame(0.0);
         engine->frame();
     }
-    // Every error line logged so far, one per line.
-    std::string errors() {
-        std::string all;
-        for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Error) all += l.text + "\n";
-        return all;
-    }
 };
 
 }  // namespace ct::test
