@@ -285,9 +285,7 @@ Json CityGenerator::roodesPlace(int i, int j) {
                           Json::array({shape("box", {0.3f, 1.2f, 6}, {1, 0.85f, 0.2f, 1}, {0, 4.5f, 0}, "", 1.0f,
                                              false)})));
     std::vector<Rect> reserved{{x0, z0, x0 + 26, z0 + 34}};
-    Json children = Json::array();
-    fillLots(i, j, 2, 35, 90, reserved, children, "Tower");
-    for (auto& b : children) list.push_back(std::move(b));
+    fillLots(i, j, 2, 35, 90, reserved, list, "Tower");
     return group("RoodesPlace", std::move(list));
 }
 
@@ -367,9 +365,7 @@ Json CityGenerator::gangHq(int i, int j) {
     list.push_back(object("MeetingRoom", room.pos, glm::vec3(0.0f), Json::array(), std::move(parts)));
     list.push_back(building("GangHQ", {x0 + 21, z0 + 50}, {38, 48, 40}, {0.3f, 0.3f, 0.34f, 1}));
     std::vector<Rect> reserved{{x0, z0, x0 + 41, z0 + 72}};
-    Json children = Json::array();
-    fillLots(i, j, 2, 35, 100, reserved, children, "Tower");
-    for (auto& b : children) list.push_back(std::move(b));
+    fillLots(i, j, 2, 35, 100, reserved, list, "Tower");
     return group("GangHQ", std::move(list));
 }
 
@@ -424,9 +420,7 @@ Json CityGenerator::japanTownCourt(int i, int j) {
                                        shape("box", {0.5f, 5, 0.5f}, {0.8f, 0.1f, 0.08f, 1}, {5, 2.5f, 0}),
                                        shape("box", {12.5f, 0.6f, 0.7f}, {0.8f, 0.1f, 0.08f, 1}, {0, 5.2f, 0})})));
     std::vector<Rect> reserved{{x0, z0, x0 + 24, z0 + 20}};
-    Json children = Json::array();
-    fillLots(i, j, 4, 5, 16, reserved, children, "House");
-    for (auto& b : children) list.push_back(std::move(b));
+    fillLots(i, j, 4, 5, 16, reserved, list, "House");
     return group("JapanTownCourt", std::move(list));
 }
 
@@ -439,9 +433,7 @@ Json CityGenerator::robertsPlace(int i, int j) {
                           Json::array({shape("box", {14, 0.3f, 2}, {0.1f, 0.5f, 0.2f, 1}, {0, 3.2f, -0.6f}, "", 0.3f,
                                              false)})));
     std::vector<Rect> reserved{{c.x - 17, z1 - 25, c.x + 17, z1}};
-    Json children = Json::array();
-    fillLots(i, j, 3, 8, 24, reserved, children, "Building");
-    for (auto& b : children) list.push_back(std::move(b));
+    fillLots(i, j, 3, 8, 24, reserved, list, "Building");
     (void)x0;
     return group("RobertsPlace", std::move(list));
 }
@@ -473,9 +465,7 @@ Json CityGenerator::gunStore(int i, int j) {
     Json list = Json::array();
     list.push_back(building("GunStore", {c.x + 22, z0 + 9}, {24, 6, 18}, {0.35f, 0.32f, 0.28f, 1}));
     std::vector<Rect> reserved{{c.x + 8, z0, c.x + 41, z0 + 20}};
-    Json children = Json::array();
-    fillLots(i, j, 3, 8, 22, reserved, children, "Building");
-    for (auto& b : children) list.push_back(std::move(b));
+    fillLots(i, j, 3, 8, 22, reserved, list, "Building");
     return group("GunStoreBlock", std::move(list));
 }
 

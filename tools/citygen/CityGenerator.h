@@ -77,6 +77,7 @@ private:
     Json roads();
     Json districts();
     Json block(int i, int j);
+    // Appends a building for each lot of the block left free by `reserved`.
     void fillLots(int i, int j, int lotsPerSide, float minH, float maxH, const std::vector<Rect>& reserved,
                   Json& children, const std::string& prefix);
     Json park(int i, int j, const std::string& name);
