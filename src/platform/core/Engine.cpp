@@ -471,15 +471,19 @@ void Engine::dontDestroyOnLoad(GameObject& obj) {
 
 // ---- objects -----------------------------------------------------------------
 
-GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+GameObject& Engine::place(std::unique_ptr<GameObject> obj, GameObject* parent) {
     if (!scene_) emptyScene();
-    auto obj = std::make_unique<GameObject>(name);
     GameObject& ref = *obj;
     if (parent)
         parent->adoptChild(std::move(obj));
     else
         scene_->addRoot(std::move(obj));
     markOrderDirty();
+    return ref;
+}
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    GameObject& ref = place(std::make_unique<GameObject>(name), parent);
     if (isLive(ref) && ref.activeInHierarchy()) wakeTree(ref);
     return ref;
 }
@@ -504,14 +508,7 @@ GameObject* Engine::spawn(const Prefab& prefab, GameObject* parent) {
         for (auto& e : errors) log_.error(e);
         return nullptr;
     }
-    if (!scene_) emptyScene();
-    GameObject& ref = *root;
-    if (parent)
-        parent->adoptChild(std::move(root));
-    else
-        scene_->addRoot(std::move(root));
-    markOrderDirty();
-    return &ref;
+    return &place(std::move(root), parent);
 }
 
 GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {

@@ -182,6 +182,8 @@ private:
     void destroyNow(GameObject* obj);
     void finishDestroy(GameObject& obj);
     void advanceAsync();
+    // A new object under `parent`, or a root of the scene on screen (made if none).
+    GameObject& place(std::unique_ptr<GameObject> obj, GameObject* parent);
     GameObject* spawn(const Prefab& prefab, GameObject* parent);
     std::unique_ptr<Scene> buildScene(const std::string& name, const Json& doc,
                                       const std::string& file, std::vector<std::string>& errors);
