@@ -429,13 +429,11 @@ void Engine::advanceAsync() {
 void Engine::swapScene() {
     eachSystem([&](System& s) { s.sceneUnloading(); });
     if (scene_) {
-        auto old = std::move(scene_);
-        for (size_t i = 0; i < old->roots().size(); ++i) {
-            GameObject& r = *old->roots()[i];
+        // The old scene stays the live one while its objects hear they are going.
+        for (size_t i = 0; i < scene_->roots().size(); ++i) {
+            GameObject& r = *scene_->roots()[i];
             if (r.activeSelf()) sleepTree(r);
         }
-        // The old scene is no longer live; finish it off under a temporary live status.
-        scene_ = std::move(old);
         for (size_t i = 0; i < scene_->roots().size(); ++i) finishDestroy(*scene_->roots()[i]);
         scene_.reset();
     }

@@ -283,7 +283,11 @@ GLuint compile(GLenum kind, const char* src, std::string& err) {
 GLuint link(const char* vs, const char* fs, std::string& err) {
     GLuint v = compile(GL_VERTEX_SHADER, vs, err);
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, err);
-    if (!v || !f) return 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
