@@ -61,7 +61,7 @@ Json componentMethod(Component& c, const MethodInfo& m, const std::vector<std::s
         throw ConsoleError(what + ": " + e.what());
     } catch (const std::exception& e) {
         // A fault inside the script is also the game's error line, as for any callback.
-        engine().reportGuardFault(&c, m.name.c_str(), e.what());
+        engine().reportGuardFault(&c, m.name.c_str(), exceptionName(e), e.what());
         throw ConsoleError(what + " failed: " + e.what());
     }
 }

@@ -1,8 +1,13 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "platform/core/SceneBuilder.h"
 #include "platform/prefs/Prefs.h"
@@ -55,10 +60,20 @@ bool Engine::exists() { return g_current != nullptr; }
 void logDebug(const std::string& text) { Engine::current().log().debug(text); }
 void logError(const std::string& text) { Engine::current().log().error(text); }
 
-void Engine::reportGuardFault(const Component* c, const char* what, const std::string& message) {
+std::string exceptionName(const std::exception& e) {
+    if (dynamic_cast<const MissingReference*>(&e)) return "NullReferenceException";
+    const char* raw = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> nice(abi::__cxa_demangle(raw, nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && nice ? std::string(nice.get()) : std::string(raw);
+}
+
+void Engine::reportGuardFault(const Component* c, const char* what, const std::string& kind,
+                              const std::string& message) {
     std::string where = c ? c->typeName() + "." + what : std::string(what);
     if (c) where += " on '" + objectPath(&c->gameObject()) + "'";
-    std::string line = "NullReferenceException in " + where + ": " + message;
+    std::string line = kind + " in " + where + ": " + message;
     // A fault in a per-frame callback repeats every frame; say it once every
     // few seconds instead of burying the log.
     auto [it, fresh] = lastFault_.try_emplace(line, unscaledTime_);
@@ -587,7 +602,13 @@ bool Engine::invokeRepeating(Component& c, const std::string& method, float dela
                    "' to call by name");
         return false;
     }
-    scheduler_.schedule(c, *m, time_ + std::max(0.0f, delay), std::max(0.0f, rate));
+    // A rate of 0 would call the method without end inside one frame; every frame is update's job.
+    if (!(rate > 0.0f)) {
+        log_.error("invokeRepeating: " + c.typeName() + "." + method + " needs a repeat rate above 0 (got " +
+                   fmt::format("{}", rate) + "); not scheduled");
+        return false;
+    }
+    scheduler_.schedule(c, *m, time_ + std::max(0.0f, delay), rate);
     return true;
 }
 

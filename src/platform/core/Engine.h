@@ -164,7 +164,9 @@ public:
     void componentEnabled(Component& c, bool on);
     bool isLive(const GameObject& obj) const;
     void markOrderDirty() { orderDirty_ = true; }
-    void reportGuardFault(const Component* c, const char* what, const std::string& message);
+    // `kind` names what was thrown ("NullReferenceException" for a missing reference).
+    void reportGuardFault(const Component* c, const char* what, const std::string& kind,
+                          const std::string& message);
 
 private:
     void runStarts();
@@ -222,6 +224,9 @@ private:
 inline Engine& engine() { return Engine::current(); }
 void logDebug(const std::string& text);
 void logError(const std::string& text);
+// What a caught fault was, for its error line: "NullReferenceException" for a
+// missing reference, else the exception's class ("std::out_of_range").
+std::string exceptionName(const std::exception& e);
 
 template <class T>
 T* Engine::findObjectOfType() const {
@@ -249,10 +254,10 @@ bool Engine::guard(const Component* c, const char* what, F&& f) {
     try {
         f();
         return true;
-    } catch (const MissingReference& e) {
-        reportGuardFault(c, what, e.what());
     } catch (const std::exception& e) {
-        reportGuardFault(c, what, e.what());
+        reportGuardFault(c, what, exceptionName(e), e.what());
+    } catch (...) {
+        reportGuardFault(c, what, "unknown exception", "not derived from std::exception");
     }
     return false;
 }

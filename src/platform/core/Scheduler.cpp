@@ -32,11 +32,9 @@ void Scheduler::runDue(Engine& e, double now) {
         auto* comp = static_cast<Component*>(call.target);
         e.guard(comp, call.method->name.c_str(),
                 [&] { call.method->call(*comp, Json(), nullptr); });
-        if (call.rate >= 0 && call.life->alive) {
-            // A zero rate would spin forever in one frame; the engine repeats no faster than a frame.
-            double step = call.rate > 0 ? call.rate : 1e-6;
-            schedule(*comp, *call.method, call.due + step, call.rate);
-        }
+        // Repeat rates are above 0 (the engine refuses others), so this loop ends.
+        if (call.rate > 0 && call.life->alive)
+            schedule(*comp, *call.method, call.due + call.rate, call.rate);
     }
 }
 

@@ -23,7 +23,8 @@ void Button::click() {
     for (size_t i = 0; i < bindings.size(); ++i) {
         std::string why;
         if (!bindings[i].call(&why))
-            engine().reportGuardFault(this, "onClick", "element " + std::to_string(i) + ": " + why);
+            engine().reportGuardFault(this, "onClick", "NullReferenceException",
+                                      "element " + std::to_string(i) + ": " + why);
     }
     for (auto& fn : listeners) engine().guard(this, "onClick listener", fn);
 }

@@ -140,11 +140,36 @@ TEST_F(Lifecycle, MissingReferenceIsOneErrorLineAndTheFrameGoesOn) {
 TEST_F(Lifecycle, AFaultRepeatedEveryFrameIsSaidOnceEveryFewSeconds) {
     loadScene(R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a"}]}]})");
     auto& a = *obj("/A").getComponent<Probe>();
-    engine->invokeRepeating(a, "useOther", 0.0f, 0.0f);
+    ASSERT_TRUE(engine->invokeRepeating(a, "useOther", 0.0f, 1.0f / 60.0f));
     engine->runSeconds(1.0);
+    EXPECT_EQ(errorCount(), 1u) << "sixty faults, one line";
+    engine->runSeconds(3.5);
     EXPECT_EQ(errorCount(), 1u);
-    engine->runSeconds(5.0);
-    EXPECT_EQ(errorCount(), 2u);
+    engine->runSeconds(1.5);
+    EXPECT_EQ(errorCount(), 2u) << "said again once five seconds have passed";
+    EXPECT_EQ(engine->log().lines().back().text,
+              "NullReferenceException in Probe.useOther on '/A': Probe.other is not set");
+}
+
+TEST_F(Lifecycle, AFaultLineSaysWhatWasThrown) {
+    loadScene(R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a"}]}]})");
+    auto& a = *obj("/A").getComponent<Probe>();
+    struct Case {
+        const char* method;
+        const char* start;
+    } cases[] = {
+        {"useOther", "NullReferenceException in Probe.useOther on '/A': Probe.other is not set"},
+        {"readPastEnd", "std::out_of_range in Probe.readPastEnd on '/A': "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        size_t before = errorCount();
+        a.invoke(c.method, 0.0f);
+        engine->frame(0.01);
+        ASSERT_EQ(errorCount(), before + 1);
+        EXPECT_EQ(engine->log().lines().back().text.rfind(c.start, 0), 0u)
+            << engine->log().lines().back().text;
+    }
 }
 
 TEST_F(Lifecycle, DestroyedReferenceReadsAsMissing) {

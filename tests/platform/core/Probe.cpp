@@ -21,6 +21,7 @@ void Probe::reflect(TypeBuilder<Probe>& t) {
         .method("pong", &Probe::pong)
         .method("add", &Probe::add)
         .method("useOther", &Probe::useOther)
+        .method("readPastEnd", &Probe::readPastEnd)
         .method("count", &Probe::count);
 }
 

@@ -41,6 +41,7 @@ public:
     void pong() { note("pong"); }
     void add(int n) { hits += n; }
     void useOther() { other->setActive(false); }
+    void readPastEnd() { hits = std::vector<int>{1, 2}.at(static_cast<size_t>(calls) + 5); }
     int count() { return calls; }
     Coroutine routine();
 

@@ -94,6 +94,30 @@ TEST_F(Calls, RepeatingCallsKeepTheirRate) {
     EXPECT_EQ(engine->scheduler().pendingCalls(), 0u);
 }
 
+TEST_F(Calls, ARepeatRateOfZeroOrBelowIsRefusedWithOneLine) {
+    for (float rate : {0.0f, -1.0f}) {
+        SCOPED_TRACE(rate);
+        size_t before = engine->log().errorCount();
+        EXPECT_FALSE(engine->invokeRepeating(*a, "ping", 0.0f, rate));
+        EXPECT_EQ(engine->log().errorCount(), before + 1);
+        EXPECT_NE(engine->log().lines().back().text.find("invokeRepeating: Probe.ping needs a repeat rate above 0"),
+                  std::string::npos)
+            << engine->log().lines().back().text;
+    }
+    EXPECT_EQ(engine->scheduler().pendingCalls(), 0u);
+    engine->runSeconds(0.5);
+    EXPECT_EQ(a->calls, 0);
+}
+
+TEST_F(Calls, ARepeatFasterThanAFrameCatchesUpOnGameTime) {
+    // Each call runs at its own due time, so a 0.005 s rate makes four calls in 0.02 s.
+    ASSERT_TRUE(engine->invokeRepeating(*a, "ping", 0.0f, 0.005f));
+    engine->frame(0.0199);
+    EXPECT_EQ(a->calls, 4);
+    engine->frame(0.02);
+    EXPECT_EQ(a->calls, 8);
+}
+
 TEST_F(Calls, CoroutineWaitsScaledSecondsThenOneFrame) {
     a->startCoroutine(a->routine());
     EXPECT_THAT(Probe::trace(), ElementsAre("a:r0")) << "runs at once up to its first wait";
