@@ -1,11 +1,22 @@
 # A module is a static library made of every .cpp in its folders, so adding a
-# file never means editing a list.
+# file never means editing a list. Its DEPS are its allowed arrows: its files
+# may include headers of its own folders and of the folders its modules reach
+# through DEPS, nothing else; a build step checks that before it compiles, so
+# an include that climbs the wrong way fails the build. A dependency must be
+# defined before the module that names it, so the arrows cannot form a cycle.
+#
+# The hub's operation files (GamePlayManager*.cpp) live in the folders of their
+# subsystems but belong to the hub, which croaktown_hub builds from them.
 function(croaktown_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
+  set(checked)
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/GamePlayManager[^/]*\\.cpp$")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
+    list(APPEND checked ${found} ${headers})
   endforeach()
   if(NOT sources)
     set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -16,6 +27,69 @@ function(croaktown_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   croaktown_warnings(${name})
+  croaktown_layer(${name} "${M_DIRS}" "${M_DEPS}" "${checked}")
+endfunction()
+
+# The hub: one class whose operations are spread over the folders of their
+# subsystems. Its files are built once, as objects that every program links
+# whole, so the folders below the hub that call it (through the class
+# declaration in mission/) need no link arrow back to it, and the libraries
+# stay free of cycles. Its files may include what its DEPS reach.
+function(croaktown_hub name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${M_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/GamePlayManager*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  croaktown_warnings(${name})
+  croaktown_layer(${name} "" "${M_DEPS}" "${sources}")
+endfunction()
+
+# Records which folders a target's files may include (its own and those of its
+# deps, transitively) and adds the build step that checks them.
+function(croaktown_layer name dirs deps files)
+  set(allowed ${dirs})
+  foreach(dep ${deps})
+    if(TARGET ${dep})
+      get_target_property(reach ${dep} CROAKTOWN_LAYER_DIRS)
+      if(reach)
+        list(APPEND allowed ${reach})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_target_properties(${name} PROPERTIES CROAKTOWN_LAYER_DIRS "${allowed}")
+  if(NOT files)
+    return()
+  endif()
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.cmake)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.checked)
+  file(GENERATE OUTPUT ${list} CONTENT
+    "set(LAYER_TARGET ${name})\nset(LAYER_ALLOWED \"${allowed}\")\nset(LAYER_FILES \"${files}\")\n")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLAYER_LIST=${list} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}/src
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files} ${list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
+endfunction()
+
+# An umbrella over several modules (and the hub's objects), for programs and
+# tests that want the whole game; its reach is the union of what it names.
+function(croaktown_umbrella name)
+  cmake_parse_arguments(M "" "" "HUB;DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  if(M_HUB)
+    target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${M_HUB}> ${M_HUB})
+  endif()
+  target_link_libraries(${name} INTERFACE ${M_DEPS})
+  croaktown_layer(${name} "" "${M_HUB};${M_DEPS}" "")
 endfunction()
 
 # One test program per folder of tests, each test its own CTest case.

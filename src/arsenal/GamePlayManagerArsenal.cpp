@@ -77,18 +77,39 @@ const std::string& spriteAt(const std::vector<std::string>& sprites, int slot) {
     return sprites[static_cast<size_t>(slot)];
 }
 
+// Holds weapon slot 0-4 with its button pictures and attack animation.
+void equipSlot(GamePlayManager& g, int slot) {
+    for (int i = 0; i <= kFists; ++i) refAt(g.Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
+    g.gunBtn->sprite = spriteAt(g.gunImg, slot);
+    g.attackBtn->sprite = slot == kFists ? g.punch : g.shoot;
+    if (slot == 3) animatorOf(g.player).setInteger("AttackID", 1);
+    if (slot == kFists) animatorOf(g.player).setInteger("AttackID", 0);
+    shooterOf(g.player).setRightHandWeapon(&refAt(g.Guns, slot, "GamePlayManager", "Guns"));
+}
+
 }  // namespace
 
-// ---- choosing a weapon ------------------------------------------------------
-
-void GamePlayManager::equipSlot(int slot) {
-    for (int i = 0; i <= kFists; ++i) refAt(Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
-    gunBtn->sprite = spriteAt(gunImg, slot);
-    attackBtn->sprite = slot == kFists ? punch : shoot;
-    if (slot == 3) animatorOf(player).setInteger("AttackID", 1);
-    if (slot == kFists) animatorOf(player).setInteger("AttackID", 0);
-    shooterOf(player).setRightHandWeapon(&refAt(Guns, slot, "GamePlayManager", "Guns"));
+void GamePlayManager::reflectArsenal(TypeBuilder<GamePlayManager>& t) {
+    t.method("toggleQuestionPanel", &GamePlayManager::toggleQuestionPanel)
+        .method("buyThisBullets", &GamePlayManager::buyThisBullets)
+        .method("buyThisGun", &GamePlayManager::buyThisGun)
+        .method("saveAllAmmo", &GamePlayManager::saveAllAmmo)
+        .method("setAllAmmo", &GamePlayManager::setAllAmmo)
+        .method("setAllAmmos", &GamePlayManager::setAllAmmos)
+        .method("changeGun", &GamePlayManager::changeGun)
+        .method("nextGun", &GamePlayManager::nextGun)
+        .method("prevGun", &GamePlayManager::prevGun)
+        .method("toggleAiming", &GamePlayManager::toggleAiming)
+        .method("throwGrenade", &GamePlayManager::throwGrenade)
+        .method("resetThrow", &GamePlayManager::resetThrow)
+        .method("toggleStorePanel", &GamePlayManager::toggleStorePanel)
+        .method("toggleGunStorePanel", &GamePlayManager::toggleGunStorePanel)
+        .method("toggleBulletStorePanel", &GamePlayManager::toggleBulletStorePanel)
+        .method("toggleNotEnoughPanel", &GamePlayManager::toggleNotEnoughPanel)
+        .method("WTF", &GamePlayManager::WTF);
 }
+
+// ---- choosing a weapon ------------------------------------------------------
 
 void GamePlayManager::nextGun() {
     // A cursor outside 1-5 (set from outside) restarts the cycle instead of
@@ -96,14 +117,14 @@ void GamePlayManager::nextGun() {
     do {
         activeGun = activeGun >= 5 || activeGun < 1 ? 1 : activeGun + 1;
     } while (activeGun != 5 && !owns(activeGun - 1));
-    equipSlot(activeGun - 1);
+    equipSlot(*this, activeGun - 1);
 }
 
 void GamePlayManager::prevGun() {
     do {
         activeGun = activeGun <= 1 || activeGun > 5 ? 5 : activeGun - 1;
     } while (activeGun != 5 && !owns(activeGun - 1));
-    equipSlot(activeGun - 1);
+    equipSlot(*this, activeGun - 1);
 }
 
 void GamePlayManager::changeGun() {
@@ -220,6 +241,12 @@ void GamePlayManager::buyThisGun(int val) {
         toggleQuestionPanel(false);
     }
     toggleGunStorePanel(false);
+}
+
+void GamePlayManager::toggleQuestionPanel(bool val) {
+    questionPanel->setActive(val);
+    minimap->setActive(!val);
+    mainCanvas->setActive(!val);
 }
 
 void GamePlayManager::toggleStorePanel(bool val) { storePanel->setActive(val); }

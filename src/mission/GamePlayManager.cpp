@@ -67,8 +67,16 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("activeGun", &GamePlayManager::activeGun)
         .field("reverseCheck", &GamePlayManager::reverseCheck)
         .field("isSet", &GamePlayManager::isSet)
-        .field("ammoManager", &GamePlayManager::ammoManager)
-        .method("GameOver", &GamePlayManager::GameOver)
+        .field("ammoManager", &GamePlayManager::ammoManager);
+    reflectFlow(t);
+    reflectScript(t);
+    reflectVehicles(t);
+    reflectArsenal(t);
+    reflectWanted(t);
+}
+
+void GamePlayManager::reflectFlow(TypeBuilder<GamePlayManager>& t) {
+    t.method("GameOver", &GamePlayManager::GameOver)
         .method("LevelComplete", &GamePlayManager::LevelComplete)
         .method("nextLevel", &GamePlayManager::nextLevel)
         .method("restartGame", &GamePlayManager::restartGame)
@@ -86,32 +94,7 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .method("logGameTime", &GamePlayManager::logGameTime)
         .method("testing", &GamePlayManager::testing)
         .method("toggleRatePanel", &GamePlayManager::toggleRatePanel)
-        .method("RateUs", &GamePlayManager::RateUs)
-        .method("gameControl", &GamePlayManager::gameControl)
-        .method("loadLevel1", &GamePlayManager::loadLevel1)
-        .method("enterCarCheck", &GamePlayManager::enterCarCheck)
-        .method("exitCarCheck", &GamePlayManager::exitCarCheck)
-        .method("enterCar", &GamePlayManager::enterCar)
-        .method("exitCar", &GamePlayManager::exitCar)
-        .method("toggleQuestionPanel", &GamePlayManager::toggleQuestionPanel)
-        .method("buyThisBullets", &GamePlayManager::buyThisBullets)
-        .method("buyThisGun", &GamePlayManager::buyThisGun)
-        .method("saveAllAmmo", &GamePlayManager::saveAllAmmo)
-        .method("setAllAmmo", &GamePlayManager::setAllAmmo)
-        .method("setAllAmmos", &GamePlayManager::setAllAmmos)
-        .method("changeGun", &GamePlayManager::changeGun)
-        .method("nextGun", &GamePlayManager::nextGun)
-        .method("prevGun", &GamePlayManager::prevGun)
-        .method("toggleAiming", &GamePlayManager::toggleAiming)
-        .method("throwGrenade", &GamePlayManager::throwGrenade)
-        .method("resetThrow", &GamePlayManager::resetThrow)
-        .method("toggleStorePanel", &GamePlayManager::toggleStorePanel)
-        .method("toggleGunStorePanel", &GamePlayManager::toggleGunStorePanel)
-        .method("toggleBulletStorePanel", &GamePlayManager::toggleBulletStorePanel)
-        .method("toggleNotEnoughPanel", &GamePlayManager::toggleNotEnoughPanel)
-        .method("WTF", &GamePlayManager::WTF)
-        .method("handleStars", &GamePlayManager::handleStars)
-        .method("coolDown", &GamePlayManager::coolDown);
+        .method("RateUs", &GamePlayManager::RateUs);
 }
 
 void GamePlayManager::awake() {
@@ -323,12 +306,6 @@ void GamePlayManager::RateUs() {
     engine().prefs().setInt(GC::rateUs, 1);
     engine().prefs().save();
     toggleRatePanel(0);
-}
-
-void GamePlayManager::toggleQuestionPanel(bool val) {
-    questionPanel->setActive(val);
-    minimap->setActive(!val);
-    mainCanvas->setActive(!val);
 }
 
 }  // namespace ct

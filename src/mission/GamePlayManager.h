@@ -15,16 +15,18 @@ namespace ct {
 class LevelManager;
 class Timer;
 class DialogScript;
-struct MissionStep;
 
 // The hub of the gameplay scene. Every gameplay script reaches the HUD, the
 // panels, the shared objects and the other controllers through it.
 //
-// Its operations live with their subsystems: flow, panels and the rating
-// prompt here, the mission script in GamePlayManagerScript.cpp. The arsenal
-// and shop, the vehicle swaps, the explosion push, the wanted level and the
-// rewarded videos are added by their own folders (arsenal/, city/, services/)
-// as they are written, with their entries in the reflection table.
+// Its operations live with their subsystems, each in a file named
+// GamePlayManager<Subsystem>.cpp of that subsystem's folder, which also holds
+// the reflection rows of those operations: flow, panels and the rating prompt
+// in mission/GamePlayManager.cpp, the mission script in
+// mission/GamePlayManagerScript.cpp, the arsenal and shop in
+// arsenal/GamePlayManagerArsenal.cpp, the vehicle swaps in
+// arsenal/GamePlayManagerVehicles.cpp, the wanted level in
+// city/GamePlayManagerWanted.cpp.
 class GamePlayManager : public Component {
 public:
     Ref<GameObject> player;
@@ -87,7 +89,7 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
-    // ---- flow, panels and the rating prompt ----------------------------------
+    // ---- flow, panels and the rating prompt (mission/GamePlayManager.cpp) ----
     void GameOver();
     void LevelComplete();
     void nextLevel();
@@ -108,17 +110,17 @@ public:
     void toggleRatePanel(int val);
     void RateUs();
 
-    // ---- mission script ------------------------------------------------------
+    // ---- mission script (mission/GamePlayManagerScript.cpp) ------------------
     void gameControl();
     void loadLevel1();
 
-    // ---- vehicle switching (arsenal/VehicleSwitch.cpp) -----------------------
+    // ---- vehicle switching (arsenal/GamePlayManagerVehicles.cpp) -------------
     void enterCarCheck();
     void exitCarCheck();
     void enterCar();
     void exitCar();
 
-    // ---- arsenal and shop (arsenal/) ----------------------------------------
+    // ---- arsenal and shop (arsenal/GamePlayManagerArsenal.cpp) ---------------
     void buyThisBullets(int val);
     void buyThisGun(int val);
     void saveAmmo(const std::string& gunName, int gunNumber, int activeBullet, int clipBullet);
@@ -138,7 +140,7 @@ public:
     void toggleNotEnoughPanel(bool val);
     void WTF();
 
-    // ---- wanted level (city/) -----------------------------------------------
+    // ---- wanted level (city/GamePlayManagerWanted.cpp) -----------------------
     void handleStars();
     void coolDown();
 
@@ -146,10 +148,12 @@ public:
     static const char* minutesBucket(float minutes);
 
 private:
-    // Runs one step; true when it completed the level.
-    bool perform(const MissionStep& step);
-    // Holds weapon slot 0-4 with its button pictures and attack animation.
-    void equipSlot(int slot);
+    // Each adds the methods of one subsystem to the table, beside their code.
+    static void reflectFlow(TypeBuilder<GamePlayManager>& t);
+    static void reflectScript(TypeBuilder<GamePlayManager>& t);
+    static void reflectVehicles(TypeBuilder<GamePlayManager>& t);
+    static void reflectArsenal(TypeBuilder<GamePlayManager>& t);
+    static void reflectWanted(TypeBuilder<GamePlayManager>& t);
 };
 
 }  // namespace ct

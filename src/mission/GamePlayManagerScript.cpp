@@ -42,43 +42,48 @@ GameObject& objectOf(GamePlayManager& g, MissionObject o) {
     throw std::logic_error("unknown mission object");
 }
 
+// Runs one step; true when it completed the level.
+bool perform(GamePlayManager& g, const MissionStep& step) {
+    using K = MissionAction::Kind;
+    Prefs& prefs = engine().prefs();
+    for (const MissionAction& a : step.actions) {
+        switch (a.kind) {
+            case K::Line: g.dialogScript->showDialogBox(a.text); break;
+            case K::Objective: g.dialogScript->showObjectiveBox(a.text); break;
+            case K::HideDialogue: g.dialogScript->hideDialogBox(); break;
+            case K::HideObjective: g.dialogScript->hideObjBox(); break;
+            case K::On: objectOf(g, a.object).setActive(true); break;
+            case K::Off: objectOf(g, a.object).setActive(false); break;
+            case K::AddCash: prefs.setInt(GC::currency, prefs.getInt(GC::currency, 0) + a.amount); break;
+            case K::UnlockHero: prefs.setInt(GC::car1, 1); break;
+            case K::QuestionPanel: g.toggleQuestionPanel(true); break;
+            case K::Save: prefs.save(); break;
+            case K::Complete:
+                g.LevelComplete();
+                g.objectiveCount = 1;
+                return true;
+            case K::Fade: g.fadeIn(a.seconds); break;
+            case K::Delay: g.invoke(a.text, a.seconds); break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+void GamePlayManager::reflectScript(TypeBuilder<GamePlayManager>& t) {
+    t.method("gameControl", &GamePlayManager::gameControl).method("loadLevel1", &GamePlayManager::loadLevel1);
+}
 
 void GamePlayManager::gameControl() {
     const std::vector<MissionStep>* steps = MissionScript::steps(GC::activeLevel);
     if (!steps) return;
     while (objectiveCount >= 1 && static_cast<size_t>(objectiveCount) <= steps->size()) {
         const MissionStep& step = (*steps)[static_cast<size_t>(objectiveCount - 1)];
-        if (perform(step)) return;
+        if (perform(*this, step)) return;
         objectiveCount += 1;
         if (!step.runsOn) return;
     }
-}
-
-bool GamePlayManager::perform(const MissionStep& step) {
-    using K = MissionAction::Kind;
-    Prefs& prefs = engine().prefs();
-    for (const MissionAction& a : step.actions) {
-        switch (a.kind) {
-            case K::Line: dialogScript->showDialogBox(a.text); break;
-            case K::Objective: dialogScript->showObjectiveBox(a.text); break;
-            case K::HideDialogue: dialogScript->hideDialogBox(); break;
-            case K::HideObjective: dialogScript->hideObjBox(); break;
-            case K::On: objectOf(*this, a.object).setActive(true); break;
-            case K::Off: objectOf(*this, a.object).setActive(false); break;
-            case K::AddCash: prefs.setInt(GC::currency, prefs.getInt(GC::currency, 0) + a.amount); break;
-            case K::UnlockHero: prefs.setInt(GC::car1, 1); break;
-            case K::QuestionPanel: toggleQuestionPanel(true); break;
-            case K::Save: prefs.save(); break;
-            case K::Complete:
-                LevelComplete();
-                objectiveCount = 1;
-                return true;
-            case K::Fade: fadeIn(a.seconds); break;
-            case K::Delay: invoke(a.text, a.seconds); break;
-        }
-    }
-    return false;
 }
 
 void GamePlayManager::loadLevel1() {

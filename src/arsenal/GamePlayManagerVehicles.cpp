@@ -25,6 +25,13 @@ T& part(GameObject& car, const char* what) {
 }
 }  // namespace
 
+void GamePlayManager::reflectVehicles(TypeBuilder<GamePlayManager>& t) {
+    t.method("enterCarCheck", &GamePlayManager::enterCarCheck)
+        .method("exitCarCheck", &GamePlayManager::exitCarCheck)
+        .method("enterCar", &GamePlayManager::enterCar)
+        .method("exitCar", &GamePlayManager::exitCar);
+}
+
 void GamePlayManager::enterCarCheck() {
     fadeIn(1.5f);
     GC::enterCarCheck = true;

@@ -34,6 +34,10 @@ constexpr int kStars = 5;
 
 }  // namespace
 
+void GamePlayManager::reflectWanted(TypeBuilder<GamePlayManager>& t) {
+    t.method("handleStars", &GamePlayManager::handleStars).method("coolDown", &GamePlayManager::coolDown);
+}
+
 void GamePlayManager::handleStars() {
     if (isSet) return;
     for (const WantedRow& row : kWantedRows) {
