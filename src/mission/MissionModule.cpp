@@ -4,14 +4,35 @@
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
+#include "platform/input/KeyShortcuts.h"
 
 namespace ct {
+
+namespace {
+
+// Keys press the on-screen buttons bound to these operations: E enters or
+// leaves a car, Q and R pick the weapon, G throws a grenade, Space attacks,
+// Enter confirms a dialogue or objective box (or the tutorial), Esc pauses
+// and resumes.
+void registerKeys() {
+    KeyShortcuts::bind("space", {"shoot", "attack", "punch"});
+    KeyShortcuts::bind("e", {"enterCarCheck", "exitCarCheck"});
+    KeyShortcuts::bind("g", {"throwGrenade"});
+    KeyShortcuts::bind("q", {"prevGun"});
+    KeyShortcuts::bind("r", {"nextGun"});
+    KeyShortcuts::bind("return", {"gameControl", "setTutorial"});
+    // The pause panel lies over the pause button, so Esc resumes while it is up.
+    KeyShortcuts::bind("escape", {"resumeGame", "pauseGame"});
+}
+
+}  // namespace
 
 void registerMission() {
     types().add<GamePlayManager>("GamePlayManager");
     types().add<LevelManager>("LevelManager");
     types().add<DialogScript>("DialogScript");
     types().add<Timer>("Timer");
+    registerKeys();
 }
 
 }  // namespace ct

@@ -18,12 +18,14 @@ int buttonIndex(Uint8 sdlButton) {
     }
 }
 
+// A pad button counts as the key it stands in for; what a key does is up to
+// the game's key map (KeyShortcuts).
 const char* padKey(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "space";   // attack
-        case SDL_CONTROLLER_BUTTON_Y: return "e";       // enter or leave a car
-        case SDL_CONTROLLER_BUTTON_X: return "g";       // grenade
-        case SDL_CONTROLLER_BUTTON_B: return "return";  // confirm a box
+        case SDL_CONTROLLER_BUTTON_A: return "space";
+        case SDL_CONTROLLER_BUTTON_Y: return "e";
+        case SDL_CONTROLLER_BUTTON_X: return "g";
+        case SDL_CONTROLLER_BUTTON_B: return "return";
         case SDL_CONTROLLER_BUTTON_START: return "escape";
         case SDL_CONTROLLER_BUTTON_BACK: return "escape";
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "q";

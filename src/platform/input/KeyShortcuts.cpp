@@ -1,4 +1,4 @@
-#include "platform/render/KeyShortcuts.h"
+#include "platform/input/KeyShortcuts.h"
 
 #include <algorithm>
 #include <map>
@@ -9,27 +9,30 @@
 
 namespace ct {
 
+namespace {
+std::map<std::string, std::vector<std::string>>& table() {
+    static std::map<std::string, std::vector<std::string>> keys;
+    return keys;
+}
+}  // namespace
+
+void KeyShortcuts::bind(const std::string& key, std::vector<std::string> operations) {
+    if (operations.empty())
+        table().erase(key);
+    else
+        table()[key] = std::move(operations);
+}
+
 const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& key) {
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"space", {"shoot", "attack", "punch"}},
-        {"e", {"enterCarCheck", "exitCarCheck"}},
-        {"g", {"throwGrenade"}},
-        {"q", {"prevGun"}},
-        {"r", {"nextGun"}},
-        {"return", {"gameControl", "setTutorial"}},
-        // The pause panel lies over the pause button, so Esc resumes while it is up.
-        {"escape", {"resumeGame", "pauseGame"}},
-    };
     static const std::vector<std::string> none;
-    auto it = table.find(key);
-    return it == table.end() ? none : it->second;
+    auto it = table().find(key);
+    return it == table().end() ? none : it->second;
 }
 
 Button* KeyShortcuts::target(const std::string& key) {
     const auto& ops = operationsFor(key);
     if (ops.empty()) return nullptr;
-    // Topmost first: a panel over the HUD (the pause panel, the tutorial)
-    // answers before the buttons under it.
+    // Topmost first: a panel over the HUD answers before the buttons under it.
     const auto elements = UiSystem::get().layout();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         Button* b = it->object->getComponent<Button>();

@@ -7,13 +7,15 @@ namespace ct {
 class Button;
 
 // The keyboard and the controller press the same on-screen buttons a touch
-// would: each key stands for the operations its buttons are bound to (E for
-// entering or leaving a car, Q and R for the weapons, G for a grenade, Space
-// for the attack, Enter for a dialogue or objective box, Esc for pause and
-// resume). A key presses the topmost button on screen that takes presses and
-// calls one of them.
+// would: each key stands for some of the operations buttons are bound to, and
+// presses the topmost button on screen that takes presses and calls one of
+// them. The game registers which operations each key stands for; the engine
+// knows none of them.
 class KeyShortcuts {
 public:
+    // Key `key` (an input key name) stands for these operations from now on,
+    // in place of what it stood for; an empty list unbinds it.
+    static void bind(const std::string& key, std::vector<std::string> operations);
     // The operations a key stands for; empty for keys that press nothing.
     static const std::vector<std::string>& operationsFor(const std::string& key);
     // The button `key` would press now, or null.
