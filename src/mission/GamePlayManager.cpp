@@ -73,6 +73,7 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
     reflectVehicles(t);
     reflectArsenal(t);
     reflectWanted(t);
+    reflectRewarded(t);
 }
 
 void GamePlayManager::reflectFlow(TypeBuilder<GamePlayManager>& t) {

@@ -6,6 +6,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/packages/AmmoManager.h"
+#include "platform/sdk/AdLedger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -26,7 +27,8 @@ class DialogScript;
 // mission/GamePlayManagerScript.cpp, the arsenal and shop in
 // arsenal/GamePlayManagerArsenal.cpp, the vehicle swaps in
 // arsenal/GamePlayManagerVehicles.cpp, the wanted level in
-// city/GamePlayManagerWanted.cpp.
+// city/GamePlayManagerWanted.cpp, the rewarded videos in
+// services/GamePlayManagerRewarded.cpp.
 class GamePlayManager : public Component {
 public:
     Ref<GameObject> player;
@@ -144,6 +146,14 @@ public:
     void handleStars();
     void coolDown();
 
+    // ---- rewarded videos (services/) ------------------------------------------
+    void ShowRewardedAd();
+    void HandleShowResult(ShowResult result);
+    void handleRewardedSuccess();
+    void toggleUnlockPanel(int val);
+    void toMainMenuWithAd();
+    void restartGameWithAd();
+
     // The play-time bucket for a number of minutes, "" for none.
     static const char* minutesBucket(float minutes);
 
@@ -154,6 +164,7 @@ private:
     static void reflectVehicles(TypeBuilder<GamePlayManager>& t);
     static void reflectArsenal(TypeBuilder<GamePlayManager>& t);
     static void reflectWanted(TypeBuilder<GamePlayManager>& t);
+    static void reflectRewarded(TypeBuilder<GamePlayManager>& t);
 };
 
 }  // namespace ct

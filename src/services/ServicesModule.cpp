@@ -2,9 +2,13 @@
 
 #include "platform/core/Reflection.h"
 #include "services/OrvoAdsManager.h"
+#include "services/RewardedVideo.h"
 
 namespace ct {
 
-void registerServices() { types().add<OrvoAdsManager>("OrvoAdsManager"); }
+void registerServices() {
+    types().add<OrvoAdsManager>("OrvoAdsManager");
+    types().add<RewardedVideo>("RewardedVideo");
+}
 
 }  // namespace ct

@@ -62,6 +62,7 @@ const std::string GameConstants::rifle3 = "Assault Rifle3";
 const std::string GameConstants::RewardedAdsAndroidID = CROAKTOWN_REWARDED_GAME_ID;
 const std::string GameConstants::packageName = CROAKTOWN_PACKAGE_NAME;
 const std::string GameConstants::marketingPackageName = CROAKTOWN_MARKETING_PACKAGE_NAME;
+const std::string GameConstants::storeDetailsAddress = CROAKTOWN_STORE_DETAILS_ADDRESS;
 const std::string GameConstants::rateUsLink =
     std::string(CROAKTOWN_STORE_DETAILS_ADDRESS) + CROAKTOWN_PACKAGE_NAME;
 const std::string GameConstants::marketingLink =

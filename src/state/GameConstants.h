@@ -52,6 +52,8 @@ public:
     static const std::string RewardedAdsAndroidID;
     static const std::string packageName;
     static const std::string marketingPackageName;
+    // The store's app-details address; a package identifier completes it.
+    static const std::string storeDetailsAddress;
     static const std::string rateUsLink;
     static const std::string marketingLink;
     static const std::string moreAppsLink;

@@ -117,11 +117,12 @@ struct LevelCarCase {
     const char* car;
     int waitingStep;
     const char* objective;
+    int character = 1;  // level 1 puts out the car that goes with the chosen hero
 };
 
 TEST_F(GamePlayTrafficTest, GettingIntoTheLevelCarAdvancesTheMissionOncePerEntry) {
     const std::vector<LevelCarCase> cases = {
-        {1, "/Mission/Level1Car", "/Mission/Level1Car/SportsCar", 41, "Now Park this Car in Roode's Station"},
+        {1, "/Mission/Level1Car", "/Mission/Level1Car/SportsCar", 41, "Now Park this Car in Roode's Station", 2},
         {1, "/Mission/Level1Car", "/Mission/Level1Car/Sedan", 41, "Now Park this Car in Roode's Station"},
         {2, "/Mission/Level2SUV", "/Mission/Level2SUV", 8, "Now Park this Car in Roode's Station"},
         {3, "/Mission/Level3Car", "/Mission/Level3Car", 11, "Park this Car in Roode's Station"},
@@ -129,6 +130,7 @@ TEST_F(GamePlayTrafficTest, GettingIntoTheLevelCarAdvancesTheMissionOncePerEntry
     for (const auto& c : cases) {
         SCOPED_TRACE(c.car);
         GC::restoreProgramStart();
+        GC::activeCharacter = c.character;
         start(c.level);
         GameObject& car = obj(c.car);
         // The mission has reached the step that waits for the car, with the HUD up.

@@ -431,8 +431,9 @@ TEST_F(GamePlayExitTest, ExitsLoadTheirScenes) {
         bool interstitial;
     };
     const Case cases[] = {
-        {"/HUD/LevelFailPanel/MainMenuBtn", "MainMenu", 1.0f, false},
+        {"/HUD/LevelFailPanel/MainMenuBtn", "MainMenu", 1.0f, true},
         {"/HUD/LevelFailPanel/LevelsBtn", "LevelSelection", 0.0f, false},
+        {"/HUD/LevelCompletePanel/LevelsBtn", "LevelSelection", 0.0f, false},
         {"/HUD/LevelCompletePanel/CharactersBtn", "CharacterSelection", 0.0f, true},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "cameras/CameraTypes.h"
 #include "city/TrafficModule.h"
 #include "enemies/EnemiesModule.h"
+#include "frontend/FrontendModule.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/packages/StandInTypes.h"
@@ -29,6 +30,7 @@ void registerAll() {
     registerState();
     registerServices();
     registerMission();
+    registerFrontend();
     registerTraffic();
     registerEnemies();
     registerSites();

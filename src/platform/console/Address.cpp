@@ -155,6 +155,13 @@ Place Address::resolve(const std::string& address) {
                               engine_.setTimeScale(v.get<float>());
                           });
     }
+    if (a == "scene") {
+        // Read-only: a scene changes through `load` or the game's own buttons.
+        return valuePlace(a, [this] {
+            std::string n = engine_.sceneName();
+            return n.empty() ? Json(nullptr) : Json(n);
+        }, nullptr);
+    }
     if (a == "time.now") return valuePlace(a, [this] { return Json(engine_.time()); }, nullptr);
     if (a.rfind("time.", 0) == 0) bad(a, "time has only 'scale' and 'now'");
 
@@ -219,7 +226,7 @@ Place Address::resolve(const std::string& address) {
         rest = a.substr(cut);
         at = objectPlace(*o, a.substr(0, cut));
     } else {
-        bad(a, "expected @Type, /Path, global.NAME, pref.KEY, time.scale or time.now");
+        bad(a, "expected @Type, /Path, global.NAME, pref.KEY, scene, time.scale or time.now");
     }
 
     for (const Step& s : parseSteps(rest, a)) at = s.isIndex ? element(at, s.index) : member(at, s.name);

@@ -17,6 +17,7 @@
 #include "platform/packages/ScreenFade.h"
 #include "platform/render/Gl.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -312,6 +313,8 @@ bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r,
         const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
         if (!o.getComponent<Image>()) dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
         if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
+        if (b == ButtonNavigator::focused())
+            dl.AddRect({lo.x - 4, lo.y - 4}, {hi.x + 4, hi.y + 4}, IM_COL32(255, 210, 60, 255), 8.0f, 0, 4.0f);
         if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
         drew = true;
     }

@@ -5,6 +5,7 @@
 #include "platform/packages/Minimap.h"
 #include "platform/packages/MinimapMarker.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,6 +21,7 @@ void registerUi() {
     types().add<Image>("Image");
     types().add<Slider>("Slider");
     types().add<Button>("Button");
+    types().add<ButtonNavigator>("ButtonNavigator");
     // The on-screen packages built on the UI.
     types().add<Joystick>("Joystick");
     types().add<Minimap>("Minimap");

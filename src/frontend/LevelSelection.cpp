@@ -1,0 +1,141 @@
+#include "frontend/LevelSelection.h"
+
+#include "mission/RefList.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "services/Analytics.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+using GC = GameConstants;
+
+void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
+    t.field("btnSound", &LevelSelection::btnSound)
+        .field("locks", &LevelSelection::locks)
+        .field("completeImages", &LevelSelection::completeImages)
+        .field("firstLevels", &LevelSelection::firstLevels)
+        .field("secondLevels", &LevelSelection::secondLevels)
+        .field("thirdLevels", &LevelSelection::thirdLevels)
+        .field("activeLevelScreen", &LevelSelection::activeLevelScreen)
+        .field("loading", &LevelSelection::loading)
+        .field("loadingSlider", &LevelSelection::loadingSlider)
+        .field("btnPressed", &LevelSelection::btnPressed)
+        .field("levelLockedPanel", &LevelSelection::levelLockedPanel)
+        .field("selectBtn", &LevelSelection::selectBtn)
+        .method("selectLevel", &LevelSelection::selectLevel)
+        .method("checkIfLocked", &LevelSelection::checkIfLocked)
+        .method("toggleLockPanel", &LevelSelection::toggleLockPanel)
+        .method("nextLevels", &LevelSelection::nextLevels)
+        .method("prevLevel", &LevelSelection::prevLevel)
+        .method("toGamePlay", &LevelSelection::toGamePlay)
+        .method("startLoading", &LevelSelection::startLoading)
+        .method("toMainMenu", &LevelSelection::toMainMenu)
+        .method("toVehicleSelection", &LevelSelection::toVehicleSelection)
+        .method("checkLevelsAreLocked", &LevelSelection::checkLevelsAreLocked)
+        .method("checkCompleteLevel", &LevelSelection::checkCompleteLevel);
+}
+
+int LevelSelection::unlocked() const { return engine().prefs().getInt(GC::unlockedLevels, 1); }
+
+void LevelSelection::start() {
+    checkLevelsAreLocked();
+    engine().setTimeScale(1.0f);
+    engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
+    Analytics::LogScreen("LevelSelection");
+    selectBtn->setActive(false);
+    // The marks are part of the page the player sees first.
+    checkCompleteLevel();
+}
+
+void LevelSelection::update() {
+    if (Input::get().getKeyUp("escape")) toVehicleSelection();
+}
+
+void LevelSelection::selectLevel(int num) {
+    btnSound->play();
+    btnPressed = true;
+    if (checkIfLocked(num)) {
+        GC::activeLevel = num;
+        selectBtn->setActive(true);
+    } else {
+        selectBtn->setActive(false);
+    }
+}
+
+bool LevelSelection::checkIfLocked(int leveltoCheck) {
+    if (unlocked() >= leveltoCheck) return true;
+    toggleLockPanel(1);
+    return false;
+}
+
+void LevelSelection::toggleLockPanel(int val) { levelLockedPanel->setActive(val == 1); }
+
+void LevelSelection::nextLevels() {
+    btnSound->play();
+    activeLevelScreen += 1;
+    if (activeLevelScreen >= 4) activeLevelScreen = 1;
+    showPage();
+}
+
+void LevelSelection::prevLevel() {
+    btnSound->play();
+    activeLevelScreen = activeLevelScreen == 1 ? 3 : activeLevelScreen - 1;
+    showPage();
+}
+
+void LevelSelection::showPage() {
+    firstLevels->setActive(activeLevelScreen == 1);
+    secondLevels->setActive(activeLevelScreen == 2);
+    thirdLevels->setActive(activeLevelScreen == 3);
+}
+
+void LevelSelection::toGamePlay() {
+    btnSound->play();
+    loading->setActive(true);
+    if (!btnPressed) GC::activeLevel = 1;
+    engine().loadScene("GamePlay");
+}
+
+void LevelSelection::startLoading() { startCoroutine(loadingScreen()); }
+
+Coroutine LevelSelection::loadingScreen() {
+    loading->setActive(true);
+    async = engine().loadSceneAsync("GamePlay");
+    async->allowSceneActivation = false;
+    while (!async->isDone) {
+        loadingSlider->value = async->progress;
+        if (async->progress == 0.9f) {
+            loadingSlider->value = 1.0f;
+            logDebug("progress: complete");
+            async->allowSceneActivation = true;
+        }
+        co_await nextFrame();
+    }
+}
+
+void LevelSelection::toMainMenu() {
+    btnSound->play();
+    loading->setActive(true);
+    engine().loadScene("MainMenu");
+}
+
+void LevelSelection::toVehicleSelection() {
+    btnSound->play();
+    engine().loadScene("VehicleSelection");
+}
+
+void LevelSelection::checkLevelsAreLocked() {
+    const int u = unlocked();
+    for (size_t i = 0; i < locks.size(); ++i)
+        if (static_cast<int>(i) < u) refAt(locks, static_cast<int>(i), "LevelSelection", "locks").setActive(false);
+}
+
+void LevelSelection::checkCompleteLevel() {
+    const int u = unlocked();
+    for (size_t i = 0; i < completeImages.size(); ++i)
+        refAt(completeImages, static_cast<int>(i), "LevelSelection", "completeImages")
+            .setActive(static_cast<int>(i) < u - 1);
+}
+
+}  // namespace ct

@@ -1,0 +1,79 @@
+// The hub's rewarded videos: skipping a level for a watched video, and the
+// leave and restart buttons that show an interstitial first.
+#include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/RewardedVideoAds.h"
+#include "services/Analytics.h"
+#include "services/OrvoAdsManager.h"
+#include "state/GameConstants.h"
+
+namespace ct {
+
+using GC = GameConstants;
+
+namespace {
+const char* const kNoRewardShown = "No Reward At the Moment Or No Internet!";
+}
+
+void GamePlayManager::reflectRewarded(TypeBuilder<GamePlayManager>& t) {
+    t.method("ShowRewardedAd", &GamePlayManager::ShowRewardedAd)
+        .method("handleRewardedSuccess", &GamePlayManager::handleRewardedSuccess)
+        .method("toggleUnlockPanel", &GamePlayManager::toggleUnlockPanel)
+        .method("toMainMenuWithAd", &GamePlayManager::toMainMenuWithAd)
+        .method("restartGameWithAd", &GamePlayManager::restartGameWithAd);
+}
+
+void GamePlayManager::ShowRewardedAd() {
+    BtnSound->play();
+    if (!RewardedVideoAds::isReady("rewardedVideo")) {
+        rewardText->text = "No Reward At the Moment";
+        return;
+    }
+    Ref<GamePlayManager> self(this);
+    RewardedVideoAds::show("rewardedVideo", [self](ShowResult r) {
+        // A result after the scene was left has no level to skip.
+        if (GamePlayManager* hub = self.get()) hub->HandleShowResult(r);
+    });
+}
+
+void GamePlayManager::HandleShowResult(ShowResult result) {
+    switch (result) {
+        case ShowResult::Finished:
+            logDebug("The ad was successfully shown.");
+            Analytics::LogEvent("RewardedVideo", "MivoSkipLevel", static_cast<float>(GC::activeLevel));
+            nextLevel();
+            gotoLevelSelection();
+            break;
+        case ShowResult::Skipped:
+            logDebug("The ad was skipped before reaching the end.");
+            rewardText->text = kNoRewardShown;
+            break;
+        case ShowResult::Failed:
+            logError("The ad failed to be shown.");
+            rewardText->text = kNoRewardShown;
+            break;
+    }
+}
+
+void GamePlayManager::handleRewardedSuccess() {
+    nextLevel();
+    gotoLevelSelection();
+}
+
+void GamePlayManager::toggleUnlockPanel(int val) { unlockPanel->setActive(val == 1); }
+
+void GamePlayManager::toMainMenuWithAd() {
+    BtnSound->play();
+    OrvoAdsManager::ShowInterstitial();
+    engine().setTimeScale(1.0f);
+    engine().loadScene("MainMenu");
+}
+
+void GamePlayManager::restartGameWithAd() {
+    BtnSound->play();
+    engine().setTimeScale(1.0f);
+    OrvoAdsManager::ShowInterstitial();
+    engine().loadScene(engine().sceneName());
+}
+
+}  // namespace ct
