@@ -3,8 +3,8 @@
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionScript.h"
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
 
@@ -14,32 +14,25 @@ using GC = GameConstants;
 
 namespace {
 
-GameObject& objectOf(GamePlayManager& g, MissionObject o) {
-    LevelManager& lm = *g.lm;
-    switch (o) {
-        case MissionObject::mainCam: return *g.mainCam;
-        case MissionObject::mainCanvas: return *g.mainCanvas;
-        case MissionObject::arrow0: return refAt(g.arrow, 0, "GamePlayManager", "arrow");
-        case MissionObject::vinniePoint: return *lm.vinniePoint;
-        case MissionObject::donaldPoint: return *lm.donaldPoint;
-        case MissionObject::alphonsePoint: return *lm.alphonsePoint;
-        case MissionObject::vinnieGarage: return *lm.vinnieGarage;
-        case MissionObject::level1Phone: return *lm.level1Phone;
-        case MissionObject::level1Car: return *lm.level1Car;
-        case MissionObject::level1CSCam: return *lm.level1CSCam;
-        case MissionObject::level1FrogCSCam: return *lm.level1FrogCSCam;
-        case MissionObject::level1CSHero: return *lm.level1CSHero;
-        case MissionObject::level1CSFrog: return *lm.level1CSFrog;
-        case MissionObject::level2SUV: return *lm.level2SUV;
-        case MissionObject::level3Car: return *lm.level3Car;
-        case MissionObject::level4Obj: return *lm.level4Obj;
-        case MissionObject::level5Obj: return *lm.level5Obj;
-        case MissionObject::level6Obj: return *lm.level6Obj;
-        case MissionObject::level7Obj: return *lm.level7Obj;
-        case MissionObject::level8Obj: return *lm.level8Obj;
-        case MissionObject::level9Obj: return *lm.level9Obj;
+// A mission object by the name of the reference field that holds it, looked
+// up in the reflection tables: the level manager's first, then the hub's.
+GameObject& objectOf(GamePlayManager& g, const std::string& name) {
+    std::string field = name;
+    int index = -1;
+    if (const size_t open = name.find('['); open != std::string::npos) {
+        field = name.substr(0, open);
+        index = std::stoi(name.substr(open + 1));
     }
-    throw std::logic_error("unknown mission object");
+    Component* owners[] = {&*g.lm, &g};
+    for (Component* owner : owners) {
+        const TypeInfo* info = types().find(typeid(*owner));
+        const FieldInfo* f = info ? info->field(field) : nullptr;
+        if (!f || !f->deref) continue;
+        Target t;
+        if (f->deref(*owner, index, t) && t.object) return *t.object;
+        throw MissingReference(info->name, name);
+    }
+    throw std::logic_error("no mission object " + name + " in LevelManager or GamePlayManager");
 }
 
 // Runs one step; true when it completed the level.

@@ -4,32 +4,6 @@
 
 namespace ct {
 
-// What the mission script switches on and off: objects of the level manager
-// and of the hub.
-enum class MissionObject {
-    mainCam,
-    mainCanvas,
-    arrow0,
-    vinniePoint,
-    donaldPoint,
-    alphonsePoint,
-    vinnieGarage,
-    level1Phone,
-    level1Car,
-    level1CSCam,
-    level1FrogCSCam,
-    level1CSHero,
-    level1CSFrog,
-    level2SUV,
-    level3Car,
-    level4Obj,
-    level5Obj,
-    level6Obj,
-    level7Obj,
-    level8Obj,
-    level9Obj,
-};
-
 struct MissionAction {
     enum class Kind {
         Line,           // dialogue box with `text`
@@ -48,7 +22,9 @@ struct MissionAction {
     };
     Kind kind;
     std::string text;
-    MissionObject object = MissionObject::mainCam;
+    // On and Off: the reference field that holds the object, of the level
+    // manager or else of the hub ("arrow[0]": element 0 of a list).
+    std::string object;
     int amount = 0;
     float seconds = 0.0f;
 };
@@ -67,7 +43,6 @@ public:
     static const std::vector<MissionStep>* steps(int level);
     // The cash a level's last step pays.
     static int reward(int level);
-    static const char* objectName(MissionObject o);
 };
 
 }  // namespace ct

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "mission/GamePlayFixture.h"
+#include "mission/LevelManager.h"
 #include "mission/MissionScript.h"
 #include "platform/packages/ScreenFade.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -172,6 +173,39 @@ TEST_F(MissionScriptTest, StepsSwitchTheLevelsObjects) {
         GC::restoreProgramStart();
     }
     EXPECT_EQ(errors(), "");
+}
+
+// Every object the story switches is named by a reference field of the level
+// manager or the hub, so a misspelt name fails here, not in a rare step.
+TEST_F(MissionScriptTest, EveryObjectTheStorySwitchesIsAReferenceField) {
+    const TypeInfo* lmType = types().find(typeid(LevelManager));
+    const TypeInfo* hubType = types().find(typeid(GamePlayManager));
+    ASSERT_TRUE(lmType && hubType);
+    for (int level = 1; level <= 9; ++level) {
+        const auto* steps = MissionScript::steps(level);
+        ASSERT_TRUE(steps) << level;
+        for (const MissionStep& step : *steps)
+            for (const MissionAction& a : step.actions) {
+                if (a.kind != MissionAction::Kind::On && a.kind != MissionAction::Kind::Off) continue;
+                const std::string field = a.object.substr(0, a.object.find('['));
+                const FieldInfo* f = lmType->field(field);
+                if (!f) f = hubType->field(field);
+                EXPECT_TRUE(f && f->deref) << "level " << level << ": " << a.object;
+            }
+    }
+}
+
+TEST_F(MissionScriptTest, AnUnsetMissionObjectIsAnErrorLineNamingItsField) {
+    start(2);
+    lm().vinniePoint = nullptr;
+    gpm().arrow.clear();
+    gpm().objectiveCount = 1;  // step 1 switches on the meeting point
+    engine->guard(&gpm(), "gameControl", [&] { gpm().gameControl(); });
+    EXPECT_NE(errors().find("LevelManager.vinniePoint is not set"), std::string::npos) << errors();
+    gpm().objectiveCount = 20;
+    GC::activeLevel = 1;  // step 20 of level 1 hides the arrow
+    engine->guard(&gpm(), "gameControl", [&] { gpm().gameControl(); });
+    EXPECT_NE(errors().find("GamePlayManager.arrow[0] is not set"), std::string::npos) << errors();
 }
 
 // The arrow sits on the HUD, so it shows only when the HUD comes back.
