@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 
 namespace ct {
 
@@ -10,17 +11,24 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::attach(GameObject& owner, const TypeInfo& type) {
     owner_ = &owner;
     type_ = &type;
+    refreshActive();
 }
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshActive();
     if (Engine::exists() && owner_ && Engine::current().isLive(*owner_))
         Engine::current().componentEnabled(*this, on);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && alive() && owner_ && owner_->activeInHierarchy();
+bool Component::listens(unsigned hooks) const { return (type_->hooks & hooks) != 0; }
+
+void Component::refreshActive() {
+    bool now = enabled_ && alive() && owner_ && owner_->activeInHierarchy();
+    if (now == activeAndEnabled_) return;
+    activeAndEnabled_ = now;
+    if (orderKey != kUnordered) Engine::current().componentActiveChanged(*this);
 }
 
 void Component::invoke(const std::string& method, float seconds) {

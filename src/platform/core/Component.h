@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -13,6 +14,19 @@ struct Collision;
 struct TypeInfo;
 class Coroutine;
 
+// The callbacks a script type overrides, so that each frame pass walks only
+// the components that take part in it.
+namespace hook {
+constexpr unsigned kStart = 1u << 0;
+constexpr unsigned kUpdate = 1u << 1;
+constexpr unsigned kFixedUpdate = 1u << 2;
+constexpr unsigned kLateUpdate = 1u << 3;
+constexpr unsigned kTriggers = 1u << 4;    // enter, stay, exit
+constexpr unsigned kCollisions = 1u << 5;  // enter, stay
+constexpr unsigned kJointBreak = 1u << 6;
+constexpr unsigned kAll = ~0u;
+}  // namespace hook
+
 // Something attached to a game object. Scripts override the callbacks they
 // need; the engine calls them in the frame order of the design notes.
 class Component : public Object {
@@ -26,7 +40,10 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Kept up to date as activation and enabling change, so reading it costs nothing.
+    bool isActiveAndEnabled() const { return activeAndEnabled_ && alive(); }
+    // Whether this component's type overrides any of the `hook` callbacks.
+    bool listens(unsigned hooks) const;
 
     // Lifecycle, in the order the engine calls them.
     virtual void awake() {}
@@ -60,11 +77,20 @@ public:
     bool started = false;
     bool enableNotified = false;
     unsigned routineEpoch = 0;
+    // Recomputes the active-and-enabled flag after its object's activation,
+    // its enabling or its death changed; the engine hears of every change.
+    void refreshActive();
+    // Place in the engine's scene order (kUnordered until the engine lists it)
+    // and whether the engine's frame passes hold it.
+    static constexpr uint64_t kUnordered = ~uint64_t(0);
+    uint64_t orderKey = kUnordered;
+    bool inPasses = false;
 
 private:
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
 };
 
 }  // namespace ct

@@ -41,6 +41,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed) {
 
 Engine::~Engine() {
     // Scripts may still reach the engine from their destructors' handles.
+    tearingDown_ = true;
     scheduler_.clear();
     scene_.reset();
     pendingScene_.reset();
@@ -173,24 +174,70 @@ void Engine::componentEnabled(Component& c, bool on) {
 // ---- frame -------------------------------------------------------------------
 
 void Engine::rebuildOrder() {
-    order_.clear();
+    for (PassList* l : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->clear();
+    uint64_t key = 0;
     auto add = [&](GameObject& o) {
-        for (auto& c : o.components()) order_.push_back(c.get());
+        for (auto& c : o.components()) {
+            c->orderKey = key++;
+            c->inPasses = false;
+            if (c->isActiveAndEnabled()) joinPasses(*c);
+        }
     };
     if (scene_) scene_->forEach(add);
     survivorScene_->forEach(add);
     orderDirty_ = false;
 }
 
+void Engine::joinPasses(Component& c) {
+    if (c.inPasses) return;
+    c.inPasses = true;
+    if (!c.started) {
+        starts_.insert(c);
+        return;
+    }
+    if (c.listens(hook::kFixedUpdate)) fixedUpdates_.insert(c);
+    if (c.listens(hook::kUpdate)) updates_.insert(c);
+    if (c.listens(hook::kLateUpdate)) lateUpdates_.insert(c);
+}
+
+void Engine::leavePasses(Component& c) {
+    if (!c.inPasses) return;
+    c.inPasses = false;
+    if (!c.started) {
+        starts_.erase(c);
+        return;
+    }
+    if (c.listens(hook::kFixedUpdate)) fixedUpdates_.erase(c);
+    if (c.listens(hook::kUpdate)) updates_.erase(c);
+    if (c.listens(hook::kLateUpdate)) lateUpdates_.erase(c);
+}
+
+void Engine::markStarted(Component& c) {
+    bool listed = c.inPasses;
+    leavePasses(c);
+    c.started = true;
+    if (listed) joinPasses(c);
+}
+
+void Engine::componentActiveChanged(Component& c) {
+    if (tearingDown_) return;
+    if (c.isActiveAndEnabled())
+        joinPasses(c);
+    else
+        leavePasses(c);
+}
+
+void Engine::retire(Component& c) {
+    c.kill();
+    c.refreshActive();
+}
+
 void Engine::runStarts() {
     if (orderDirty_) rebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (!c->started && c->isActiveAndEnabled()) {
-            c->started = true;
-            guard(c, "start", [&] { c->start(); });
-        }
-    }
+    starts_.run([&](Component& c) {
+        markStarted(c);
+        if (c.listens(hook::kStart)) guard(&c, "start", [&] { c.start(); });
+    });
 }
 
 void Engine::fixedSteps() {
@@ -199,11 +246,7 @@ void Engine::fixedSteps() {
         fixedAcc_ -= kFixedStep;
         runStarts();
         inFixed_ = true;
-        for (size_t i = 0; i < order_.size(); ++i) {
-            Component* c = order_[i];
-            if (c->started && c->isActiveAndEnabled())
-                guard(c, "fixedUpdate", [&] { c->fixedUpdate(); });
-        }
+        fixedUpdates_.run([&](Component& c) { guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         eachSystem([&](System& s) { s.fixedStep(kFixedStep); });
         inFixed_ = false;
     }
@@ -220,20 +263,13 @@ void Engine::frame(double dt) {
     fixedSteps();
 
     runStarts();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started && c->isActiveAndEnabled()) guard(c, "update", [&] { c->update(); });
-    }
+    updates_.run([&](Component& c) { guard(&c, "update", [&] { c.update(); }); });
 
     scheduler_.runDue(*this, time_);
     scheduler_.runRoutines(*this, time_, frameCount_);
 
     if (orderDirty_) rebuildOrder();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (c->started && c->isActiveAndEnabled())
-            guard(c, "lateUpdate", [&] { c->lateUpdate(); });
-    }
+    lateUpdates_.run([&](Component& c) { guard(&c, "lateUpdate", [&] { c.lateUpdate(); }); });
     eachSystem([&](System& s) { s.lateUpdate(); });
     eachSystem([&](System& s) { s.animate(); });
     eachSystem([&](System& s) { s.draw(); });
@@ -280,7 +316,7 @@ void Engine::finishDestroy(GameObject& obj) {
     for (auto& c : obj.components()) {
         if (c->awoken) guard(c.get(), "onDestroy", [&] { c->onDestroy(); });
         eachSystem([&](System& s) { s.componentDestroyed(*c); });
-        c->kill();
+        retire(*c);
     }
     eachSystem([&](System& s) { s.objectDestroyed(obj); });
     obj.kill();
@@ -311,7 +347,7 @@ void Engine::endOfFrame() {
             }
             if (c->awoken) guard(c, "onDestroy", [&] { c->onDestroy(); });
             eachSystem([&](System& s) { s.componentDestroyed(*c); });
-            c->kill();
+            retire(*c);
             c->gameObject().removeComponent(c);
             markOrderDirty();
         }

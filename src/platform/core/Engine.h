@@ -11,6 +11,7 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/PassList.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
@@ -162,6 +163,8 @@ public:
     void objectDeactivated(GameObject& obj);
     void componentAdded(GameObject& obj, Component& c);
     void componentEnabled(Component& c, bool on);
+    // A listed component's active-and-enabled flag changed: it joins or leaves the passes.
+    void componentActiveChanged(Component& c);
     bool isLive(const GameObject& obj) const;
     void markOrderDirty() { orderDirty_ = true; }
     // `kind` names what was thrown ("NullReferenceException" for a missing reference).
@@ -171,7 +174,13 @@ public:
 private:
     void runStarts();
     void fixedSteps();
+    // Lists every live component in scene order and fills the passes anew.
     void rebuildOrder();
+    void joinPasses(Component& c);
+    void leavePasses(Component& c);
+    // Moves a component from the start pass into the passes of the callbacks it has.
+    void markStarted(Component& c);
+    void retire(Component& c);  // killed: out of every pass
     // By index: a system may add another system while it is being called.
     template <class Fn>
     void eachSystem(Fn&& fn) {
@@ -208,7 +217,8 @@ private:
 
     std::unordered_map<std::string, double> lastFault_;  // line -> when last logged
     static constexpr double kFaultRepeatSeconds = 5.0;
-    std::vector<Component*> order_;
+    // Each frame pass walks only the active, enabled components that take part in it.
+    PassList starts_, fixedUpdates_, updates_, lateUpdates_;
     bool orderDirty_ = true;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -218,6 +228,7 @@ private:
     uint64_t frameCount_ = 0;
     bool inFixed_ = false;
     bool quitting_ = false;
+    bool tearingDown_ = false;
 };
 
 // ---- shortcuts scripts use -------------------------------------------------

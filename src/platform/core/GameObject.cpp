@@ -22,17 +22,25 @@ GameObject::~GameObject() {
     }
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::refreshHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->refreshActive();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy();
+}
+
+void GameObject::setActiveSilently(bool on) {
+    activeSelf_ = on;
+    refreshHierarchy();
 }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = on;
-    bool now = activeInHierarchy();
+    refreshHierarchy();
+    bool now = activeInHierarchy_;
     if (was == now || !Engine::exists()) return;
     Engine& e = Engine::current();
     if (!e.isLive(*this)) return;
@@ -62,12 +70,14 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* c) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->refreshHierarchy();
     return out;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> c) {
     c->parent_ = this;
     c->setSceneRecursive(scene_);
+    c->refreshHierarchy();
     children_.push_back(std::move(c));
 }
 

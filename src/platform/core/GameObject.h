@@ -31,7 +31,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept as activation and parents change, so reading it costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -68,13 +69,17 @@ public:
     std::unique_ptr<GameObject> detachChild(GameObject* c);
     void adoptChild(std::unique_ptr<GameObject> c);
     void removeComponent(Component* c);
-    void setActiveSilently(bool on) { activeSelf_ = on; }
+    void setActiveSilently(bool on);
 
 private:
+    // Recomputes the kept flag from the parent's and passes a change on down.
+    void refreshHierarchy();
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;

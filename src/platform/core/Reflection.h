@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    unsigned hooks = hook::kAll;  // the callbacks the type overrides
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -439,6 +441,19 @@ private:
     TypeInfo& info_;
 };
 
+// Which of the frame callbacks T overrides: taking the member's address names
+// the class that declares it, so an inherited one still reads as Component's.
+template <class T>
+constexpr unsigned hooksOf() {
+#define CT_HOOK(fn, bit) (std::is_same_v<decltype(&T::fn), decltype(&Component::fn)> ? 0u : (bit))
+    return CT_HOOK(start, hook::kStart) | CT_HOOK(update, hook::kUpdate) |
+           CT_HOOK(fixedUpdate, hook::kFixedUpdate) | CT_HOOK(lateUpdate, hook::kLateUpdate) |
+           CT_HOOK(onTriggerEnter, hook::kTriggers) | CT_HOOK(onTriggerStay, hook::kTriggers) |
+           CT_HOOK(onTriggerExit, hook::kTriggers) | CT_HOOK(onCollisionEnter, hook::kCollisions) |
+           CT_HOOK(onCollisionStay, hook::kCollisions) | CT_HOOK(onJointBreak, hook::kJointBreak);
+#undef CT_HOOK
+}
+
 // Every component type the scene files and the console may name.
 class TypeRegistry {
 public:
@@ -451,6 +466,7 @@ public:
         info->name = name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->hooks = hooksOf<T>();
         TypeBuilder<T> b(*info);
         T::reflect(b);
         TypeInfo& ref = *info;
