@@ -74,7 +74,10 @@ void GamePlayManager::enterCar() {
     enterCarBtn->setActive(false);
     exitCarBtn->setActive(true);
     // A car without a Traffic script (a HijackTraffic car) is never the mission's car.
-    if (auto* t = car.getComponent<Traffic>(); t && t->isLevelCar) gameControl();
+    if (auto* t = car.getComponent<Traffic>(); t && t->isLevelCar && !levelCarCheck) {
+        levelCarCheck = true;
+        gameControl();
+    }
     mapArrow->setParent(&car);
     car.setTag("Player");
 }

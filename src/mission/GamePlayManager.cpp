@@ -1,5 +1,7 @@
 #include "mission/GamePlayManager.h"
 
+#include <functional>
+
 #include "mission/DialogScript.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
@@ -67,7 +69,8 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("activeGun", &GamePlayManager::activeGun)
         .field("reverseCheck", &GamePlayManager::reverseCheck)
         .field("isSet", &GamePlayManager::isSet)
-        .field("ammoManager", &GamePlayManager::ammoManager);
+        .field("ammoManager", &GamePlayManager::ammoManager)
+        .field("levelCarCheck", &GamePlayManager::levelCarCheck);
     reflectFlow(t);
     reflectScript(t);
     reflectVehicles(t);
@@ -180,27 +183,41 @@ void GamePlayManager::nextLevel() {
     }
 }
 
+namespace {
+// Leaving the scene: `prepare` sets what the next scene expects. A load that
+// fails (a scene not built, a broken file) undoes it, so the game behind the
+// panel stays exactly as it was instead of running on under it.
+void leaveFor(const std::string& scene, const std::function<void()>& prepare) {
+    const float scale = engine().timeScale();
+    const int level = GC::activeLevel;
+    prepare();
+    if (engine().loadScene(scene)) return;
+    engine().setTimeScale(scale);
+    GC::activeLevel = level;
+}
+}  // namespace
+
 void GamePlayManager::restartGame() {
     BtnSound->play();
-    engine().setTimeScale(1.0f);
-    if (GC::isLevelComplete) GC::activeLevel -= 1;
-    engine().loadScene(engine().sceneName());
+    leaveFor(engine().sceneName(), [] {
+        engine().setTimeScale(1.0f);
+        if (GC::isLevelComplete) GC::activeLevel -= 1;
+    });
 }
 
 void GamePlayManager::toMainMenu() {
     BtnSound->play();
-    engine().setTimeScale(1.0f);
-    engine().loadScene("MainMenu");
+    leaveFor("MainMenu", [] { engine().setTimeScale(1.0f); });
 }
 
 void GamePlayManager::gotoLevelSelection() {
     BtnSound->play();
-    engine().loadScene("LevelSelection");
+    leaveFor("LevelSelection", [] {});
 }
 
 void GamePlayManager::toVehicleSelection() {
     OrvoAdsManager::ShowInterstitial();
-    engine().loadScene("CharacterSelection");
+    leaveFor("CharacterSelection", [] {});
 }
 
 void GamePlayManager::pauseGame() {
@@ -224,11 +241,16 @@ void GamePlayManager::resumeGame() {
 void GamePlayManager::testing1() { GC::pauseCheck = false; }
 
 void GamePlayManager::toggleConfirmPanel(int val) {
+    // The HUD goes with the minimap, so nothing under the question (the pause
+    // button) can open a second panel, and "No" gives both back.
     if (val == 1) {
         confirmPanel->setActive(true);
         minimap->setActive(false);
+        mainCanvas->setActive(false);
     } else {
         confirmPanel->setActive(false);
+        minimap->setActive(true);
+        mainCanvas->setActive(true);
     }
 }
 

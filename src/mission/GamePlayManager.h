@@ -83,6 +83,9 @@ public:
     bool reverseCheck = false;
     bool isSet = false;
     Ref<AmmoManager> ammoManager;
+    // The level's car has advanced the mission: getting out and back in must
+    // not run the next step (at the parking step it would pay without parking).
+    bool levelCarCheck = false;
 
     static void reflect(TypeBuilder<GamePlayManager>& t);
 

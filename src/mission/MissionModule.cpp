@@ -21,8 +21,9 @@ void registerKeys() {
     KeyShortcuts::bind("q", {"prevGun"});
     KeyShortcuts::bind("r", {"nextGun"});
     KeyShortcuts::bind("return", {"gameControl", "setTutorial"});
-    // The pause panel lies over the pause button, so Esc resumes while it is up.
-    KeyShortcuts::bind("escape", {"resumeGame", "pauseGame"});
+    // Esc backs out of whatever is on top: the controls page, the leave
+    // question ("No"), the pause panel; else it pauses.
+    KeyShortcuts::bind("escape", {"setTutorial", "toggleConfirmPanel 0", "resumeGame", "pauseGame"});
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ struct LevelCarCase {
     int character = 1;  // level 1 puts out the car that goes with the chosen hero
 };
 
-TEST_F(GamePlayTrafficTest, GettingIntoTheLevelCarAdvancesTheMissionOncePerEntry) {
+TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) {
     const std::vector<LevelCarCase> cases = {
         {1, "/Mission/Level1Car", "/Mission/Level1Car/SportsCar", 41, "Now Park this Car in Roode's Station", 2},
         {1, "/Mission/Level1Car", "/Mission/Level1Car/Sedan", 41, "Now Park this Car in Roode's Station"},
@@ -154,7 +154,14 @@ TEST_F(GamePlayTrafficTest, GettingIntoTheLevelCarAdvancesTheMissionOncePerEntry
         EXPECT_TRUE(onSelf(kObjBox));
         EXPECT_EQ(dialog().objText->text, c.objective);
 
-        // Out and in again: one more step, not two.
+        // Confirmed: the garage is the goal now and the level waits for parking.
+        press(kObjOk);
+        ASSERT_EQ(gpm().objectiveCount, c.waitingStep + 2);
+        ASSERT_TRUE(on("/Mission/VinnieGarage"));
+        const int cash = pref(GC::currency, 0);
+
+        // Out and in again, away from the garage: the mission stands still
+        // (before, this ran the reward step and passed the level unparked).
         gpm().exitCarCheck();
         run(1.1);
         EXPECT_EQ(car.tag(), "Traffic");
@@ -162,8 +169,12 @@ TEST_F(GamePlayTrafficTest, GettingIntoTheLevelCarAdvancesTheMissionOncePerEntry
         run(0.1);
         gpm().enterCarCheck();
         run(2.1);
-        EXPECT_EQ(gpm().objectiveCount, c.waitingStep + 2);
         EXPECT_EQ(car.tag(), "Player");
+        EXPECT_EQ(gpm().objectiveCount, c.waitingStep + 2);
+        EXPECT_EQ(pref(GC::currency, 0), cash);
+        EXPECT_FALSE(onSelf(kCompletePanel));
+        EXPECT_FALSE(onSelf(kObjBox));
+        EXPECT_FALSE(GC::isLevelComplete);
     }
 }
 

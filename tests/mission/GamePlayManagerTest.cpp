@@ -295,9 +295,11 @@ TEST_F(GamePlayManagerTest, PanelToggles) {
     gpm().toggleConfirmPanel(1);
     EXPECT_TRUE(on("/HUD/ConfirmPanel"));
     EXPECT_FALSE(on(kMinimap));
+    EXPECT_FALSE(on(kMainCanvas)) << "no pause button under the question";
     gpm().toggleConfirmPanel(2);
     EXPECT_FALSE(on("/HUD/ConfirmPanel"));
-    EXPECT_FALSE(on(kMinimap)) << "the minimap is not given back";
+    EXPECT_TRUE(on(kMinimap)) << "answering no gives the map back";
+    EXPECT_TRUE(on(kMainCanvas));
 
     engine->setTimeScale(0.0f);
     gpm().toggleComplatePanel(1);
@@ -450,6 +452,43 @@ TEST_F(GamePlayExitTest, ExitsLoadTheirScenes) {
         EXPECT_EQ(logCount("Interstitial is not ready yet"), shows + (c.interstitial ? 1 : 0));
     }
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(GamePlayExitTest, AnExitWhoseSceneFailsToLoadLeavesTheGameAsItWas) {
+    namespace fs = std::filesystem;
+    fs::remove(dir_ / "scenes" / "MainMenu.json");
+    std::ofstream(dir_ / "scenes" / "LevelSelection.json") << "{ not json";
+    struct Case {
+        const char* panel;
+        const char* button;
+        bool complete;  // left from the complete panel, with the next level chosen
+    };
+    const Case cases[] = {
+        {"/HUD/PausePanel", "/HUD/PausePanel/MainMenuBtn", false},
+        {"/HUD/ConfirmPanel", "/HUD/ConfirmPanel/YesBtn", false},
+        {kFailPanel, "/HUD/LevelFailPanel/LevelsBtn", false},
+        {kCompletePanel, "/HUD/LevelCompletePanel/MainMenuBtn", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        GC::restoreProgramStart();
+        engine->prefs().setInt(GC::unlockedLevels, 3);
+        start(3);
+        if (c.complete) gpm().LevelComplete();
+        else if (std::string(c.panel) == kFailPanel) gpm().GameOver();
+        else if (std::string(c.panel) == "/HUD/PausePanel") gpm().pauseGame();
+        else gpm().toggleConfirmPanel(1);
+        const float scale = engine->timeScale();
+        const int level = GC::activeLevel;
+        engine->log().clear();
+        press(c.button);
+        engine->runFrames(3);
+        EXPECT_EQ(engine->sceneName(), "GamePlay");
+        EXPECT_EQ(engine->timeScale(), scale) << "no running on under the panel";
+        EXPECT_EQ(GC::activeLevel, level);
+        EXPECT_TRUE(on(c.panel));
+        EXPECT_NE(errors(), "") << "the failed load is reported";
+    }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "platform/input/KeyShortcuts.h"
 
-#include <algorithm>
 #include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClickBinding.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {
@@ -29,16 +29,26 @@ const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& k
     return it == table().end() ? none : it->second;
 }
 
+bool KeyShortcuts::matches(const std::string& op, const ClickBinding& binding) {
+    // "method" takes any argument; "method ARG" only that one.
+    const size_t space = op.find(' ');
+    if (space == std::string::npos) return binding.method == op;
+    return binding.method == op.substr(0, space) && binding.arg.dump() == op.substr(space + 1);
+}
+
 Button* KeyShortcuts::target(const std::string& key) {
     const auto& ops = operationsFor(key);
     if (ops.empty()) return nullptr;
-    // Topmost first: a panel over the HUD answers before the buttons under it.
-    const auto elements = UiSystem::get().layout();
+    UiSystem& ui = UiSystem::get();
+    // Topmost first, and only what a tap on the button would press: a panel
+    // over the HUD answers, and shields the buttons and boxes under it.
+    const auto elements = ui.layout();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         Button* b = it->object->getComponent<Button>();
-        if (!b || !b->clickable()) continue;
+        if (!b || !b->clickable() || ui.hitTest(it->rect.center()) != b) continue;
         for (const ClickBinding& binding : b->onClick)
-            if (std::find(ops.begin(), ops.end(), binding.method) != ops.end()) return b;
+            for (const std::string& op : ops)
+                if (matches(op, binding)) return b;
     }
     return nullptr;
 }

@@ -5,11 +5,13 @@
 namespace ct {
 
 class Button;
+struct ClickBinding;
 
 // The keyboard and the controller press the same on-screen buttons a touch
 // would: each key stands for some of the operations buttons are bound to, and
-// presses the topmost button on screen that takes presses and calls one of
-// them. The game registers which operations each key stands for; the engine
+// presses the topmost button on screen that a tap would press and that calls
+// one of them. An operation is a method name, or a name and the one argument
+// it must be called with ("toggle 0"). The game registers which operations each key stands for; the engine
 // knows none of them.
 class KeyShortcuts {
 public:
@@ -22,6 +24,8 @@ public:
     static Button* target(const std::string& key);
     // Presses it; false when the key pressed nothing.
     static bool press(const std::string& key);
+    // Whether a button's call is the operation `op`.
+    static bool matches(const std::string& op, const ClickBinding& binding);
 };
 
 }  // namespace ct

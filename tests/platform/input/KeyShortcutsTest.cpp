@@ -18,11 +18,13 @@ public:
     void resume() { ++calls["resume"]; }
     void next() { ++calls["next"]; }
     void board() { ++calls["board"]; }
+    void ask(int val) { ++calls["ask " + std::to_string(val)]; }
     static void reflect(TypeBuilder<FakeHub>& t) {
         t.method("pause", &FakeHub::pause)
             .method("resume", &FakeHub::resume)
             .method("next", &FakeHub::next)
-            .method("board", &FakeHub::board);
+            .method("board", &FakeHub::board)
+            .method("ask", &FakeHub::ask);
     }
 };
 
@@ -30,6 +32,21 @@ std::string button(const std::string& name, const std::string& method, const std
     return R"({"name": ")" + name + R"(", )" + extra + R"("components": [
         {"type": "RectTransform", "sizeDelta": [100, 50]}, {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" + method + R"("}]}]})";
+}
+
+// A button away from the centre, with an argument for its call (none below 0).
+std::string buttonAt(const std::string& name, const std::string& method, float x, int arg = -1) {
+    return R"({"name": ")" + name + R"(", "components": [
+        {"type": "RectTransform", "sizeDelta": [100, 50], "anchoredPosition": [)" + std::to_string(x) + R"(, 0]},
+        {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" + method + "\"" +
+           (arg < 0 ? std::string() : ", \"arg\": " + std::to_string(arg)) + "}]}]}";
+}
+
+// A full-screen backing that takes touches, as the game's panels have.
+std::string backing() {
+    return R"({"name": "Backing", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image"}]})";
 }
 
 std::string hud(const std::string& mainButtons, const std::string& panel) {
@@ -49,7 +66,7 @@ protected:
         EngineFixture::SetUp();
         // Whatever the game bound to these keys comes back afterwards.
         for (const char* key : {"escape", "r", "e", "x"}) saved[key] = KeyShortcuts::operationsFor(key);
-        KeyShortcuts::bind("escape", {"resume", "pause"});
+        KeyShortcuts::bind("escape", {"ask 0", "resume", "pause"});
         KeyShortcuts::bind("r", {"next"});
         KeyShortcuts::bind("e", {"board"});
         KeyShortcuts::bind("x", {});
@@ -72,11 +89,18 @@ TEST_F(KeyShortcutsTest, KeysPressTheButtonsOfTheirOperations) {
         {"escape pauses", hud(button("Pause", "pause"), ""), "escape", "pause"},
         {"escape resumes when the panel over the pause button is up",
          hud(button("Pause", "pause"), button("Resume", "resume")), "escape", "resume"},
-        {"a key bound to one operation", hud(button("Gun", "next") + "," + button("Pause", "pause"), ""), "r",
+        {"a key bound to one operation", hud(button("Gun", "next") + "," + buttonAt("Pause", "pause", 200), ""), "r",
          "next"},
         {"a key bound to another", hud(button("Enter", "board"), ""), "e", "board"},
         {"a key without operations", hud(button("Pause", "pause"), ""), "x", ""},
         {"hidden buttons are not pressed", hud(button("Enter", "board", R"("active": false, )"), ""), "e", ""},
+        {"a panel shields the button under it", hud(button("Enter", "board"), backing()), "e", ""},
+        {"an operation with its argument: no to the question on top",
+         hud(button("Pause", "pause") + "," + buttonAt("Ask", "ask", 200, 1),
+             backing() + "," + buttonAt("No", "ask", 0, 0)),
+         "escape", "ask 0"},
+        {"another argument is another operation",
+         hud(button("Pause", "pause") + "," + buttonAt("Ask", "ask", 200, 1), ""), "escape", "pause"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +129,7 @@ TEST_F(KeyShortcutsTest, BindingAgainReplacesAndAnEmptyListUnbinds) {
 }
 
 TEST_F(KeyShortcutsTest, ButtonThatTakesNoPressesIsPassedOver) {
-    loadScene(hud(button("Pause", "pause"), button("Resume", "resume")));
+    loadScene(hud(button("Pause", "pause"), buttonAt("Resume", "resume", 300)));
     obj("/HUD/Panel/Resume").getComponent<Button>()->interactable = false;
     EXPECT_TRUE(KeyShortcuts::press("escape"));
     EXPECT_EQ(calls()["pause"], 1);
