@@ -1,7 +1,5 @@
 #include "mission/GamePlayManager.h"
 
-#include <functional>
-
 #include "mission/DialogScript.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
@@ -183,11 +181,9 @@ void GamePlayManager::nextLevel() {
     }
 }
 
-namespace {
-// Leaving the scene: `prepare` sets what the next scene expects. A load that
-// fails (a scene not built, a broken file) undoes it, so the game behind the
-// panel stays exactly as it was instead of running on under it.
-void leaveFor(const std::string& scene, const std::function<void()>& prepare) {
+// A scene not built or a broken file must not leave the game running on under
+// the panel that asked to leave.
+void GamePlayManager::leaveFor(const std::string& scene, const std::function<void()>& prepare) {
     const float scale = engine().timeScale();
     const int level = GC::activeLevel;
     prepare();
@@ -195,7 +191,6 @@ void leaveFor(const std::string& scene, const std::function<void()>& prepare) {
     engine().setTimeScale(scale);
     GC::activeLevel = level;
 }
-}  // namespace
 
 void GamePlayManager::restartGame() {
     BtnSound->play();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,9 @@ private:
     static void reflectArsenal(TypeBuilder<GamePlayManager>& t);
     static void reflectWanted(TypeBuilder<GamePlayManager>& t);
     static void reflectRewarded(TypeBuilder<GamePlayManager>& t);
+    // Leaves for `scene` after `prepare` has set what it expects; a load that
+    // fails undoes the time scale and level, so the game stays as it was.
+    static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
 };
 
 }  // namespace ct

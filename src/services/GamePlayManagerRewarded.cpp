@@ -65,15 +65,15 @@ void GamePlayManager::toggleUnlockPanel(int val) { unlockPanel->setActive(val ==
 void GamePlayManager::toMainMenuWithAd() {
     BtnSound->play();
     OrvoAdsManager::ShowInterstitial();
-    engine().setTimeScale(1.0f);
-    engine().loadScene("MainMenu");
+    leaveFor("MainMenu", [] { engine().setTimeScale(1.0f); });
 }
 
 void GamePlayManager::restartGameWithAd() {
     BtnSound->play();
-    engine().setTimeScale(1.0f);
-    OrvoAdsManager::ShowInterstitial();
-    engine().loadScene(engine().sceneName());
+    leaveFor(engine().sceneName(), [] {
+        engine().setTimeScale(1.0f);
+        OrvoAdsManager::ShowInterstitial();
+    });
 }
 
 }  // namespace ct
