@@ -15,6 +15,9 @@ namespace ct {
 namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr float kGravity = 9.81f;
+// Wheel rays start this far above their mounts, inside the car's own body, so
+// a car set down with its wheels in the road still finds the road under them.
+constexpr float kProbeLift = 0.5f;
 }  // namespace
 
 void CarController::reflect(TypeBuilder<CarController>& t) {
@@ -129,13 +132,35 @@ void CarController::fixedUpdate() {
     const float stiffness = wheelMass * kGravity / (suspensionLength * 0.5f);
     const float damping = 2.0f * std::sqrt(stiffness * wheelMass) * 0.6f;
     const float rayLength = suspensionLength + wheelRadius;
+    struct Contact {
+        bool hit = false;
+        float dist = 0.0f;  // from the mount down to the ground; negative when the mount is below it
+        glm::vec3 normal{0, 1, 0};
+    } contacts[4];
+    float sunk = 0.0f;
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        Contact& c = contacts[i];
+        const glm::vec3 probe = t.transformPoint(wheels_[i].mount) + up * kProbeLift;
+        c.hit = castDown(probe, -up, rayLength + kProbeLift, c.dist, c.normal);
+        c.dist -= kProbeLift;
+        if (c.hit) sunk = std::max(sunk, -c.dist);
+    }
+    if (sunk > 0.0f) {
+        // Placed into the ground (a spawn or a teleport onto the road): the car
+        // is set on its wheels rather than left to springs and contacts, which
+        // would throw it into the air.
+        t.setPosition(t.position() + up * sunk);
+        const glm::vec3 v = rb.velocity();
+        rb.setVelocity(v - up * std::min(0.0f, glm::dot(v, up)));
+        for (Contact& c : contacts) c.dist += sunk;
+    }
     grounded_ = 0;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         Wheel& w = wheels_[i];
         const glm::vec3 mount = t.transformPoint(w.mount);
-        float dist = 0.0f;
-        glm::vec3 normal(0, 1, 0);
-        const bool hit = castDown(mount, -up, rayLength, dist, normal);
+        const float dist = contacts[i].dist;
+        const glm::vec3 normal = contacts[i].normal;
+        const bool hit = contacts[i].hit;
         updateVisuals(w, i, dist, hit, dt);
         if (!hit) {
             w.compression = 0.0f;

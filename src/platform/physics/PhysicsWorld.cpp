@@ -679,22 +679,26 @@ struct PhysicsWorld::Impl {
 
     // ---- transforms -------------------------------------------------------
 
+    // A body its script moved is placed where it now stands.
+    void takeTransform(Rigidbody& rb) {
+        auto& bd = rb.detail();
+        const Transform& t = rb.transform();
+        if (t.version() == bd.version) return;
+        btRigidBody* b = bd.body.get();
+        b->setWorldTransform(toBt(objectPose(t)));
+        if (!rb.isKinematic) {
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            b->activate(true);
+        }
+        bd.version = t.version();
+    }
+
     void syncBodies() {
         for (Rigidbody* rb : bodies) {
             auto& bd = rb->detail();
             applySettings(*rb, true);
+            takeTransform(*rb);
             btRigidBody* b = bd.body.get();
-            const Transform& t = rb->transform();
-            bool moved = t.version() != bd.version;
-            if (moved) {
-                WorldPose p = objectPose(t);
-                b->setWorldTransform(toBt(p));
-                if (!rb->isKinematic) {
-                    b->setInterpolationWorldTransform(b->getWorldTransform());
-                    b->activate(true);
-                }
-                bd.version = t.version();
-            }
             bd.stepVelocity = gl(b->getLinearVelocity());
             // Solid colliders on child objects may have moved inside the body.
             bool shapeChanged = false, childMoved = false;
@@ -902,7 +906,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts, bool dying) {
     bd.compound.reset();
 }
 
-void PhysicsWorld::applySettings(Rigidbody& rb) { impl_->applySettings(rb, true); }
+void PhysicsWorld::prepare(Rigidbody& rb) {
+    impl_->applySettings(rb, true);
+    impl_->takeTransform(rb);
+}
 
 void PhysicsWorld::addJoint(Joint& j) {
     auto& jd = j.detail();

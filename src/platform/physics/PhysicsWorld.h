@@ -46,8 +46,9 @@ public:
     void removeBody(Rigidbody& rb, bool endContacts, bool dying = false);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
-    // Brings a body's Bullet state in line with its fields.
-    void applySettings(Rigidbody& rb);
+    // Brings a body's Bullet state in line with its fields and its transform,
+    // so a force pushed at a point of a body just moved acts where it stands now.
+    void prepare(Rigidbody& rb);
 
     // Takes every moved transform into the world now (each step does this first).
     void syncTransforms();

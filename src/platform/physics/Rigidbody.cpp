@@ -43,7 +43,7 @@ void Rigidbody::onDestroy() {
 
 btRigidBody* Rigidbody::live() const {
     if (!detail_.world || !detail_.body) return nullptr;
-    detail_.world->applySettings(const_cast<Rigidbody&>(*this));
+    detail_.world->prepare(const_cast<Rigidbody&>(*this));
     return detail_.body.get();
 }
 
@@ -138,13 +138,13 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float ra
 }
 
 glm::vec3 Rigidbody::position() const {
-    if (detail_.body) return gl(detail_.body->getWorldTransform().getOrigin());
+    if (btRigidBody* b = live()) return gl(b->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
-    if (detail_.body) {
-        btQuaternion q = detail_.body->getWorldTransform().getRotation();
+    if (btRigidBody* b = live()) {
+        btQuaternion q = b->getWorldTransform().getRotation();
         return {q.w(), q.x(), q.y(), q.z()};
     }
     return transform().rotation();

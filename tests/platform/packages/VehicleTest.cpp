@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
@@ -114,6 +115,49 @@ TEST_F(VehicleTest, KinematicCarIsLeftToWhatMovesIt) {
     engine->runSeconds(1.0);
     EXPECT_LT(glm::distance(p, carT().position()), 1e-3f);
     EXPECT_EQ(car().groundedWheels(), 0);
+}
+
+// A car set down into the road or far away (a spawn, a teleport) settles on
+// its wheels where it was put: it is neither thrown up nor carried off.
+TEST_F(VehicleTest, CarPlacedIntoTheRoadSettlesWhereItWasPut) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float yaw;
+        int moves;  // placed this many times, a few steps apart
+    } cases[] = {
+        {"on the spot, 0.27 m into the road", {0, -0.27f, 0}, 0, 1},
+        {"20 m on, at its resting height", {0, 0.25f, 20}, 0, 1},
+        {"150 m away, 0.27 m into the road", {-150, -0.27f, -150}, 0, 1},
+        {"150 m away, turned, on the road", {150, 0, -150}, 90, 1},
+        {"wheels 0.6 m deep", {10, -0.6f, 10}, 0, 1},
+        {"body half buried", {-10, -1.0f, 10}, 0, 1},
+        {"placed again and again", {30, -0.27f, 30}, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScene(kTrack);
+        settle();
+        float highest = -1e9f;
+        for (int i = 0; i < c.moves; ++i) {
+            carT().setPosition(c.at);
+            carT().setEulerAngles({0, c.yaw, 0});
+            for (int k = 0; k < 5; ++k) {
+                engine->frame(Engine::kFixedStep);
+                highest = std::max(highest, carT().position().y);
+            }
+        }
+        for (int k = 0; k < 100; ++k) {
+            engine->frame(Engine::kFixedStep);
+            highest = std::max(highest, carT().position().y);
+        }
+        // The road is at 0; the car rests 0.25 m above it on its springs.
+        EXPECT_LT(highest, 0.8f) << "it leapt";
+        EXPECT_NEAR(carT().position().y, 0.25f, 0.5f);
+        EXPECT_LT(glm::distance(glm::vec2(carT().position().x, carT().position().z), glm::vec2(c.at.x, c.at.z)), 1.0f);
+        EXPECT_EQ(car().groundedWheels(), 4);
+        EXPECT_NEAR(carT().up().y, 1.0f, 1e-2);
+    }
 }
 
 TEST_F(VehicleTest, CarCameraFollowsTheCarItIsGiven) {

@@ -56,6 +56,25 @@ TEST_F(ForceAndJointTest, ExplosionFallsOffToNothingAtTheEdge) {
     }
 }
 
+// A body a script has just moved is pushed where it now stands: a push
+// through its new centre does not spin it, and its position reads the new one.
+TEST_F(ForceAndJointTest, PushAtAPointOfABodyJustMoved) {
+    for (bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "after a step" : "before any step");
+        engine->emptyScene();
+        Rigidbody& rb = ball("B", {0, 0, 0});
+        if (stepped) engine->frame(Engine::kFixedStep);
+        const glm::vec3 there{200, 5, -300};
+        rb.transform().setPosition(there);
+        EXPECT_EQ(rb.position(), there);
+        rb.addForceAtPosition({0, 10, 0}, there + glm::vec3(0, 0.1f, 0), ForceMode::Impulse);
+        EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(rb.pointVelocity(there) - glm::vec3(0, 10, 0)), 0.0f, 1e-3f);
+        engine->frame(Engine::kFixedStep);
+        EXPECT_LT(glm::distance(rb.transform().position(), there), 0.5f);
+    }
+}
+
 TEST_F(ForceAndJointTest, ExplosionUpwardsModifierAndForceMode) {
     Rigidbody& rb = ball("B", {3, 0, 0});
     // Lowering the centre by 3 m tilts the push 45 degrees up; the falloff still
