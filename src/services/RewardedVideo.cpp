@@ -13,6 +13,20 @@ std::string RewardedVideo::adUnitId;
 std::shared_ptr<RewardedAd> RewardedVideo::rewardedAd;
 bool RewardedVideo::FirstTimeFlag = false;
 
+namespace {
+
+const char* successLine(ActiveScene s) {
+    switch (s) {
+        case ActiveScene::MainMenu: return "onSuccess: MM";
+        case ActiveScene::Selection: return "onSuccess: SS";
+        case ActiveScene::Level: return "onSuccess: LS";
+        case ActiveScene::Gameplay: return "onSuccess: GP";
+    }
+    return "onSuccess: ?";
+}
+
+}  // namespace
+
 void RewardedVideo::reflect(TypeBuilder<RewardedVideo>& t) {
     t.field("gpm", &RewardedVideo::gpm)
         .field("activeScene", &RewardedVideo::activeScene)
@@ -40,38 +54,26 @@ AdRequest RewardedVideo::CreateAdRequest() { return OrvoAdsManager::CreateAdRequ
 void RewardedVideo::CreateAndLoadRewardedAd() {
     adUnitId = RewardedInterstitialFinal;
     rewardedAd = RewardedAd::create(adUnitId);
-    // The ad outlives this scene. Its handlers hold a handle, not the object,
-    // and the scene the loading object belonged to, which decides the reward.
+    rewardedAd->onAdLoaded += [] { HandleRewardedAdLoaded(); };
+    rewardedAd->onAdFailedToLoad += [](const std::string& m) { HandleRewardedAdFailedToLoad(m); };
+    rewardedAd->onAdOpening += [] { HandleRewardedAdOpening(); };
+    rewardedAd->onAdFailedToShow += [](const std::string& m) { HandleRewardedAdFailedToShow(m); };
+    // The ad outlives this scene: the reward holds a handle to this object,
+    // not the object, and the scene it was loaded for decides the reward.
     Ref<RewardedVideo> self(this);
     const ActiveScene loadedIn = activeScene;
-    auto with = [self](auto fn) {
-        return [self, fn](auto&&... args) {
-            if (RewardedVideo* rv = self.get()) fn(*rv, args...);
-        };
-    };
-    rewardedAd->onAdLoaded += with([](RewardedVideo& rv) { rv.HandleRewardedAdLoaded(); });
-    rewardedAd->onAdFailedToLoad +=
-        with([](RewardedVideo& rv, const std::string& m) { rv.HandleRewardedAdFailedToLoad(m); });
-    rewardedAd->onAdOpening += with([](RewardedVideo& rv) { rv.HandleRewardedAdOpening(); });
-    rewardedAd->onAdFailedToShow +=
-        with([](RewardedVideo& rv, const std::string& m) { rv.HandleRewardedAdFailedToShow(m); });
     rewardedAd->onUserEarnedReward += [self, loadedIn](const AdReward&) {
         if (RewardedVideo* rv = self.get()) {
             rv->OnSuccess();
             return;
         }
-        // The loading object's scene is gone: the reward goes to the gameplay
-        // scene on screen, if the ad was loaded for play.
-        if (loadedIn != ActiveScene::Gameplay) {
-            logDebug(loadedIn == ActiveScene::MainMenu   ? "onSuccess: MM"
-                     : loadedIn == ActiveScene::Selection ? "onSuccess: SS"
-                                                          : "onSuccess: LS");
-            return;
-        }
-        logDebug("onSuccess: GP");
+        // Its scene is gone: a reward loaded for play goes to the gameplay
+        // scene on screen, if there is one.
+        logDebug(successLine(loadedIn));
+        if (loadedIn != ActiveScene::Gameplay) return;
         if (auto* hub = engine().findObjectOfType<GamePlayManager>()) hub->handleRewardedSuccess();
     };
-    rewardedAd->onAdClosed += with([](RewardedVideo& rv) { rv.HandleRewardedAdClosed(); });
+    rewardedAd->onAdClosed += [] { HandleRewardedAdClosed(); };
     rewardedAd->loadAd(CreateAdRequest());
 }
 
@@ -83,15 +85,8 @@ void RewardedVideo::ShowRewardedAd() {
 }
 
 void RewardedVideo::OnSuccess() {
-    switch (activeScene) {
-        case ActiveScene::MainMenu: logDebug("onSuccess: MM"); break;
-        case ActiveScene::Selection: logDebug("onSuccess: SS"); break;
-        case ActiveScene::Level: logDebug("onSuccess: LS"); break;
-        case ActiveScene::Gameplay:
-            logDebug("onSuccess: GP");
-            gpm->handleRewardedSuccess();
-            break;
-    }
+    logDebug(successLine(activeScene));
+    if (activeScene == ActiveScene::Gameplay) gpm->handleRewardedSuccess();
 }
 
 void RewardedVideo::HandleRewardedAdLoaded() { logDebug("RewardedAdLoaded event received"); }

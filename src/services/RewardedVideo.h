@@ -36,11 +36,12 @@ public:
     void ShowRewardedAd();
     void OnSuccess();
 
-    void HandleRewardedAdLoaded();
-    void HandleRewardedAdFailedToLoad(const std::string& message);
-    void HandleRewardedAdOpening();
-    void HandleRewardedAdFailedToShow(const std::string& message);
-    void HandleRewardedAdClosed();
+    // Log lines only, so they still come when the loading object is gone.
+    static void HandleRewardedAdLoaded();
+    static void HandleRewardedAdFailedToLoad(const std::string& message);
+    static void HandleRewardedAdOpening();
+    static void HandleRewardedAdFailedToShow(const std::string& message);
+    static void HandleRewardedAdClosed();
 
     // Program-start state again, for tests and tools that run several games
     // in one process; the game itself never calls it.

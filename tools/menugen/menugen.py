@@ -4,6 +4,7 @@ VehicleSelection, LevelSelection) into assets/scenes, and the promotion
 icons into assets/sprites. Run from the source tree: tools/menugen/menugen.py
 """
 import json
+import math
 import os
 import struct
 import sys
@@ -268,30 +269,32 @@ PROMOS = [("promo_racer", icon_racer, "Frog Racer"), ("promo_pond", icon_pond, "
 
 def intro():
     night_sky = [0.02, 0.03, 0.08, 1]
-    meteor = shape("Meteor", [-34, 34, 46], {"primitive": "sphere", "size": [1.6, 1.6, 1.6],
+    meteor = shape("Meteor", [-16, 44, 80], {"primitive": "sphere", "size": [3.0, 3.0, 3.0],
                                                "color": [1, 0.55, 0.15, 1], "emission": 1.0, "castShadows": False},
-                   children=[shape("Trail%d" % k, [-1.2 * k, 0.8 * k, 0.0],
-                                   {"primitive": "sphere", "size": [1.3 - 0.2 * k] * 3,
+                   children=[shape("Trail%d" % k, [-1.3 * k, 1.6 * k, 0.3 * k],
+                                   {"primitive": "sphere", "size": [2.6 - 0.4 * k] * 3,
                                     "color": [1, 0.35 + 0.1 * k, 0.1, 1], "emission": 1.0, "castShadows": False})
-                             for k in range(1, 6)] + [lamp("Glow", [0, 0, 0], [1, 0.5, 0.2], 30, 2.0)],
-                   extra=[{"type": "AutoMover", "moveSpeed": [5.0, -3.6, -0.5], "worldSpace": True}])
+                             for k in range(1, 6)] + [lamp("Glow", [0, 0, 0], [1, 0.5, 0.2], 40, 2.5)],
+                   extra=[{"type": "AutoMover", "moveSpeed": [3.2, -4.6, -1.0], "worldSpace": True}])
     gangster = shape("Gangster", [0.8, 0.12, 8], {"model": "gangster", "color": [0.6, 0.1, 0.1, 1]},
                      rot=[0, 200, 0])
     potion = shape("Potion", [-0.6, 0.12, 8.6], {"primitive": "cylinder", "size": [0.25, 0.45, 0.25],
                                                   "color": [0.3, 1, 0.4, 1], "emission": 0.8, "castShadows": False})
-    shot1 = obj("FirstShot", [], [camera("ShotCamera", [0, 2.2, -4], [-6, 8, 0], night_sky)] +
+    shot1 = obj("FirstShot", [], [camera("ShotCamera", [0, 1.8, -4], [-14, 0, 0], night_sky)] +
                 street(night=True) + street_lamps([4, 20, 36, 52]) + [meteor, gangster, potion,
                 canvas("Caption", [text("Line", "Croaktown, midnight. Something falls out of the sky...", 44,
                                         rect((0, 0), (1, 0), (0, 120), (0, 90)), [0.9, 0.9, 1, 1])], order=1)])
 
-    flash = obj("Flash", [turning(90)], [shape("Spark%d" % k, [2.2 * (1 if k % 2 else -1) * (0.5 + (k % 3) * 0.4),
-                                                                 0.6 + 0.45 * k, 2.2 * (0.3 if k % 3 else -0.8)],
-                                               {"primitive": "sphere", "size": [0.35, 0.35, 0.35],
-                                                "color": [0.5, 1, 0.45, 1], "emission": 1.0, "castShadows": False})
-                                         for k in range(8)] +
-                [shape("Burst", [0, 1.1, 0], {"primitive": "sphere", "size": [0.9, 0.9, 0.9],
-                                               "color": [0.75, 1, 0.6, 1], "emission": 1.0, "castShadows": False}),
-                 lamp("GreenLight", [0, 1.4, -1.0], [0.4, 1, 0.35], 14, 3.0)], pos=[0, 0, 8])
+    sparks = obj("Sparks", [turning(90)], [shape("Spark%d" % k, [1.3 * math.cos(k * 0.785), 0.4 + 0.22 * k,
+                                                                  1.3 * math.sin(k * 0.785)],
+                                                {"primitive": "sphere", "size": [0.16, 0.16, 0.16],
+                                                 "color": [0.5, 1, 0.45, 1], "emission": 1.0, "castShadows": False})
+                                          for k in range(8)])
+    flash = obj("Flash", [], [sparks,
+                              shape("Burst", [0, 1.2, 1.4], {"primitive": "sphere", "size": [1.8, 1.8, 0.2],
+                                                              "color": [0.75, 1, 0.6, 1], "emission": 1.0,
+                                                              "castShadows": False}),
+                              lamp("GreenLight", [0, 1.4, -1.0], [0.4, 1, 0.35], 14, 3.0)], pos=[0, 0, 8])
     hero = shape("FrogMan", [0, 0.12, 8], {"model": "hero", "color": HEROES[0][1]}, rot=[0, 180, 0],
                  extra=[turning(25)])
     shards = [shape("Shard%d" % k, [-0.9 + 0.35 * k, 0.15, 7.2 + 0.2 * (k % 2)],
@@ -394,7 +397,6 @@ def character_selection():
                     rot=[0, 180, 0], extra=[turning(35)]) for k, (_, c) in enumerate(HEROES)]
     stand = shape("Stand", [0, 0.15, 0], {"primitive": "cylinder", "size": [2.4, 0.3, 2.4],
                                           "color": [0.25, 0.3, 0.4, 1]})
-    names = " / ".join(n for n, _ in HEROES)
     lock_panel = panel("LockPanel", "Hero locked", (1100, 560), [
         text("Body", "Finish level 5 to free him,\nor watch a short video to unlock him now.", 36,
              at(0.5, 0.5, 1000, 160, 0, 50)),
@@ -409,11 +411,10 @@ def character_selection():
     ])
     ui = canvas("Canvas", [
         text("Title", "Choose your hero", 80, at(0.5, 1, 1200, 120, 0, -90), GOLD),
-        text("Names", names, 34, at(0.5, 1, 1200, 60, 0, -170), [0.8, 0.85, 0.9, 1]),
         back_button(cs, "toMainMenu"),
         button("PrevBtn", "<", [call(cs, "prevCar")], at(0.5, 0.5, 130, 130, -520, 0), BTN2, 70),
         button("NextBtn", ">", [call(cs, "nextCar")], at(0.5, 0.5, 130, 130, 520, 0), BTN2, 70),
-        image("LockImg", [0.08, 0.08, 0.1, 0.85], at(0.5, 0.5, 360, 110, 0, 60),
+        image("LockImg", [0.08, 0.08, 0.1, 0.85], at(0.5, 0.5, 360, 110, 0, -40),
               [text("Label", "LOCKED", 54, fill(), [1, 0.4, 0.35, 1])], touch=False),
         button("SelectBtn", "Select", [call(cs, "toLevelSelection")], at(0.5, 0, 400, 110, 0, 120), BTN, 48),
         button("UnlockBtn", "Unlock", [call(cs, "unlockCharacter")], at(0.5, 0, 400, 110, 0, 120), GOLD, 48,
@@ -428,7 +429,7 @@ def character_selection():
                                     "unlockBtn": "/Canvas/UnlockBtn", "levelLockedPanel": "/Canvas/LockPanel",
                                     "confirmationPanel": "/Canvas/ConfirmationPanel",
                                     "dialogTxt": "/Canvas/ConfirmationPanel/Box/DialogTxt"}]),
-        camera("Main Camera", [0, 1.6, -4.2], [8, 0, 0], sky),
+        camera("Main Camera", [0, 1.9, -6.2], [8, 0, 0], sky),
         obj("Stage", [], [stand] + heroes + [lamp("Spot", [0, 3, -1.5], [1, 0.95, 0.85], 8, 1.6)], pos=[0, 0, 0]),
     ] + backdrop(sky) + [ui]
 

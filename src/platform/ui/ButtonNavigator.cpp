@@ -47,7 +47,19 @@ const Spot* find(const std::vector<Spot>& all, const Button* b) {
 
 Button* ButtonNavigator::focused() {
     Button* b = focus_.get();
-    return b && b->clickable() ? b : nullptr;
+    if (!b || !b->clickable()) return nullptr;
+    // A panel put over it takes the focus away, as it takes touches. Asked
+    // for every button the window draws, so the answer is kept for the frame.
+    static uint64_t frame = ~0ull;
+    static const Button* coveredCheck = nullptr;
+    static bool reachableNow = false;
+    const uint64_t now = engine().frameCount();
+    if (frame != now || coveredCheck != b) {
+        frame = now;
+        coveredCheck = b;
+        reachableNow = find(spots(), b) != nullptr;
+    }
+    return reachableNow ? b : nullptr;
 }
 
 std::vector<Button*> ButtonNavigator::reachable() {

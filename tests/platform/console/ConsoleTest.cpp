@@ -447,6 +447,13 @@ TEST_F(ConsoleTest, LoadPutsTheSceneOnScreenOrNamesTheErrors) {
     EXPECT_NE(e.find("Broken.json"), std::string::npos) << e;
     EXPECT_NE(e.find("count"), std::string::npos) << e;
     EXPECT_EQ(ok("scene"), "Mini");
+    // The scene on screen reads as an address too, for get and until; it
+    // changes only by loading.
+    EXPECT_EQ(ok("get scene"), "Mini");
+    EXPECT_EQ(ok("until scene == \"Mini\" 0"), "Mini");
+    e = err("until scene == \"Elsewhere\" 0.2");
+    EXPECT_NE(e.find("last value \"Mini\""), std::string::npos) << e;
+    EXPECT_NE(err("set scene \"Mini\"").find("read-only"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, ModulesBringTheirOwnCommands) {

@@ -1,0 +1,136 @@
+#include "frontend/FrontendFixture.h"
+#include "frontend/LevelSelection.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/Slider.h"
+
+namespace ct {
+namespace {
+
+using GC = GameConstants;
+
+const char* const kPages[] = {"FirstLevels", "SecondLevels", "ThirdLevels"};
+
+std::string levelPath(int n) {
+    return std::string("/Canvas/") + kPages[(n - 1) / 3] + "/Level" + std::to_string(n);
+}
+
+class LevelSelectionTest : public test::FrontendFixture {
+protected:
+    LevelSelection& ls() { return *engine->findObjectOfType<LevelSelection>(); }
+    int pageOnScreen() {
+        int page = 0, shown = 0;
+        for (int p = 0; p < 3; ++p)
+            if (on(std::string("/Canvas/") + kPages[p])) page = p + 1, ++shown;
+        EXPECT_EQ(shown, 1) << "exactly one page at a time";
+        return page;
+    }
+};
+
+TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
+    struct Case {
+        int unlocked;  // -1: no key yet
+        int open;      // levels 1..open have no lock
+        int completed; // levels 1..completed carry the mark
+    };
+    const Case cases[] = {{-1, 1, 0}, {1, 1, 0}, {4, 4, 3}, {9, 9, 8}, {10, 9, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("unlockedLevels " + std::to_string(c.unlocked));
+        if (c.unlocked < 0)
+            engine->prefs().deleteKey(GC::unlockedLevels);
+        else
+            engine->prefs().setInt(GC::unlockedLevels, c.unlocked);
+        show("LevelSelection");
+        for (int n = 1; n <= 9; ++n) {
+            SCOPED_TRACE("level " + std::to_string(n));
+            EXPECT_EQ(obj(levelPath(n) + "/Lock").activeSelf(), n > c.open);
+            EXPECT_EQ(obj(levelPath(n) + "/Complete").activeSelf(), n <= c.completed);
+        }
+        EXPECT_FALSE(on("/Canvas/SelectBtn"));
+    }
+}
+
+TEST_F(LevelSelectionTest, ALockedChoiceKeepsTheLastOpenOne) {
+    engine->prefs().setInt(GC::unlockedLevels, 4);
+    show("LevelSelection");
+    press(levelPath(3));
+    EXPECT_EQ(GC::activeLevel, 3);
+    EXPECT_TRUE(on("/Canvas/SelectBtn"));
+    press("/Canvas/NextBtn");
+    press(levelPath(6));
+    EXPECT_EQ(GC::activeLevel, 3);
+    EXPECT_FALSE(on("/Canvas/SelectBtn"));
+    EXPECT_TRUE(on("/Canvas/LevelLockedPanel"));
+    press("/Canvas/LevelLockedPanel/Box/OkBtn");
+    EXPECT_FALSE(on("/Canvas/LevelLockedPanel"));
+    press(levelPath(5));
+    EXPECT_TRUE(on("/Canvas/LevelLockedPanel")) << "level 5 is locked at 4";
+}
+
+TEST_F(LevelSelectionTest, PagesWrapBothWays) {
+    show("LevelSelection");
+    EXPECT_EQ(pageOnScreen(), 1);
+    const int want[] = {2, 3, 1};
+    for (int w : want) {
+        press("/Canvas/NextBtn");
+        EXPECT_EQ(pageOnScreen(), w);
+    }
+    press("/Canvas/PrevBtn");
+    EXPECT_EQ(pageOnScreen(), 3);
+    press("/Canvas/PrevBtn");
+    EXPECT_EQ(pageOnScreen(), 2);
+}
+
+TEST_F(LevelSelectionTest, PlayingWithoutAChoiceStartsLevelOne) {
+    engine->prefs().setInt(GC::unlockedLevels, 5);
+    GC::activeLevel = 4;  // left from an earlier game
+    show("LevelSelection");
+    ls().toGamePlay();
+    EXPECT_TRUE(on("/Canvas/Loading"));
+    EXPECT_EQ(GC::activeLevel, 1);
+    EXPECT_TRUE(reach("GamePlay"));
+}
+
+// The loading screen follows the load and lets the level in only once the
+// load holds at 0.9.
+TEST_F(LevelSelectionTest, TheLoadingScreenActivatesTheLevelAtNinetyPercent) {
+    engine->prefs().setInt(GC::unlockedLevels, 3);
+    show("LevelSelection");
+    press(levelPath(2));
+    press("/Canvas/SelectBtn");
+    ASSERT_TRUE(on("/Canvas/Loading"));
+    Slider& bar = *obj("/Canvas/Loading/Bar").getComponent<Slider>();
+    std::vector<float> seen;
+    while (engine->sceneName() == "LevelSelection" && seen.size() < 30) {
+        seen.push_back(bar.value);
+        EXPECT_EQ(logCount("progress: complete") > 0, bar.value == 1.0f);
+        engine->frame();
+    }
+    EXPECT_EQ(engine->sceneName(), "GamePlay");
+    EXPECT_EQ(GC::activeLevel, 2);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_LT(seen.front(), 1.0f);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
+    EXPECT_EQ(logCount("progress: complete"), 1);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LevelSelectionTest, TheBackKeyGoesToTheCarsAndTheMenuButtonHome) {
+    show("LevelSelection");
+    key("escape");
+    EXPECT_TRUE(reach("VehicleSelection"));
+    show("LevelSelection");
+    press("/Canvas/MenuBtn");
+    EXPECT_TRUE(reach("MainMenu"));
+}
+
+TEST_F(LevelSelectionTest, StartsTheClockAndReportsTheScreen) {
+    engine->setTimeScale(0.0f);
+    show("LevelSelection");
+    EXPECT_EQ(engine->timeScale(), 1.0f);
+    bool reported = false;
+    for (auto& e : AnalyticsSdk::get().events()) reported = reported || e.id == "screenName:LevelSelection";
+    EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace ct
