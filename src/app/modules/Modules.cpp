@@ -1,5 +1,6 @@
 #include "app/modules/Modules.h"
 
+#include "arsenal/ArsenalModule.h"
 #include "cameras/CameraTypes.h"
 #include "city/TrafficModule.h"
 #include "enemies/EnemiesModule.h"
@@ -32,6 +33,7 @@ void registerAll() {
     registerMission();
     registerFrontend();
     registerTraffic();
+    registerArsenal();
     registerEnemies();
     registerSites();
     registerAnim();

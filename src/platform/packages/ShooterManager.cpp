@@ -13,11 +13,18 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("rightHand", &ShooterManager::rightHand);
     t.field("aimCamera", &ShooterManager::aimCamera);
     t.field("chestHeight", &ShooterManager::chestHeight);
+    t.field("hitBox", &ShooterManager::hitBox);
+    t.field("punchDelay", &ShooterManager::punchDelay);
+    t.field("punchTime", &ShooterManager::punchTime);
+    t.field("punchCooldown", &ShooterManager::punchCooldown);
     t.method("setRightHandWeapon", &ShooterManager::setRightHandWeapon);
     t.method("shoot", &ShooterManager::shoot);
     t.method("reload", &ShooterManager::reload);
     t.method("setAlwaysAim", &ShooterManager::setAlwaysAim);
     t.method("isAiming", &ShooterManager::isAiming);
+    t.method("attack", &ShooterManager::attack);
+    t.method("punch", &ShooterManager::punch);
+    t.method("isPunching", &ShooterManager::isPunching);
 }
 
 void ShooterManager::setRightHandWeapon(GameObject* weapon) {
@@ -51,8 +58,29 @@ bool ShooterManager::reload() {
     return w && w->reload();
 }
 
+bool ShooterManager::attack() { return weapon_.get() ? shoot() : punch(); }
+
+bool ShooterManager::isPunching() const {
+    return punchStart_ >= 0 && engine().time() < punchStart_ + punchCooldown;
+}
+
+bool ShooterManager::punch() {
+    if (!isActiveAndEnabled() || isPunching()) return false;
+    punchStart_ = engine().time();
+    if (auto* a = getComponent<Animator>()) a->setBool("isPunching", true);
+    return true;
+}
+
 void ShooterManager::update() {
-    if (auto* a = getComponent<Animator>()) a->setBool("isAiming", isAiming() && weapon_.get());
+    auto* a = getComponent<Animator>();
+    if (a) a->setBool("isAiming", isAiming() && weapon_.get());
+    const double now = engine().time();
+    const bool live = punchStart_ >= 0 && now >= punchStart_ + punchDelay && now < punchStart_ + punchDelay + punchTime;
+    if (GameObject* box = hitBox.get(); box && box->activeSelf() != live) box->setActive(live);
+    if (punchStart_ >= 0 && !isPunching()) {
+        punchStart_ = -1.0;
+        if (a) a->setBool("isPunching", false);
+    }
 }
 
 }  // namespace ct

@@ -9,6 +9,8 @@ class ShooterWeapon;
 // The shooting side of a shooter character: which weapon object sits in the
 // right hand, the always-aim switch, and firing the held weapon along the aim
 // (the aim camera's view when one is set, else the character's facing).
+// Unarmed, the attack is a punch: the fist's `hitBox` object is shown only
+// for the blow's short window, so its touch counts once per punch.
 class ShooterManager : public Component {
 public:
     static void reflect(TypeBuilder<ShooterManager>& t);
@@ -22,6 +24,10 @@ public:
 
     bool shoot();
     bool reload();
+    // Shoots with a gun in hand, punches without one; false when neither happened.
+    bool attack();
+    bool punch();
+    bool isPunching() const;
     void setAlwaysAim(bool on) { alwaysAim = on; }
     bool isAiming() const;
 
@@ -32,11 +38,16 @@ public:
     Ref<GameObject> rightHand;
     Ref<GameObject> aimCamera;
     float chestHeight = 1.4f;  // shots start here when there is no aim camera
+    Ref<GameObject> hitBox;      // the fist's blow volume, hidden between punches
+    float punchDelay = 0.12f;    // wind-up before the fist is live
+    float punchTime = 0.15f;     // how long it stays live
+    float punchCooldown = 0.45f; // from one punch to the next
 
 private:
     Ref<ShooterWeapon> weapon_;
     Ref<GameObject> held_;
     double aimUntil_ = -1.0;
+    double punchStart_ = -1.0;
 };
 
 }  // namespace ct

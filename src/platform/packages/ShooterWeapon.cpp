@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/LineRenderer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/HealthController.h"
@@ -10,6 +11,15 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace ct {
+
+namespace {
+ShooterWeapon::HitHook& hitHook() {
+    static ShooterWeapon::HitHook hook;
+    return hook;
+}
+}  // namespace
+
+void ShooterWeapon::setHitHook(HitHook hook) { hitHook() = std::move(hook); }
 
 void ShooterWeapon::reflect(TypeBuilder<ShooterWeapon>& t) {
     t.field("weaponName", &ShooterWeapon::weaponName);
@@ -24,6 +34,9 @@ void ShooterWeapon::reflect(TypeBuilder<ShooterWeapon>& t) {
     t.field("autoReload", &ShooterWeapon::autoReload);
     t.field("muzzle", &ShooterWeapon::muzzle);
     t.field("shotSound", &ShooterWeapon::shotSound);
+    t.field("tracer", &ShooterWeapon::tracer);
+    t.field("flash", &ShooterWeapon::flash);
+    t.field("tracerTime", &ShooterWeapon::tracerTime);
     t.method("reload", &ShooterWeapon::reload);
     t.method("isReloading", &ShooterWeapon::isReloading);
 }
@@ -37,6 +50,11 @@ bool ShooterWeapon::reload() {
 }
 
 void ShooterWeapon::update() {
+    if (effectUntil_ >= 0 && engine().time() >= effectUntil_) {
+        effectUntil_ = -1.0;
+        if (LineRenderer* l = tracer.get()) l->setEnabled(false);
+        if (GameObject* f = flash.get()) f->setActive(false);
+    }
     if (reloadDone_ >= 0 && engine().time() >= reloadDone_) {
         reloadDone_ = -1.0;
         const int take = std::min(reserveAmmo, std::max(0, clipSize - ammo));
@@ -73,9 +91,29 @@ bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction, G
             }
         if (hit.rigidbody && !hit.rigidbody->isKinematic)
             hit.rigidbody->addForceAtPosition(glm::normalize(direction) * hitForce, hit.point, ForceMode::Impulse);
+        if (auto& hook = hitHook()) {
+            Ref<GameObject> struck = hit.gameObject;
+            engine().guard(this, "hit hook", [&] { hook(*struck, d); });
+        }
     }
+    const glm::vec3 end = lastHit_                          ? lastPoint_
+                          : glm::length(direction) > 1e-6f ? origin + glm::normalize(direction) * range
+                                                           : origin;
+    showShot(muzzle.get() ? muzzle->transform().position() : transform().position(), end);
     if (ammo <= 0 && autoReload) reload();
     return true;
+}
+
+void ShooterWeapon::showShot(const glm::vec3& from, const glm::vec3& to) {
+    if (!tracer.get() && !flash.get()) return;
+    if (LineRenderer* l = tracer.get()) {
+        l->setPositionCount(2);
+        l->setPosition(0, from);
+        l->setPosition(1, to);
+        l->setEnabled(true);
+    }
+    if (GameObject* f = flash.get()) f->setActive(true);
+    effectUntil_ = engine().time() + tracerTime;
 }
 
 }  // namespace ct

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -10,13 +11,22 @@
 namespace ct {
 
 class AudioSource;
+class LineRenderer;
 
 // A gun a shooter character holds: `ammo` bullets loaded (scripts read and
 // write it), a reserve it reloads from, a hitscan shot that hurts the health
-// controller it strikes and pushes the body it strikes.
+// controller it strikes and pushes the body it strikes. Each shot shows the
+// tracer from the muzzle to where it ended, and the flash, for `tracerTime`.
+//
+// The game hooks in once: a hit hook, run for every object a shot strikes,
+// so damage reaches the characters the game keeps its own health for.
 class ShooterWeapon : public Component {
 public:
+    using HitHook = std::function<void(GameObject& struck, const DamageRecord& damage)>;
+
     static void reflect(TypeBuilder<ShooterWeapon>& t);
+    // Process-wide, set when the game registers its types.
+    static void setHitHook(HitHook hook);
 
     // Fires one bullet from `origin` along `direction` when loaded and ready;
     // `shooter` is the character, whose own colliders the shot passes through.
@@ -43,8 +53,13 @@ public:
     bool autoReload = true;
     Ref<GameObject> muzzle;
     Ref<AudioSource> shotSound;
+    Ref<LineRenderer> tracer;  // optional
+    Ref<GameObject> flash;     // optional
+    float tracerTime = 0.07f;
 
 private:
+    void showShot(const glm::vec3& from, const glm::vec3& to);
+    double effectUntil_ = -1.0;
     double nextFire_ = 0.0;
     double reloadDone_ = -1.0;
     int shots_ = 0;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ct {
+
+// Registers the arsenal's scripts (the officers' guns, the heart on the HUD).
+void registerArsenal();
+
+}  // namespace ct

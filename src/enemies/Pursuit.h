@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace ct {
+
+class GamePlayManager;
+class NavMeshAgent;
+
+// What every person who fights the hero does alike: point the direction
+// arrow at himself, measure, face and chase the hero, and sink once dead.
+namespace enemies {
+
+// Element 0 of the hub's arrows turns towards `target` from now on.
+void pointArrowAt(GamePlayManager& gpm, GameObject& target);
+float distanceToHero(const Component& self, GamePlayManager& gpm);
+// Faces the hero on the level and sends the agent to him; true when he is
+// within `stopDistance`.
+bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance, float stopDistance);
+// Down along the object's own vertical axis at `speed` metres per second.
+void sink(Component& self, float speed);
+
+}  // namespace enemies
+}  // namespace ct
