@@ -17,27 +17,9 @@ static_assert(sevenDigits(CROAKTOWN_REWARDED_GAME_ID),
               "CROAKTOWN_REWARDED_GAME_ID must be seven decimal digits");
 }  // namespace
 
-int GameConstants::activeLevel = 1;
-int GameConstants::activeCharacter = 1;
-
-bool GameConstants::isLevelComplete = false;
-bool GameConstants::isLevelFail = false;
-int GameConstants::enemyDeadCount = 0;
-bool GameConstants::firstObjectiveCleared = false;
-
-int GameConstants::policeCarMax = 0;
-int GameConstants::swatCarMax = 0;
-int GameConstants::civilianDeadCount = 0;
-int GameConstants::policeDeadCount = 0;
-int GameConstants::activeCivilians = 0;
-bool GameConstants::isAlert = false;
-
-bool GameConstants::enterCarCheck = false;
-bool GameConstants::grenadeCheck = false;
-bool GameConstants::pauseCheck = false;
-bool GameConstants::snowCheck = false;
-bool GameConstants::policyPanelOn = false;
-int GameConstants::rateUsCount = 0;
+#define CROAKTOWN_DEFINE_GLOBAL(type, name, start, resetAtGameplayStart) type GameConstants::name = start;
+CROAKTOWN_RUN_GLOBALS(CROAKTOWN_DEFINE_GLOBAL)
+#undef CROAKTOWN_DEFINE_GLOBAL
 
 const std::string GameConstants::unlockedLevels = "unlockedLevels";
 const std::string GameConstants::currency = "currency";
@@ -70,42 +52,16 @@ const std::string GameConstants::marketingLink =
 const std::string GameConstants::moreAppsLink = CROAKTOWN_MORE_APPS_ADDRESS;
 
 void GameConstants::restoreProgramStart() {
-    activeLevel = 1;
-    activeCharacter = 1;
-    isLevelComplete = false;
-    isLevelFail = false;
-    enemyDeadCount = 0;
-    firstObjectiveCleared = false;
-    policeCarMax = 0;
-    swatCarMax = 0;
-    civilianDeadCount = 0;
-    policeDeadCount = 0;
-    activeCivilians = 0;
-    isAlert = false;
-    enterCarCheck = false;
-    grenadeCheck = false;
-    pauseCheck = false;
-    snowCheck = false;
-    policyPanelOn = false;
-    rateUsCount = 0;
+#define CROAKTOWN_RESTORE_GLOBAL(type, name, start, resetAtGameplayStart) name = start;
+    CROAKTOWN_RUN_GLOBALS(CROAKTOWN_RESTORE_GLOBAL)
+#undef CROAKTOWN_RESTORE_GLOBAL
 }
 
 void GameConstants::resetForGameplayStart() {
-    isLevelComplete = false;
-    isLevelFail = false;
-    firstObjectiveCleared = false;
-    enemyDeadCount = 0;
-    policeCarMax = 0;
-    swatCarMax = 0;
-    // These belong to the scene that set them; left over, they break the next
-    // one: a stale pause flag freezes every AI, a stale grenade flag refuses
-    // every throw, a stale enter request lets the next passing car claim the
-    // hero, and the walkers counted here were destroyed with their scene.
-    pauseCheck = false;
-    grenadeCheck = false;
-    enterCarCheck = false;
-    activeCivilians = 0;
-    isAlert = false;
+#define CROAKTOWN_RESET_GLOBAL(type, name, start, resetAtGameplayStart) \
+    if (resetAtGameplayStart) name = start;
+    CROAKTOWN_RUN_GLOBALS(CROAKTOWN_RESET_GLOBAL)
+#undef CROAKTOWN_RESET_GLOBAL
 }
 
 }  // namespace ct

@@ -92,7 +92,7 @@ TEST_F(GameConstantsTest, ConsoleReachesTheVeryGlobals) {
     for (const char* name : {"activeLevel", "activeCharacter", "isLevelComplete", "isLevelFail",
                              "enemyDeadCount", "firstObjectiveCleared", "policeCarMax",
                              "swatCarMax", "civilianDeadCount", "policeDeadCount",
-                             "activeCivilians", "enterCarCheck", "grenadeCheck", "pauseCheck",
+                             "activeCivilians", "isAlert", "enterCarCheck", "grenadeCheck", "pauseCheck",
                              "snowCheck", "policyPanelOn", "rateUsCount"})
         EXPECT_TRUE(globals().has(name)) << name;
 }

@@ -7,6 +7,7 @@
 #include "platform/console/ConsoleError.h"
 #include "platform/console/Globals.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectMembers.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ct {
@@ -50,21 +51,16 @@ std::vector<Step> parseSteps(const std::string& rest, const std::string& full) {
     return steps;
 }
 
-bool needBool(const Json& v, const std::string& text) {
-    if (!v.is_boolean()) throw ConsoleError(text + " expects true or false, got " + jsonKind(v));
-    return v.get<bool>();
-}
-
-glm::vec3 needVec3(const Json& v, const std::string& text) {
-    glm::vec3 out{};
-    try {
-        VecTraits<3>::load(out, v);
-    } catch (const FieldError& e) {
-        throw ConsoleError(text + ": " + e.what());
-    }
-    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        throw ConsoleError(text + ": coordinates out of range");
-    return out;
+// Writes through `set`; a value that does not fit is an error naming the address.
+template <class F>
+std::function<void(const Json&)> writer(const std::string& text, F set) {
+    return [text, set](const Json& v) {
+        try {
+            set(v);
+        } catch (const FieldError& e) {
+            throw ConsoleError(text + ": " + e.what());
+        }
+    };
 }
 
 Place valuePlace(std::string text, std::function<Json()> get, std::function<void(const Json&)> set) {
@@ -290,10 +286,10 @@ Place Address::member(const Place& at0, const std::string& name) {
                 };
                 return params;
             }
-            if (name == "enabled") {
+            if (const ComponentMember* m = componentMember(name)) {
                 Component* cp = &c;
-                return valuePlace(text, [cp] { return Json(cp->enabled()); },
-                                  [cp, text](const Json& v) { cp->setEnabled(needBool(v, text)); });
+                return valuePlace(text, [cp, m] { return m->get(*cp); },
+                                  writer(text, [cp, m](const Json& v) { m->set(*cp, v); }));
             }
             return objectMember(c.gameObject(), name, text);
         }
@@ -347,15 +343,8 @@ Place Address::element(const Place& at, int index) {
 Place Address::fieldPlace(Component& c, const FieldInfo& f, const std::string& text) {
     Component* cp = &c;
     const FieldInfo* fp = &f;
-    Place p = valuePlace(
-        text, [cp, fp] { return fp->get(*cp); },
-        [this, cp, fp, text](const Json& v) {
-            try {
-                fp->set(*cp, v, resolver_);
-            } catch (const FieldError& e) {
-                throw ConsoleError(text + ": " + e.what());
-            }
-        });
+    Place p = valuePlace(text, [cp, fp] { return fp->get(*cp); },
+                         writer(text, [this, cp, fp](const Json& v) { fp->set(*cp, v, resolver_); }));
     p.component = cp;
     p.object = &c.gameObject();
     if (f.deref) p.field = fp;
@@ -364,43 +353,9 @@ Place Address::fieldPlace(Component& c, const FieldInfo& f, const std::string& t
 
 Place Address::objectMember(GameObject& o, const std::string& name, const std::string& text) {
     GameObject* op = &o;
-    if (name == "active")
-        return valuePlace(text, [op] { return Json(op->activeInHierarchy()); },
-                          [op, text](const Json& v) { op->setActive(needBool(v, text)); });
-    if (name == "activeSelf")
-        return valuePlace(text, [op] { return Json(op->activeSelf()); },
-                          [op, text](const Json& v) { op->setActive(needBool(v, text)); });
-    if (name == "name")
-        return valuePlace(text, [op] { return Json(op->name()); }, [op, text](const Json& v) {
-            if (!v.is_string() || v.get<std::string>().empty() ||
-                v.get<std::string>().find('/') != std::string::npos)
-                throw ConsoleError(text + " expects a name without '/', got " + jsonKind(v));
-            op->setName(v.get<std::string>());
-        });
-    if (name == "tag")
-        return valuePlace(text, [op] { return Json(op->tag()); }, [op, text](const Json& v) {
-            if (!v.is_string()) throw ConsoleError(text + " expects a string, got " + jsonKind(v));
-            op->setTag(v.get<std::string>());
-        });
-    if (name == "layer")
-        return valuePlace(text, [op] { return Json(op->layer()); }, [op, text](const Json& v) {
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
-                throw ConsoleError(text + " expects a layer from 0 to 31, got " + jsonKind(v));
-            op->setLayer(v.get<int>());
-        });
-    if (name == "position")
-        return valuePlace(text, [op] { return VecTraits<3>::save(op->transform().position()); },
-                          [op, text](const Json& v) { op->transform().setPosition(needVec3(v, text)); });
-    if (name == "localPosition")
-        return valuePlace(text, [op] { return VecTraits<3>::save(op->transform().localPosition()); },
-                          [op, text](const Json& v) {
-                              op->transform().setLocalPosition(needVec3(v, text));
-                          });
-    if (name == "rotation")
-        return valuePlace(text, [op] { return VecTraits<3>::save(op->transform().eulerAngles()); },
-                          [op, text](const Json& v) {
-                              op->transform().setEulerAngles(needVec3(v, text));
-                          });
+    if (const ObjectMember* m = ct::objectMember(name))
+        return valuePlace(text, [op, m] { return m->get(*op); },
+                          writer(text, [op, m](const Json& v) { m->set(*op, v); }));
     if (Component* c = o.findComponent(name)) return componentPlace(*c, text);
     for (auto& c : o.components())
         if (c->alive())

@@ -1,7 +1,6 @@
 #include "platform/core/SceneBuilder.h"
 
-#include <set>
-
+#include "platform/core/ObjectMembers.h"
 #include "platform/core/Scene.h"
 
 namespace ct {
@@ -23,68 +22,38 @@ bool SceneBuilder::hasTemplate(const std::string& name) {
     return templates_.exists(name);
 }
 
-static bool readVec3(const Json& j, glm::vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
 std::unique_ptr<GameObject> SceneBuilder::makeObject(const Json& doc, const std::string& parentPath,
                                                      std::vector<std::string>& errors) {
-    static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",
-                                                "position", "rotation", "scale", "components",
-                                                "children"};
     if (!doc.is_object()) {
         errors.push_back(where(parentPath) + ": an object entry must be a JSON object");
         return nullptr;
     }
     auto nameIt = doc.find("name");
-    if (nameIt == doc.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+    if (nameIt == doc.end()) {
         errors.push_back(where(parentPath) + ": an object has no \"name\"");
         return nullptr;
     }
-    const std::string name = nameIt->get<std::string>();
-    const std::string path = parentPath + "/" + name;
-    if (name.find('/') != std::string::npos) {
-        errors.push_back(where(path) + ": an object name cannot contain '/'");
+    auto obj = std::make_unique<GameObject>();
+    try {
+        objectMember("name")->set(*obj, *nameIt);
+    } catch (const FieldError& e) {
+        errors.push_back(where(parentPath) + ": name: " + e.what());
         return nullptr;
     }
-    auto obj = std::make_unique<GameObject>(name);
+    const std::string path = parentPath + "/" + obj->name();
+    // Written before the object is hung under its parent: positions and
+    // rotations are relative to the parent.
     for (auto& [key, value] : doc.items()) {
-        if (!known.count(key)) {
+        if (key == "name" || key == "components" || key == "children") continue;
+        const ObjectMember* member = objectMember(key);
+        if (!member) {
             errors.push_back(where(path) + ": unknown key \"" + key + "\"");
             continue;
         }
-        if (key == "tag") {
-            if (value.is_string())
-                obj->setTag(value.get<std::string>());
-            else
-                errors.push_back(where(path) + ": tag: expected a string");
-        } else if (key == "layer") {
-            if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < 32)
-                obj->setLayer(value.get<int>());
-            else
-                errors.push_back(where(path) + ": layer: expected an integer from 0 to 31");
-        } else if (key == "active") {
-            if (value.is_boolean())
-                obj->setActiveSilently(value.get<bool>());
-            else
-                errors.push_back(where(path) + ": active: expected true or false");
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            glm::vec3 v;
-            if (!readVec3(value, v)) {
-                errors.push_back(where(path) + ": " + key + ": expected an array of 3 numbers");
-                continue;
-            }
-            if (key == "position")
-                obj->transform().setLocalPosition(v);
-            else if (key == "rotation")
-                obj->transform().setLocalEulerAngles(v);
-            else
-                obj->transform().setLocalScale(v);
+        try {
+            member->set(*obj, value);
+        } catch (const FieldError& e) {
+            errors.push_back(where(path) + ": " + key + ": " + e.what());
         }
     }
     if (auto it = doc.find("components"); it != doc.end()) {
@@ -124,12 +93,12 @@ void SceneBuilder::setFields(std::vector<std::string>& errors) {
         const TypeInfo& info = p.component->type();
         for (auto& [key, value] : p.doc->items()) {
             if (key == "type") continue;
-            if (key == "enabled") {
-                if (value.is_boolean())
-                    p.component->setEnabled(value.get<bool>());
-                else
-                    errors.push_back(where(p.objectPath) + ": " + info.name +
-                                     ".enabled: expected true or false");
+            if (const ComponentMember* member = componentMember(key)) {
+                try {
+                    member->set(*p.component, value);
+                } catch (const FieldError& e) {
+                    errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " + e.what());
+                }
                 continue;
             }
             const FieldInfo* f = info.field(key);

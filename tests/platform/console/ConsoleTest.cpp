@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheConsoleReadsOn) {
         {"set @Gauge.label \"open", "unterminated quoted string"},
         {"set @Gauge.marks [1,2", "unterminated bracket"},
         {"set @Gauge.marks [1,,2]", "is not a valid value"},
-        {"set /Hub.active maybe", "expects true or false"},
+        {"set /Hub.active maybe", "/Hub.active: expected true or false"},
         {"set /Hub.name \"a/b\"", "without '/'"},
         {"set /Hub.position [1,2,1e39]", "out of range"},
         {"set /Hub 3", "read-only"},
@@ -335,6 +335,53 @@ TEST_F(ConsoleTest, SetThenGetRoundTrips) {
     EXPECT_EQ(ok("get @Gauge#Hub.panel"), "/Other");
     ok("set pref.coins null");
     EXPECT_FALSE(engine->prefs().hasKey("coins"));
+}
+
+// An object's built-in members mean the same in a scene file and the console:
+// what a file writes the console reads back, and a bad value is refused with
+// the same reason in both.
+TEST_F(ConsoleTest, ObjectMembersMeanTheSameInSceneFilesAndTheConsole) {
+    struct Case {
+        const char* member;
+        const char* value;  // as a scene file and `set` write it
+        const char* read;   // what `get` answers
+        const char* bad;
+        const char* why;
+    } cases[] = {
+        {"position", "[1,2,3]", R"({"x":1.0,"y":2.0,"z":3.0})", "[1,2]", "expected an array of 3 numbers"},
+        {"localPosition", "[4,5,6]", R"({"x":4.0,"y":5.0,"z":6.0})", "7", "expected an array of 3 numbers"},
+        {"rotation", "[0,90,0]", nullptr, "[0,1e39,0]", "coordinates out of range"},
+        {"scale", "[2,2,2]", R"({"x":2.0,"y":2.0,"z":2.0})", "true", "expected an array of 3 numbers"},
+        {"tag", "\"Player\"", "\"Player\"", "3", "expected a string"},
+        {"layer", "5", "5", "40", "expected a layer from 0 to 31"},
+        {"activeSelf", "false", "false", "1", "expected true or false"},
+        {"active", "false", "false", "\"no\"", "expected true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string file = std::string(R"({"name": "M", "objects": [{"name": "A", ")") + c.member +
+                                 "\": " + c.value + "}]}";
+        loadScene(file);
+        const Json fromFile = ok(std::string("get /A.") + c.member);
+        if (c.read) {
+            EXPECT_EQ(fromFile, Json::parse(c.read));
+        }
+        // Written again through the console, it reads the same.
+        ok(std::string("set /A.") + c.member + " " + c.value);
+        EXPECT_EQ(ok(std::string("get /A.") + c.member), fromFile);
+
+        const auto errors = loadErrors(std::string(R"({"name": "M", "objects": [{"name": "A", ")") +
+                                       c.member + "\": " + c.bad + "}]}");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("/A: ") + c.member + ": " + c.why), std::string::npos) << errors[0];
+        EXPECT_NE(err(std::string("set /A.") + c.member + " " + c.bad).find(std::string("/A.") + c.member + ": " + c.why),
+                  std::string::npos);
+    }
+    // A child's file position is relative to its parent; the console reads the world.
+    loadScene(R"({"name": "M", "objects": [{"name": "P", "position": [10,0,0],
+        "children": [{"name": "C", "position": [1,0,0]}]}]})");
+    EXPECT_EQ(ok("get /P/C.localPosition"), Json::parse(R"({"x":1.0,"y":0.0,"z":0.0})"));
+    EXPECT_EQ(ok("get /P/C.position"), Json::parse(R"({"x":11.0,"y":0.0,"z":0.0})"));
 }
 
 TEST_F(ConsoleTest, AnimationParametersAreMembers) {
