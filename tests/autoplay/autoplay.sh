@@ -25,6 +25,13 @@ for want in "level 1 complete" "level 2 complete" "level 3 complete" "Goto the n
 done
 grep -q '^\[.*\] error: ' "$dir/transcript" && fail "error lines during the run"
 
+# A data folder that cannot be written: the run says its progress is not stored and fails.
+echo "in the way" > "$dir/plainfile"
+"$bin" --autoplay 1 --data-dir "$dir/plainfile/data" --assets "$assets" --seed 7 > "$dir/unsaved" 2>&1
+code=$?
+[ $code -ne 0 ] || { cat "$dir/unsaved"; fail "an autoplay whose saves all failed exited 0"; }
+grep -qF "the final state was not stored" "$dir/unsaved" || { cat "$dir/unsaved"; fail "no word that the final state was not stored"; }
+
 # The saved state, read back the way the console reads it.
 state=$(printf 'get pref.unlockedLevels\nget pref.currency\n' | "$bin" --headless --data-dir "$dir/data" --assets "$assets")
 unlocked=$(echo "$state" | sed -n 1p | sed 's/.*"value":\([0-9-]*\).*/\1/')

@@ -32,6 +32,12 @@ int Autoplay::run(LevelRange levels) {
     Prefs& prefs = engine_.prefs();
     out_ << "autoplay: " << done << " of " << (levels.last - levels.first + 1) << " levels complete; unlockedLevels "
          << prefs.getInt(GC::unlockedLevels, 0) << ", currency " << prefs.getInt(GC::currency, 0) << "\n";
+    // A run whose progress is only in memory has not really played anything for the player.
+    if (prefs.lastSaveFailed()) {
+        out_ << "autoplay: the final state was not stored (" << prefs.saveError() << ")\n";
+        out_.flush();
+        return 1;
+    }
     out_.flush();
     return done == levels.last - levels.first + 1 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/console/ConsoleError.h"
+#include "platform/core/JsonDepth.h"
 
 namespace ct {
 
@@ -74,6 +75,8 @@ nlohmann::json CommandLine::value(const std::string& word) {
     }
     if (j.is_number_float() && !std::isfinite(j.get<double>()))
         throw ConsoleError("'" + word + "' is out of range");
+    if (jsonDeeperThan(j))
+        throw ConsoleError("a value is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     return j;
 }
 

@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstring>
+
+#include "platform/core/Log.h"
+
 extern char** environ;
 
 namespace ct {
@@ -18,16 +22,34 @@ bool App::allowedUrl(const std::string& url) {
     return false;
 }
 
+namespace {
+
+// An address in an error line, cut so a huge one cannot flood the log.
+std::string shown(const std::string& url) {
+    constexpr size_t kMax = 120;
+    return url.size() <= kMax ? url : url.substr(0, kMax) + "... (" + std::to_string(url.size()) + " bytes)";
+}
+
+}  // namespace
+
 bool App::openURL(const std::string& url) {
-    if (!allowedUrl(url)) return false;
+    if (!allowedUrl(url)) {
+        if (log_) log_->error("openURL: refused '" + shown(url) + "' (only http, https and market addresses open)");
+        return false;
+    }
+    if (!headless_) {
+        reapOpeners();
+        // The opener gets the address as one argument; no shell ever sees it.
+        pid_t pid = 0;
+        char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+        if (const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); rc != 0) {
+            if (log_) log_->error("openURL: cannot open '" + shown(url) + "': " + std::strerror(rc));
+            return false;
+        }
+        openers_.push_back(pid);
+    }
+    // Only what was really handed to the opener (or would be, in a headless run) is listed.
     opened_.push_back(url);
-    if (headless_) return true;
-    reapOpeners();
-    // The opener gets the address as one argument; no shell ever sees it.
-    pid_t pid = 0;
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    openers_.push_back(pid);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 namespace ct {
 
+class Log;
+
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };
 
 // Services of the application around the game: URLs, quitting, orientation.
@@ -15,12 +17,14 @@ public:
     App& operator=(const App&) = delete;
 
     // Opens http, https and the app store's scheme only, through the system
-    // opener without a shell; headless runs only record it. False when refused.
+    // opener without a shell; headless runs only record it. False with an error line
+    // when refused or when the opener cannot be started; only what opened is recorded.
     bool openURL(const std::string& url);
     const std::vector<std::string>& opened() const { return opened_; }
     std::vector<std::string> openedSince(size_t& cursor) const;
 
     void setHeadless(bool h) { headless_ = h; }
+    void setLog(Log* log) { log_ = log; }
     bool headless() const { return headless_; }
 
     ScreenOrientation orientation() const { return orientation_; }
@@ -35,7 +39,8 @@ private:
     void reapOpeners();
 
     std::vector<std::string> opened_;
-    std::vector<int> openers_;  // opener processes not yet collected
+    std::vector<int> openers_;
+    Log* log_ = nullptr;  // opener processes not yet collected
     bool headless_ = true;
     bool quit_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;

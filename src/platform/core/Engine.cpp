@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/JsonDepth.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/prefs/Prefs.h"
 
@@ -31,6 +32,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed) {
     g_current = this;
     log_.setEcho(cfg_.echoLog);
     app_.setHeadless(cfg_.headless);
+    app_.setLog(&log_);
     templates_.setDir((std::filesystem::path(cfg_.assetsDir) / "templates").string());
     if (cfg_.dataDir.empty())
         prefs_ = std::make_unique<Prefs>();
@@ -373,6 +375,11 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, const Json& d
         errors.push_back(file + ": a scene file must hold a JSON object");
         return nullptr;
     }
+    // Building copies and walks the document recursively.
+    if (jsonDeeperThan(doc)) {
+        errors.push_back(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return nullptr;
+    }
     auto scene = std::make_unique<Scene>(name);
     scene->file = file;
     if (auto it = doc.find("templates"); it != doc.end()) {
@@ -391,7 +398,9 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, const Json& d
         tb.buildOne(tdoc, errors);
     }
     SceneBuilder b(file, templates_, &scene->templates);
-    auto roots = b.build(doc.contains("objects") ? doc["objects"] : Json::array(), errors);
+    static const Json kNoObjects = Json::array();
+    auto objects = doc.find("objects");
+    auto roots = b.build(objects != doc.end() ? *objects : kNoObjects, errors);
     if (!errors.empty()) return nullptr;
     for (auto& r : roots) scene->addRoot(std::move(r));
     return scene;
@@ -413,6 +422,11 @@ static bool readSceneFile(const std::string& assets, const std::string& name, Js
         doc = Json::parse(in);
     } catch (const Json::parse_error& e) {
         errors.push_back(file + ": not valid JSON: " + e.what());
+        return false;
+    }
+    if (jsonDeeperThan(doc)) {
+        errors.push_back(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        doc = Json();
         return false;
     }
     return true;

@@ -4,12 +4,35 @@
 
 namespace ct {
 
+namespace {
+
+// A message from a library may hold line breaks; a log line is always one line.
+std::string oneLine(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    bool brk = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            brk = true;
+            continue;
+        }
+        if (brk && !out.empty()) out += " | ";
+        brk = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Log::debug(std::string text) {
+    text = oneLine(std::move(text));
     if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
     lines_.push_back({LogLine::Level::Debug, std::move(text)});
 }
 
 void Log::error(std::string text) {
+    text = oneLine(std::move(text));
     if (echo_) std::fprintf(stderr, "error: %s\n", text.c_str());
     lines_.push_back({LogLine::Level::Error, std::move(text)});
 }

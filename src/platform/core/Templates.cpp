@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/core/JsonDepth.h"
+
 namespace ct {
 
 const nlohmann::json* Templates::find(const std::string& name) {
@@ -26,8 +28,14 @@ const nlohmann::json* Templates::find(const std::string& name) {
         return nullptr;
     }
     try {
+        auto doc = nlohmann::json::parse(in);
+        if (jsonDeeperThan(doc)) {
+            cache_.erase(name);
+            throw std::runtime_error(p.string() + ": nested deeper than " +
+                                     std::to_string(kMaxJsonDepth) + " levels");
+        }
         auto& slot = cache_[name];
-        slot = nlohmann::json::parse(in);
+        slot = std::move(doc);
         return &*slot;
     } catch (const nlohmann::json::exception& e) {
         cache_.erase(name);

@@ -44,7 +44,7 @@ int align4(int x) { return (x + 3) & ~3; }
 
 // Checks a tile's counts and indices against its size, so a damaged file is an
 // error and never a read past the end inside Detour.
-std::string checkTile(const unsigned char* data, size_t size) {
+std::string checkTile(const unsigned char* data, size_t size, int maxPolys) {
     if (size < sizeof(dtMeshHeader)) return "tile data shorter than its header";
     dtMeshHeader h;
     std::memcpy(&h, data, sizeof h);
@@ -62,13 +62,21 @@ std::string checkTile(const unsigned char* data, size_t size) {
                     size_t(align4(int(sizeof(dtBVNode)) * h.bvNodeCount)) +
                     size_t(align4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
     if (expect != size) return "tile size does not match its counts";
+    if (h.polyCount > maxPolys) return "tile has more polygons than the mesh allows";
     const unsigned char* p = data + align4(sizeof(dtMeshHeader)) + align4(12 * h.vertCount);
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly poly;
         std::memcpy(&poly, p + size_t(i) * sizeof(dtPoly), sizeof poly);
-        if (poly.vertCount > DT_VERTS_PER_POLYGON) return "a polygon has too many corners";
-        for (int k = 0; k < poly.vertCount; ++k)
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+            return "a polygon has too few or too many corners";
+        if (poly.getType() != DT_POLYTYPE_GROUND) return "a polygon is not a ground polygon";
+        for (int k = 0; k < poly.vertCount; ++k) {
             if (poly.verts[k] >= h.vertCount) return "a polygon names a missing vertex";
+            // Inner neighbours are polygon numbers plus one; Detour links them unchecked.
+            const unsigned short nei = poly.neis[k];
+            if (nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
+                return "a polygon names a missing neighbour";
+        }
     }
     const unsigned char* d = p + align4(int(sizeof(dtPoly)) * h.polyCount) +
                              align4(int(sizeof(dtLink)) * h.maxLinkCount);
@@ -76,8 +84,9 @@ std::string checkTile(const unsigned char* data, size_t size) {
     for (int i = 0; i < h.detailMeshCount; ++i) {
         dtPolyDetail pd;
         std::memcpy(&pd, d + size_t(i) * sizeof(dtPolyDetail), sizeof pd);
-        if (int(pd.vertBase) + pd.vertCount > h.detailVertCount ||
-            int(pd.triBase) + pd.triCount > h.detailTriCount)
+        // 64-bit sums: a base near 2^32 must not wrap back inside the tile.
+        if (uint64_t(pd.vertBase) + pd.vertCount > uint64_t(h.detailVertCount) ||
+            uint64_t(pd.triBase) + pd.triCount > uint64_t(h.detailTriCount))
             return "a detail mesh reaches past its tile";
         dtPoly poly;
         std::memcpy(&poly, p + size_t(i) * sizeof(dtPoly), sizeof poly);
@@ -87,6 +96,13 @@ std::string checkTile(const unsigned char* data, size_t size) {
             for (int k = 0; k < 3; ++k)
                 if (tris[t * 4 + k] >= poly.vertCount + pd.vertCount)
                     return "a detail triangle names a missing vertex";
+    }
+    const unsigned char* bv = d + align4(int(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+                              align4(12 * h.detailVertCount) + align4(4 * h.detailTriCount);
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode node;
+        std::memcpy(&node, bv + size_t(i) * sizeof(dtBVNode), sizeof node);
+        if (node.i >= h.polyCount) return "a search tree node names a missing polygon";
     }
     if (h.offMeshConCount != 0) return "tile has off-mesh links, which this game does not use";
     return {};
@@ -113,7 +129,7 @@ bool NavMeshData::init(const dtNavMeshParams& params, std::vector<std::vector<un
     }
     for (size_t i = 0; i < tiles.size(); ++i) {
         auto& t = tiles[i];
-        std::string why = checkTile(t.data(), t.size());
+        std::string why = checkTile(t.data(), t.size(), params.maxPolys);
         if (!why.empty()) {
             error = "tile " + std::to_string(i) + ": " + why;
             return false;
@@ -156,9 +172,16 @@ std::vector<unsigned char> NavMeshData::toBytes() const {
     put(out, p->tileHeight);
     put(out, int32_t(p->maxTiles));
     put(out, int32_t(p->maxPolys));
-    put(out, fnv1a(body.data(), body.size()));
+    put(out, uint64_t(0));
     out.insert(out.end(), body.begin(), body.end());
+    seal(out);
     return out;
+}
+
+void NavMeshData::seal(std::vector<unsigned char>& bytes) {
+    if (bytes.size() < kHeaderSize) return;
+    const uint64_t sum = fnv1a(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
+    std::memcpy(bytes.data() + kHeaderSize - 8, &sum, 8);
 }
 
 bool NavMeshData::save(const std::string& file, std::string& error) const {

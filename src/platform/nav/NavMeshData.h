@@ -37,6 +37,9 @@ public:
                                                   const std::string& what, std::string& error);
     bool save(const std::string& file, std::string& error) const;
     std::vector<unsigned char> toBytes() const;
+    // Writes the checksum that matches the bytes after the header (tools and tests that
+    // change a file on purpose).
+    static void seal(std::vector<unsigned char>& bytes);
 
     // Nearest point of the mesh within maxDistance of `p`.
     bool samplePosition(const glm::vec3& p, float maxDistance, glm::vec3& out,

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -28,8 +29,13 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // Another process may hold the file briefly (a second game instance saving).
 constexpr int kBusyTimeoutMs = 2000;
 
+// The only shapes a store may have; anything else was made by something other than this game
+// and saving into it could fail forever.
 const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+const char* kPrefsSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+const char* kCreateSum = "CREATE TABLE IF NOT EXISTS prefs_sum(sum INTEGER NOT NULL)";
+const char* kSumSql = "CREATE TABLE prefs_sum(sum INTEGER NOT NULL)";
 
 bool pathExists(const fs::path& p) {
     std::error_code ec;
@@ -50,46 +56,101 @@ std::string columnText(sqlite3_stmt* st, int col) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, col))) : "";
 }
 
-// Reads every row of the store into `out`. Returns "" when the file is a sound store,
-// otherwise why it cannot be used.
-std::string readStore(const std::string& file, std::map<std::string, int>& out) {
+bool busyCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+struct ReadResult {
+    enum class Kind { Sound, Fresh, Busy, Damaged } kind = Kind::Sound;
+    std::string reason;
+};
+
+ReadResult failure(sqlite3* db, int rc) {
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    return {busyCode(code) ? ReadResult::Kind::Busy : ReadResult::Kind::Damaged, msg};
+}
+
+ReadResult damaged(std::string why) { return {ReadResult::Kind::Damaged, std::move(why)}; }
+
+// Reads every row of the store into `out` after checking the file, its shape and the sum of
+// its contents, so a store damaged anywhere is never loaded short.
+ReadResult readStore(const std::string& file, std::map<std::string, int>& out) {
     sqlite3* raw = nullptr;
+    // Read-write, so SQLite can roll back a journal left by a save that was cut short.
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbPtr db(raw);
-    if (rc != SQLITE_OK) return raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    if (rc != SQLITE_OK) return failure(raw, rc);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    StmtPtr check = prepare(db.get(), "PRAGMA quick_check");
-    if (!check) return sqlite3_errmsg(db.get());
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return sqlite3_errmsg(db.get());
-    std::string verdict = columnText(check.get(), 0);
-    if (verdict != "ok") return "integrity check failed: " + verdict;
+    StmtPtr check = prepare(db.get(), "PRAGMA integrity_check");
+    if (!check) return failure(db.get(), SQLITE_ERROR);
+    std::string verdict;
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW)
+        verdict += (verdict.empty() ? "" : "; ") + columnText(check.get(), 0);
+    if (rc != SQLITE_DONE) return failure(db.get(), rc);
+    if (verdict != "ok") return damaged("integrity check failed: " + verdict);
     check.reset();
 
-    StmtPtr table =
-        prepare(db.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
-    if (!table) return sqlite3_errmsg(db.get());
-    rc = sqlite3_step(table.get());
-    if (rc == SQLITE_DONE) return "no prefs table";
-    if (rc != SQLITE_ROW) return sqlite3_errmsg(db.get());
-    table.reset();
+    StmtPtr schema = prepare(db.get(), "SELECT type, name, sql FROM sqlite_master");
+    if (!schema) return failure(db.get(), SQLITE_ERROR);
+    bool hasPrefs = false, hasSum = false, other = false;
+    std::string odd;
+    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        const std::string type = columnText(schema.get(), 0), name = columnText(schema.get(), 1),
+                          sql = columnText(schema.get(), 2);
+        if (type == "table" && name == "prefs") {
+            hasPrefs = true;
+            if (sql != kPrefsSql) odd = "the prefs table has another shape: " + sql;
+        } else if (type == "table" && name == "prefs_sum") {
+            hasSum = true;
+            if (sql != kSumSql) odd = "the prefs_sum table has another shape: " + sql;
+        } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) {
+            other = true;
+            if (odd.empty()) odd = "the store holds a " + type + " '" + name + "' of another program";
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(db.get(), rc);
+    schema.reset();
+    // A file with no schema at all is what a first save cut short leaves: nothing was kept yet.
+    if (!hasPrefs && !hasSum && !other) return {ReadResult::Kind::Fresh, ""};
+    if (!hasPrefs) return damaged("no prefs table");
+    if (!odd.empty()) return damaged(odd);
 
     StmtPtr rows = prepare(db.get(), "SELECT key, value, typeof(key), typeof(value) FROM prefs");
-    if (!rows) return sqlite3_errmsg(db.get());
+    if (!rows) return failure(db.get(), SQLITE_ERROR);
     std::map<std::string, int> values;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        if (columnText(rows.get(), 2) != "text") return "a key is not text";
+        if (columnText(rows.get(), 2) != "text") return damaged("a key is not text");
         std::string key = columnText(rows.get(), 0);
         if (columnText(rows.get(), 3) != "integer")
-            return "value of key '" + key + "' is not an integer";
+            return damaged("value of key '" + key + "' is not an integer");
         sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
-        if (v < INT_MIN || v > INT_MAX) return "value of key '" + key + "' is out of range";
+        if (v < INT_MIN || v > INT_MAX) return damaged("value of key '" + key + "' is out of range");
         values[key] = static_cast<int>(v);
     }
-    if (rc != SQLITE_DONE) return sqlite3_errmsg(db.get());
+    if (rc != SQLITE_DONE) return failure(db.get(), rc);
+    rows.reset();
+
+    // Stores written before the sum existed have no prefs_sum table; the next save adds it.
+    if (hasSum) {
+        StmtPtr sum = prepare(db.get(), "SELECT sum, typeof(sum) FROM prefs_sum");
+        if (!sum) return failure(db.get(), SQLITE_ERROR);
+        int n = 0;
+        sqlite3_int64 stored = 0;
+        while ((rc = sqlite3_step(sum.get())) == SQLITE_ROW) {
+            ++n;
+            if (columnText(sum.get(), 1) != "integer") return damaged("the stored sum is not an integer");
+            stored = sqlite3_column_int64(sum.get(), 0);
+        }
+        if (rc != SQLITE_DONE) return failure(db.get(), rc);
+        if (n != 1) return damaged("the stored sum has " + std::to_string(n) + " rows");
+        if (static_cast<uint64_t>(stored) != Prefs::checksum(values))
+            return damaged("the stored keys and values do not match their sum");
+    }
     out = std::move(values);
-    return "";
+    return {};
 }
 
 std::string utcStamp() {
@@ -138,22 +199,53 @@ void Prefs::load() {
     }
     if (!pathExists(file_)) return;  // first run: the file appears at the first save
 
-    std::string reason = readStore(file_, values_);
-    if (reason.empty()) return;
+    ReadResult result = readStore(file_, values_);
+    if (result.kind == ReadResult::Kind::Sound || result.kind == ReadResult::Kind::Fresh) return;
 
     values_.clear();
+    if (result.kind == ReadResult::Kind::Busy) {
+        // Another program is writing it: its data is not ours to replace or move.
+        saveBlocked_ = true;
+        blockReason_ = "another program holds the store";
+        log_->error("preferences store '" + file_ + "' is in use by another program (" +
+                    result.reason + "); starting with defaults, changes will not be saved");
+        return;
+    }
     std::string aside = asideName(file_);
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
         saveBlocked_ = true;
-        log_->error("preferences store '" + file_ + "' cannot be read (" + reason +
+        blockReason_ = "an unreadable file is in the way and could not be moved aside";
+        log_->error("preferences store '" + file_ + "' cannot be read (" + result.reason +
                     ") and cannot be moved aside to '" + aside + "' (" + ec.message() +
                     "); starting with defaults, changes will not be saved");
         return;
     }
-    log_->error("preferences store '" + file_ + "' cannot be read (" + reason +
+    // Its journal belongs to it; left behind it would be played into the next store.
+    std::error_code jec;
+    if (pathExists(file_ + "-journal")) fs::rename(file_ + "-journal", aside + "-journal", jec);
+    log_->error("preferences store '" + file_ + "' cannot be read (" + result.reason +
                 "); moved aside to '" + aside + "', starting with defaults");
+}
+
+uint64_t Prefs::checksum(const std::map<std::string, int>& values) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& [key, value] : values) {
+        const uint32_t len = static_cast<uint32_t>(key.size());
+        const int32_t v = value;
+        mix(&len, sizeof len);
+        mix(key.data(), key.size());
+        mix(&v, sizeof v);
+    }
+    return h;
 }
 
 int Prefs::getInt(const std::string& key, int def) const {
@@ -180,11 +272,13 @@ void Prefs::deleteAll() {
 bool Prefs::save() {
     if (file_.empty()) return true;
     auto fail = [this](const std::string& why) {
+        lastSaveFailed_ = true;
+        saveError_ = why;
         log_->error("preferences store '" + file_ + "' cannot be saved (" + why +
                     "); settings kept in memory");
         return false;
     };
-    if (saveBlocked_) return fail("an unreadable file is in the way and could not be moved aside");
+    if (saveBlocked_) return fail(blockReason_);
 
     // The folder may have been removed while the game ran; bring it back rather than lose
     // the settings.
@@ -213,7 +307,9 @@ bool Prefs::save() {
         exec("ROLLBACK");
         return fail(why);
     };
-    if (!exec(kCreateTable) || !exec("DELETE FROM prefs")) return rollbackFail();
+    if (!exec(kCreateTable) || !exec(kCreateSum) || !exec("DELETE FROM prefs") ||
+        !exec("DELETE FROM prefs_sum"))
+        return rollbackFail();
     {
         StmtPtr insert = prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2)");
         if (!insert) return rollbackFail();
@@ -226,7 +322,17 @@ bool Prefs::save() {
                 return rollbackFail();
         }
     }
+    {
+        StmtPtr sum = prepare(db.get(), "INSERT INTO prefs_sum(sum) VALUES(?1)");
+        if (!sum ||
+            sqlite3_bind_int64(sum.get(), 1, static_cast<sqlite3_int64>(checksum(values_))) !=
+                SQLITE_OK ||
+            sqlite3_step(sum.get()) != SQLITE_DONE)
+            return rollbackFail();
+    }
     if (!exec("COMMIT")) return rollbackFail();
+    lastSaveFailed_ = false;
+    saveError_.clear();
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Gl.h"
 #include "platform/render/MixerBackend.h"
+#include "platform/render/SaveNotice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/WindowInput.h"
@@ -162,6 +163,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     winInput.onKeyPressed = [](const std::string& key) { KeyShortcuts::press(key); };
     UiPainter painter(engine.config().assetsDir, uiFont);
     DevOverlay overlay(console);
+    SaveNotice saveNotice;
     DevOverlay::Timings timings;
 
     int exitCode = 0;
@@ -233,6 +235,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         timings.drawCalls = renderer.stats().drawCalls;
         timings.uiElements = painter.elementsPainted();
         overlay.draw(engine, timings);
+        saveNotice.draw(engine.prefs(), ImGui::GetTime());
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

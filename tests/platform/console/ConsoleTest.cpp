@@ -220,6 +220,10 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheConsoleReadsOn) {
         {"adfill interstitial on", "ads module"},
         {"adresult Finished", "ads module"},
         {"get \xff\xfe", "expected @Type"},
+        // Deep enough to overflow the stack of anything walking the value recursively.
+        {"until time.now == " + std::string(18000, '[') + std::string(18000, ']') + " 0",
+         "nested deeper than 256 levels"},
+        {"set @Gauge.marks " + std::string(300, '[') + std::string(300, ']'), "nested deeper than 256"},
     };
     for (auto& [line, fragment] : cases) {
         std::string e = err(line);

@@ -49,9 +49,19 @@ TEST_F(SceneFiles, FieldsTransformsTagsAndReferencesLoad) {
     EXPECT_EQ(errorCount(), 0u);
 }
 
+// {"objects":[{"name":"n","children":[{"name":"n","children":[...]}]}]}, `depth` objects deep.
+std::string nestedChildren(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name":"n","children":[)";
+        close += "]}";
+    }
+    return R"({"objects":[)" + open + close + "]}";
+}
+
 struct Broken {
     const char* name;
-    const char* json;
+    std::string json;
     const char* expected;
 };
 
@@ -102,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"BadPosition", R"({"objects":[{"name":"A","position":[1,2]}]})",
                "/A: position: expected an array of 3 numbers"},
         Broken{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
-        Broken{"NotObjects", R"({"objects":{}})", "\"objects\" must be an array"}),
+        Broken{"NotObjects", R"({"objects":{}})", "\"objects\" must be an array"},
+        Broken{"ChildrenTenThousandDeep", nestedChildren(10000), "nested deeper than 256 levels"},
+        Broken{"TemplateTooDeep", (R"({"objects":[],"templates":{"T":)" + std::string(300, '[') +
+                                   std::string(300, ']') + "}}"),
+               "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, LoadByNameSwapsAtTheEndOfTheFrameAndSurvivorsStay) {

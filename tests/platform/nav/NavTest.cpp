@@ -5,6 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
+
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -207,6 +211,33 @@ TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
     EXPECT_EQ(e.log().errorCount(), 0u);
 }
 
+// Offsets inside the first tile of a baked file, in Detour's own layout.
+struct FirstTile {
+    static constexpr size_t kAt = 52 + 4;  // file header, then the tile's byte count
+    explicit FirstTile(const std::vector<unsigned char>& b) { std::memcpy(&h, b.data() + kAt, sizeof h); }
+    static size_t a4(size_t x) { return (x + 3) & ~size_t(3); }
+    size_t polys() const { return kAt + a4(sizeof(dtMeshHeader)) + a4(12 * size_t(h.vertCount)); }
+    size_t details() const {
+        return polys() + a4(sizeof(dtPoly) * size_t(h.polyCount)) + a4(sizeof(dtLink) * size_t(h.maxLinkCount));
+    }
+    size_t bvNodes() const {
+        return details() + a4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+               a4(12 * size_t(h.detailVertCount)) + a4(4 * size_t(h.detailTriCount));
+    }
+    dtMeshHeader h;
+};
+
+// Changes one record of type T at `offset`, then makes the checksum match again, as a tool
+// or a careful forger would leave the file.
+template <class T, class F>
+void editSealed(std::vector<unsigned char>& v, size_t offset, F fn) {
+    T rec;
+    std::memcpy(&rec, v.data() + offset, sizeof rec);
+    fn(rec);
+    std::memcpy(v.data() + offset, &rec, sizeof rec);
+    NavMeshData::seal(v);
+}
+
 class NavFileTest : public NavTest {
 protected:
     void SetUp() override {
@@ -251,6 +282,24 @@ TEST_F(NavFileTest, BakedMeshRoundTripsAndDamageIsAnError) {
         {"newer format", [](auto& v) { v[8] = 9; }, "format 9 is not known"},
         {"flipped byte", [](auto& v) { v[v.size() / 2] ^= 0x40; }, "checksum does not match"},
         {"cut short", [](auto& v) { v.resize(v.size() - 10); }, "checksum does not match"},
+        {"triangle base near 2^31",
+         [](auto& v) { editSealed<dtPolyDetail>(v, FirstTile(v).details(), [](auto& d) { d.triBase = 0x7ffffff0u; }); },
+         "a detail mesh reaches past its tile"},
+        {"vertex base near 2^32",
+         [](auto& v) { editSealed<dtPolyDetail>(v, FirstTile(v).details(), [](auto& d) { d.vertBase = 0xfffffff0u; }); },
+         "a detail mesh reaches past its tile"},
+        {"neighbour past the last polygon",
+         [](auto& v) { editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.neis[0] = 0x7fff; }); },
+         "missing neighbour"},
+        {"two-corner polygon",
+         [](auto& v) { editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.vertCount = 2; }); },
+         "too few or too many corners"},
+        {"search tree names a missing polygon",
+         [](auto& v) {
+             const FirstTile t(v);
+             editSealed<dtBVNode>(v, t.bvNodes(), [&](auto& n) { n.i = t.h.polyCount + 5; });
+         },
+         "search tree node"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <set>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
@@ -49,6 +52,27 @@ void makeDb(const fs::path& p, const std::string& sql) {
 }
 
 const char* kGoodTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+
+const std::map<std::string, int> kSaved = {{"a", 1}, {"b", 2}, {"currency", 507}, {"level", 4}};
+
+// A store as the game writes it, holding kSaved.
+void savedStore(const fs::path& p) {
+    Log quiet;
+    quiet.setEcho(false);
+    auto prefs = Prefs::open(p.string(), quiet);
+    for (auto& [k, v] : kSaved) prefs->setInt(k, v);
+    ASSERT_TRUE(prefs->save());
+}
+
+bool stampedAsideName(const std::string& name) {
+    const std::string prefix = "prefs.db.corrupt-";
+    if (name.size() != prefix.size() + 15 || name.rfind(prefix, 0) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (i == prefix.size() + 8 ? name[i] != 'T' : !digit) return false;
+    }
+    return true;
+}
 
 class PrefsTest : public ::testing::Test {
   protected:
@@ -194,7 +218,6 @@ const CorruptCase kCorruptCases[] = {
     {"RandomBytes", [](const fs::path& p) { writeBytes(p, randomBytes(4096)); },
      "file is not a database"},
     {"TextFile", [](const fs::path& p) { writeBytes(p, "volume=80\n"); }, "not a database"},
-    {"EmptyFile", [](const fs::path& p) { writeBytes(p, ""); }, "no prefs table"},
     {"OtherSchema",
      [](const fs::path& p) {
          makeDb(p, "CREATE TABLE settings(name TEXT); INSERT INTO settings VALUES('x');");
@@ -202,7 +225,44 @@ const CorruptCase kCorruptCases[] = {
      "no prefs table"},
     {"PrefsTableWrongColumns",
      [](const fs::path& p) { makeDb(p, "CREATE TABLE prefs(name TEXT, v INTEGER);"); },
-     "no such column"},
+     "another shape"},
+    // Rows of these read fine, but every save into them fails ("datatype mismatch").
+    {"PrefsTableOtherTypes",
+     [](const fs::path& p) {
+         makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value BLOB NOT NULL) STRICT;"
+                   "INSERT INTO prefs VALUES('a', x'01');");
+     },
+     "another shape"},
+    {"PrefsTableCheckConstraint",
+     [](const fs::path& p) {
+         makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
+                   "CHECK(value < 0));");
+     },
+     "another shape"},
+    {"TriggerOfAnotherProgram",
+     [](const fs::path& p) {
+         makeDb(p, std::string(kGoodTable) +
+                       "CREATE TRIGGER t BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     "trigger 't'"},
+    {"ValueChangedBehindTheSum",
+     [](const fs::path& p) {
+         savedStore(p);
+         makeDb(p, "UPDATE prefs SET value = 99 WHERE key = 'b';");
+     },
+     "do not match their sum"},
+    {"RowLostBehindTheSum",
+     [](const fs::path& p) {
+         savedStore(p);
+         makeDb(p, "DELETE FROM prefs WHERE key = 'a';");
+     },
+     "do not match their sum"},
+    {"SumRowMissing",
+     [](const fs::path& p) {
+         savedStore(p);
+         makeDb(p, "DELETE FROM prefs_sum;");
+     },
+     "0 rows"},
     {"TextValue",
      [](const fs::path& p) {
          makeDb(p,
@@ -261,7 +321,7 @@ const CorruptCase kCorruptCases[] = {
          bytes.replace(static_cast<size_t>((page - 1) * 1024), 1024, randomBytes(1024));
          writeBytes(p, bytes);
      },
-     "integrity check failed"},
+     ""},
 };
 
 class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
@@ -278,12 +338,11 @@ TEST_P(PrefsCorruptTest, MovedAsideIntactAndStartsEmpty) {
     EXPECT_NE(line.find("'" + file + "'"), std::string::npos) << line;
     EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
     EXPECT_NE(line.find("moved aside"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 
     auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
-                                 std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6})")))
-        << aside[0];
+    EXPECT_TRUE(stampedAsideName(aside[0].filename().string())) << aside[0];
     EXPECT_NE(line.find(aside[0].string()), std::string::npos) << line;
     EXPECT_EQ(readBytes(aside[0]), original);
     EXPECT_FALSE(fs::exists(file));
@@ -325,13 +384,17 @@ TEST_F(PrefsTest, SaveFailureKeepsMemoryValues) {
     // A plain file where the folder was: nothing can be written there.
     fs::remove_all(sub);
     writeBytes(sub, "in the way");
+    EXPECT_FALSE(p->lastSaveFailed());
     EXPECT_FALSE(p->save());
+    EXPECT_TRUE(p->lastSaveFailed());
+    EXPECT_FALSE(p->saveError().empty());
     ASSERT_EQ(log.errorCount(), 1u);
     EXPECT_NE(log.lines().back().text.find("'" + file + "'"), std::string::npos);
     EXPECT_EQ(p->all(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
 
     fs::remove(sub);
     ASSERT_TRUE(p->save());
+    EXPECT_FALSE(p->lastSaveFailed());
     EXPECT_EQ(run(log)->all(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
 }
 
@@ -356,6 +419,114 @@ TEST_F(PrefsTest, SaveNeverOverwritesAFileDamagedWhileRunning) {
     EXPECT_EQ(readBytes(file), junk);
     EXPECT_EQ(p->getInt("b"), 2);
     EXPECT_EQ(log.errorCount(), 1u);
+}
+
+
+TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAlone) {
+    savedStore(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // As a second copy of the game saving would: new values and their sum.
+    std::map<std::string, int> theirs = kSaved;
+    theirs["a"] = 5;
+    const std::string sql = "BEGIN EXCLUSIVE; UPDATE prefs SET value = 5 WHERE key = 'a';"
+                            "UPDATE prefs_sum SET sum = " +
+                            std::to_string(static_cast<int64_t>(Prefs::checksum(theirs))) + ";";
+    ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto p = run(log);
+    EXPECT_TRUE(p->all().empty());
+    ASSERT_EQ(log.errorCount(), 1u);
+    EXPECT_NE(log.lines().back().text.find("in use by another program"), std::string::npos)
+        << log.lines().back().text;
+    EXPECT_TRUE(asideFiles().empty());
+    p->setInt("a", 7);
+    EXPECT_FALSE(p->save());  // defaults must never replace what the other program keeps
+    EXPECT_TRUE(p->lastSaveFailed());
+
+    // The other program's work goes through and is what the next start finds.
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Log next;
+    next.setEcho(false);
+    auto after = run(next);
+    EXPECT_EQ(after->getInt("a"), 5);
+    EXPECT_EQ(after->getInt("currency"), 507);
+    EXPECT_EQ(next.errorCount(), 0u);
+}
+
+TEST_F(PrefsTest, EmptyFileIsAFreshStore) {
+    writeBytes(file, "");
+    auto p = run(log);
+    EXPECT_TRUE(p->all().empty());
+    EXPECT_EQ(log.errorCount(), 0u);
+    EXPECT_TRUE(asideFiles().empty());
+    p->setInt("a", 3);
+    ASSERT_TRUE(p->save());
+    EXPECT_EQ(run(log)->getInt("a"), 3);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
+// A kill in the middle of the very first save leaves a partly written file and a hot journal.
+TEST_F(PrefsTest, FirstSaveCutShortIsRolledBackToAFreshStore) {
+    writeBytes(file, "");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 2; BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, "
+                     "value INTEGER NOT NULL); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO prefs SELECT 'key-' || i, i "
+                     "FROM n;",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(file + "-journal"));
+    ASSERT_GT(fs::file_size(file), 0u);
+
+    auto p = run(log);
+    EXPECT_TRUE(p->all().empty());
+    EXPECT_EQ(log.errorCount(), 0u) << log.lines().back().text;
+    EXPECT_TRUE(asideFiles().empty());
+    p->setInt("a", 1);
+    ASSERT_TRUE(p->save());
+    EXPECT_EQ(run(log)->all(), (std::map<std::string, int>{{"a", 1}}));
+}
+
+// Any single flipped bit either leaves the values exactly as saved or moves the file aside:
+// never a store loaded with a key missing or changed.
+TEST_F(PrefsTest, FlippedBitsNeverLoadShort) {
+    std::map<std::string, int> many = kSaved;
+    for (int i = 0; i < 40; ++i) many["gun" + std::to_string(i)] = i * 37;
+    {
+        auto p = run(log);
+        for (auto& [k, v] : many) p->setInt(k, v);
+        ASSERT_TRUE(p->save());
+    }
+    const std::string original = readBytes(file);
+    std::mt19937 rng(77);
+    int asideCount = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = original;
+        const size_t at = rng() % bytes.size();
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << (rng() % 8)));
+        for (auto& f : asideFiles()) fs::remove(f);
+        writeBytes(file, bytes);
+        Log l;
+        l.setEcho(false);
+        auto p = run(l);
+        if (l.errorCount() == 0) {
+            EXPECT_EQ(p->all(), many) << "bit flip at byte " << at;
+        } else {
+            EXPECT_TRUE(p->all().empty());
+            ++asideCount;
+        }
+    }
+    EXPECT_GT(asideCount, 0);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/SaveNotice.h"
+
+namespace fs = std::filesystem;
+
+namespace ct {
+namespace {
+
+TEST(SaveNotice, ShowsTheFirstFailedSaveOnceForAFewSeconds) {
+    const fs::path dir = fs::temp_directory_path() / ("ct-notice-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a plain file where the data folder should be";
+    Log log;
+    log.setEcho(false);
+    auto prefs = Prefs::open((dir / "blocker" / "data" / "prefs.sqlite3").string(), log);
+    SaveNotice notice;
+
+    EXPECT_EQ(notice.text(*prefs, 0.0), "");  // nothing failed yet
+    prefs->setInt("currency", 507);
+    ASSERT_FALSE(prefs->save());
+    const std::string first = notice.text(*prefs, 10.0);
+    EXPECT_NE(first.find("Your progress cannot be saved"), std::string::npos) << first;
+    EXPECT_NE(first.find("blocker"), std::string::npos) << first;
+    EXPECT_EQ(notice.text(*prefs, 10.0 + SaveNotice::kShownSeconds - 0.1), first);
+    EXPECT_EQ(notice.text(*prefs, 10.0 + SaveNotice::kShownSeconds + 0.1), "");
+    // Later failures in the same run do not bring it back.
+    ASSERT_FALSE(prefs->save());
+    EXPECT_EQ(notice.text(*prefs, 30.0), "");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ct
