@@ -405,8 +405,9 @@ TEST_F(DestinationPointTest, SandGoesOncePerRunOfTheProgram) {
     point("/Sand2").onCollisionEnter(touch);
     engine->frame(0.0);
     EXPECT_TRUE(exists("/Sand2"));
-    // A new gameplay scene keeps the flag: the sand stays.
+    // A new gameplay scene keeps the flag: the sand stays. Its hero is a new object.
     startHub(site("Sand1", "sand", 0));
+    touch.gameObject = &obj("/Player");
     point("/Sand1").onCollisionEnter(touch);
     engine->frame(0.0);
     EXPECT_TRUE(exists("/Sand1"));
