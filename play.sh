@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/build.sh release croaktown >&2
 args=("$@")
 if [ ${#args[@]} -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play.sh: no display here, so the game plays its headless demo (run it where there is a display for the window)" >&2
-  args=(--headless --demo)
+  echo "play.sh: no display here, so the game plays its headless demo: a bot goes through the intro and the menus and plays levels 1 to 3 (run it where there is a display for the window)" >&2
+  args=(--headless --demo --from-intro)
 fi
 exec ./build/release/src/croaktown --assets "$PWD/assets" "${args[@]}"

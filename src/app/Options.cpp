@@ -26,6 +26,8 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     app.add_flag("--demo", out.demo, "Play a short unattended demo without a window");
     app.add_option("--autoplay", out.autoplay, "Let a bot play these levels headless and print what happens")
         ->option_text("LEVELS");
+    app.add_flag("--from-intro", out.fromIntro,
+                 "With --autoplay: start at the intro and reach each level through the menus");
     app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of the window after --frames frames, then quit")
         ->option_text("FILE");
@@ -48,6 +50,10 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         }
     }
     if (out.demo && out.autoplay.empty()) out.autoplay = "1-3";
+    if (out.fromIntro && out.autoplay.empty()) {
+        std::cerr << "--from-intro: only with --autoplay LEVELS or --demo\n";
+        return 2;
+    }
     if (!out.autoplay.empty() || out.demo) out.headless = true;
     if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;
     // The bot plays on a store in memory unless told where: a demo never

@@ -15,6 +15,7 @@ struct Options {
     std::string scene;    // empty: the intro, when the game has one
     std::optional<uint64_t> seed;
     std::string autoplay;  // levels for the bot to play ("1-3"); empty: none
+    bool fromIntro = false;  // the bot comes in through the intro, the menu and the level choice
     // Window only.
     bool fullscreen = false;
     std::string screenshot;  // save a PNG after `frames` frames and quit

@@ -97,7 +97,7 @@ int Program::run() {
 
     if (!opts_.autoplay.empty()) {
         std::string why;
-        const int code = Autoplay(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why));
+        const int code = Autoplay(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
         engine.quit();
         return code;
     }

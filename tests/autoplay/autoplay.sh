@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bot plays levels 1 to 3 on a fresh data folder: each level ends complete,
-# level 4 opens and the three rewards are in the bank.
+# level 4 opens and the three rewards are in the bank. Then it plays levels 1
+# and 2 again from the intro, through the menu and the level choice.
 # usage: autoplay.sh CROAKTOWN_BINARY ASSETS_DIR
 set -uo pipefail
 bin=$1
@@ -39,3 +40,19 @@ cash=$(echo "$state" | sed -n 2p | sed 's/.*"value":\([0-9-]*\).*/\1/')
 [ "$unlocked" = "4" ] || fail "unlockedLevels is '$unlocked', not 4 ($state)"
 [ "$cash" -ge 500 ] 2>/dev/null || fail "currency is '$cash', below 100 + 200 + 200 ($state)"
 echo "PASS: unlockedLevels $unlocked, currency $cash"
+
+# Through the front door: from the intro on a fresh data folder, consent
+# given, each level reached by the menu's and the level choice's buttons.
+"$bin" --from-intro --assets "$assets" --data-dir "$dir/bad2" >/dev/null 2>&1 && fail "--from-intro without --autoplay was accepted"
+"$bin" --autoplay 1-2 --from-intro --data-dir "$dir/front" --assets "$assets" --seed 7 > "$dir/front.txt" 2>&1
+code=$?
+cat "$dir/front.txt"
+[ $code -eq 0 ] || fail "the autoplay from the intro exited with $code"
+for want in "the intro plays" "main menu" "presses Accept on the privacy question" "presses level 1" \
+            "level 1 complete" "presses Levels on the complete panel" "presses level 2" "level 2 complete"; do
+    grep -qF "$want" "$dir/front.txt" || fail "the front-door transcript has no \"$want\""
+done
+grep -q '^\[.*\] error: ' "$dir/front.txt" && fail "error lines during the front-door run"
+state=$(printf 'get pref.privacy\nget pref.entryCheck\nget pref.unlockedLevels\n' | "$bin" --headless --scene MainMenu --data-dir "$dir/front" --assets "$assets" | tr -d '\n')
+[ "$state" = '{"ok":true,"value":1}{"ok":true,"value":1}{"ok":true,"value":3}' ] || fail "after the front-door run: $state"
+echo "PASS: through the intro, the menu and the level choice"

@@ -23,11 +23,18 @@ void Autoplay::print(double levelStart, const std::string& line) {
     out_ << stamp << line << "\n";
 }
 
-int Autoplay::run(LevelRange levels) {
+int Autoplay::run(LevelRange levels, bool fromIntro) {
     int done = 0;
-    for (int level = levels.first; level <= levels.last; ++level) {
+    bool in = true;
+    if (fromIntro) {
+        const double start = engine_.time();
+        door_ = std::make_unique<FrontDoor>(engine_, [this, start](const std::string& l) { print(start, l); });
+        in = door_->throughTheIntro();
+    }
+    for (int level = levels.first; in && level <= levels.last; ++level) {
         if (!playLevel(level)) break;
         ++done;
+        if (door_ && !door_->backToTheLevels()) break;
     }
     Prefs& prefs = engine_.prefs();
     out_ << "autoplay: " << done << " of " << (levels.last - levels.first + 1) << " levels complete; unlockedLevels "
@@ -42,6 +49,22 @@ int Autoplay::run(LevelRange levels) {
     return done == levels.last - levels.first + 1 ? 0 : 1;
 }
 
+bool Autoplay::enterLevel(int level) {
+    if (door_) {
+        if (door_->openLevel(level) && GC::activeLevel == level) return true;
+        out_ << "autoplay: level " << level << " could not be reached through the level choice\n";
+        return false;
+    }
+    GC::activeLevel = level;
+    std::vector<std::string> errors;
+    if (!engine_.loadScene("GamePlay", &errors)) {
+        out_ << "autoplay: the gameplay scene does not load: " << (errors.empty() ? "?" : errors.front()) << "\n";
+        return false;
+    }
+    engine_.frame();  // the scene comes in at the end of this frame
+    return true;
+}
+
 bool Autoplay::playLevel(int level) {
     Prefs& prefs = engine_.prefs();
     // As the level choice does: an open level, chosen, then the gameplay scene.
@@ -52,13 +75,7 @@ bool Autoplay::playLevel(int level) {
     }
     const float limit = Timer::limitFor(level);
     out_ << "autoplay: level " << level << ", time limit " << limit << " s\n";
-    GC::activeLevel = level;
-    std::vector<std::string> errors;
-    if (!engine_.loadScene("GamePlay", &errors)) {
-        out_ << "autoplay: the gameplay scene does not load: " << (errors.empty() ? "?" : errors.front()) << "\n";
-        return false;
-    }
-    engine_.frame();  // the scene comes in at the end of this frame
+    if (!enterLevel(level)) return false;
     const double start = engine_.time();
     auto player = std::make_unique<AutoPlayer>([&](const std::string& l) { print(start, l); });
     int cash = prefs.getInt(GC::currency, 0);

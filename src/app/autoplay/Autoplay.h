@@ -1,5 +1,8 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
+
+#include "app/autoplay/FrontDoor.h"
 
 #include "app/autoplay/LevelRange.h"
 
@@ -14,15 +17,19 @@ class Engine;
 class Autoplay {
 public:
     Autoplay(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
-    // The process exit code: 0 when every level was completed.
-    int run(LevelRange levels);
+    // The process exit code: 0 when every level was completed. With
+    // `fromIntro` the bot starts at the intro and reaches every level through
+    // the menu and the level choice, returning there after each level.
+    int run(LevelRange levels, bool fromIntro = false);
 
 private:
     bool playLevel(int level);
+    bool enterLevel(int level);
     void print(double levelStart, const std::string& line);
 
     Engine& engine_;
     std::ostream& out_;
+    std::unique_ptr<FrontDoor> door_;  // set when the bot comes in through the intro
 };
 
 }  // namespace ct
