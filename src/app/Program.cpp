@@ -9,7 +9,7 @@
 #include <iostream>
 #include <random>
 
-#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/AutoplayRun.h"
 #include "app/modules/Modules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
@@ -97,7 +97,7 @@ int Program::run() {
 
     if (!opts_.autoplay.empty()) {
         std::string why;
-        const int code = Autoplay(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
+        const int code = AutoplayRun(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
         engine.quit();
         return code;
     }

@@ -1,10 +1,10 @@
-#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/AutoplayRun.h"
 
 #include <cstdio>
 #include <memory>
 #include <ostream>
 
-#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/LevelBot.h"
 #include "mission/GamePlayManager.h"
 #include "mission/Timer.h"
 #include "platform/core/Engine.h"
@@ -17,13 +17,13 @@ namespace ct {
 
 using GC = GameConstants;
 
-void Autoplay::print(double levelStart, const std::string& line) {
+void AutoplayRun::print(double levelStart, const std::string& line) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%7.2f] ", engine_.time() - levelStart);
     out_ << stamp << line << "\n";
 }
 
-int Autoplay::run(LevelRange levels, bool fromIntro) {
+int AutoplayRun::run(LevelRange levels, bool fromIntro) {
     int done = 0;
     bool in = true;
     if (fromIntro) {
@@ -49,7 +49,7 @@ int Autoplay::run(LevelRange levels, bool fromIntro) {
     return done == levels.last - levels.first + 1 ? 0 : 1;
 }
 
-bool Autoplay::enterLevel(int level) {
+bool AutoplayRun::enterLevel(int level) {
     if (door_) {
         if (door_->openLevel(level) && GC::activeLevel == level) return true;
         out_ << "autoplay: level " << level << " could not be reached through the level choice\n";
@@ -65,7 +65,7 @@ bool Autoplay::enterLevel(int level) {
     return true;
 }
 
-bool Autoplay::playLevel(int level) {
+bool AutoplayRun::playLevel(int level) {
     Prefs& prefs = engine_.prefs();
     // As the level choice does: an open level, chosen, then the gameplay scene.
     if (level > 1 && prefs.getInt(GC::unlockedLevels, 0) < level) {
@@ -77,7 +77,7 @@ bool Autoplay::playLevel(int level) {
     out_ << "autoplay: level " << level << ", time limit " << limit << " s\n";
     if (!enterLevel(level)) return false;
     const double start = engine_.time();
-    auto player = std::make_unique<AutoPlayer>([&](const std::string& l) { print(start, l); });
+    auto player = std::make_unique<LevelBot>([&](const std::string& l) { print(start, l); });
     int cash = prefs.getInt(GC::currency, 0);
     size_t logCursor = engine_.log().lines().size();
     double wallGuard = 0;
@@ -91,13 +91,13 @@ bool Autoplay::playLevel(int level) {
                              std::to_string(nowCash) + ")");
             cash = nowCash;
         }
-        const AutoPlayer::Outcome outcome = player->step();
+        const LevelBot::Outcome outcome = player->step();
         const double played = engine_.time() - start;
-        if (outcome == AutoPlayer::Outcome::Complete) {
+        if (outcome == LevelBot::Outcome::Complete) {
             print(start, "level " + std::to_string(level) + " complete");
             return true;
         }
-        if (outcome == AutoPlayer::Outcome::Failed) {
+        if (outcome == LevelBot::Outcome::Failed) {
             // Try again, as a player would, while there is time.
             print(start, "level " + std::to_string(level) + " failed; restarts");
             auto* gpm = engine_.findObjectOfType<GamePlayManager>();
@@ -109,7 +109,7 @@ bool Autoplay::playLevel(int level) {
             if (!pressed) return false;
             player->release();
             engine_.frame();
-            player = std::make_unique<AutoPlayer>([&](const std::string& l) { print(start, l); });
+            player = std::make_unique<LevelBot>([&](const std::string& l) { print(start, l); });
         }
         // Game time stands still on a panel; count frames too, so a stuck
         // pause cannot hang the run.

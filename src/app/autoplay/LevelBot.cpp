@@ -1,4 +1,4 @@
-#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/LevelBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +35,13 @@ float signedAngle(glm::vec2 from, glm::vec2 to) {
 }
 }  // namespace
 
-glm::vec3 AutoPlayer::heroPosition() const {
+glm::vec3 LevelBot::heroPosition() const {
     // Where the camera and the minimap follow him: on foot, or in the car he
     // drives, which carries him.
     return gpm_ && gpm_->player ? gpm_->player->transform().position() : glm::vec3(0.0f);
 }
 
-bool AutoPlayer::seeScreen() {
+bool LevelBot::seeScreen() {
     // One player per scene: the runner makes a new one after every load.
     if (!gpm_) {
         gpm_ = engine().findObjectOfType<GamePlayManager>();
@@ -51,18 +51,18 @@ bool AutoPlayer::seeScreen() {
     return gpm_ && ds_;
 }
 
-bool AutoPlayer::pressUnder(GameObject* box) {
+bool LevelBot::pressUnder(GameObject* box) {
     for (const ButtonListing& b : UiSystem::get().buttons())
         if (isUnder(&b.button->gameObject(), box)) return UiSystem::get().press(*b.button);
     return false;
 }
 
-void AutoPlayer::hold(float h, float v) {
+void LevelBot::hold(float h, float v) {
     Input::get().holdAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
     Input::get().holdAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
 }
 
-void AutoPlayer::brake(bool on) {
+void LevelBot::brake(bool on) {
     if (on == braking_) return;
     braking_ = on;
     if (on)
@@ -71,12 +71,12 @@ void AutoPlayer::brake(bool on) {
         Input::get().keyUp("space");
 }
 
-void AutoPlayer::release() {
+void LevelBot::release() {
     hold(0, 0);
     brake(false);
 }
 
-void AutoPlayer::stick(glm::vec2 dir) {
+void LevelBot::stick(glm::vec2 dir) {
     // The stick is read in the view of the hero's camera, when he has one.
     glm::vec2 fwd(0, 1), right(1, 0);
     auto* tpc = gpm_->player ? gpm_->player->getComponent<ThirdPersonController>() : nullptr;
@@ -91,7 +91,7 @@ void AutoPlayer::stick(glm::vec2 dir) {
     hold(glm::dot(dir, right), glm::dot(dir, fwd));
 }
 
-GameObject* AutoPlayer::goal(bool driving) const {
+GameObject* LevelBot::goal(bool driving) const {
     GameObject* arrowTarget = nullptr;
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
@@ -107,7 +107,7 @@ GameObject* AutoPlayer::goal(bool driving) const {
     return nullptr;
 }
 
-void AutoPlayer::walkTo(GameObject& target) {
+void LevelBot::walkTo(GameObject& target) {
     const double now = engine().time();
     const glm::vec3 me = heroPosition();
     glm::vec3 at = target.transform().position();
@@ -168,7 +168,7 @@ void AutoPlayer::walkTo(GameObject& target) {
     stick(d);
 }
 
-void AutoPlayer::drive(GameObject& car, GameObject& target) {
+void LevelBot::drive(GameObject& car, GameObject& target) {
     const double now = engine().time();
     const glm::vec3 pos = car.transform().position();
     if (lastCarAt_ >= 0 && now > lastCarAt_) {
@@ -252,7 +252,7 @@ void AutoPlayer::drive(GameObject& car, GameObject& target) {
     hold(steer, throttle);
 }
 
-AutoPlayer::Outcome AutoPlayer::step() {
+LevelBot::Outcome LevelBot::step() {
     if (!seeScreen()) return Outcome::Playing;
     const double now = engine().time();
     if (shown(gpm_->levelCompletePanel.get())) {
@@ -278,7 +278,7 @@ AutoPlayer::Outcome AutoPlayer::step() {
     if (!dialog) lastDialog_.clear();
     if (!objective) lastObjective_.clear();
     if (dialog || objective) {
-        if (mode_ != Mode::Driving && mode_ != Mode::Parked) hold(0, 0);
+        if (mode_ == Mode::OnFoot) hold(0, 0);
         if (boxSeenAt_ < 0) boxSeenAt_ = now;
         if (now - boxSeenAt_ >= kReadTime && pressUnder(dialog ? ds_->dialogBox.get() : ds_->objBox.get()))
             boxSeenAt_ = -1;
@@ -301,14 +301,14 @@ AutoPlayer::Outcome AutoPlayer::step() {
         return Outcome::Playing;
     }
     const bool driving = shown(gpm_->exitCarBtn.get());
-    if (driving && mode_ != Mode::Driving && mode_ != Mode::Parked) {
+    if (driving && mode_ == Mode::OnFoot) {
         say_("drives off");
         mode_ = Mode::Driving;
         route_.clear();
         speed_ = 0;
         lastCarAt_ = -1;
     }
-    if (!driving && (mode_ == Mode::Driving || mode_ == Mode::Parked)) mode_ = Mode::Idle;
+    if (!driving) mode_ = Mode::OnFoot;
     if (driving) {
         GameObject* car = gpm_->player ? gpm_->player->parent() : nullptr;
         if (look) goal_ = goal(true);
@@ -342,10 +342,8 @@ AutoPlayer::Outcome AutoPlayer::step() {
         hold(0, 0);
         pressUnder(gpm_->enterCarBtn.get());
         waitUntil_ = now + 2.5;
-        mode_ = Mode::Boarding;
         return Outcome::Playing;
     }
-    mode_ = Mode::Walking;
     walkTo(*target);
     if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
         traceAt_ = now;

@@ -11,12 +11,12 @@ namespace ct {
 class Engine;
 
 // Plays a range of levels from the level choice on, one after another, with
-// an AutoPlayer, and prints what happens: the game time, every dialogue line
+// a LevelBot, and prints what happens: the game time, every dialogue line
 // and objective, rewards and each level's end. A level that is not complete
 // within twice its time limit ends the run with a failure.
-class Autoplay {
+class AutoplayRun {
 public:
-    Autoplay(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    AutoplayRun(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
     // The process exit code: 0 when every level was completed. With
     // `fromIntro` the bot starts at the intro and reaches every level through
     // the menu and the level choice, returning there after each level.

@@ -21,19 +21,23 @@ class DialogScript;
 // answers only as a player can: the joystick axes, the on-screen buttons and
 // the keys. It walks over the navigation mesh, steals the car it is sent
 // for, drives it along the streets and parks it where it is asked to.
-class AutoPlayer {
+//
+// With CROAKTOWN_AUTOPLAY_TRACE set in the environment it also prints, every
+// two seconds of a walk, where the hero and his goal are, the stick and the
+// path it follows.
+class LevelBot {
 public:
     enum class Outcome { Playing, Complete, Failed };
     using Say = std::function<void(const std::string&)>;
 
-    explicit AutoPlayer(Say say) : say_(std::move(say)) {}
+    explicit LevelBot(Say say) : say_(std::move(say)) {}
     // Call after every frame.
     Outcome step();
     // Lets go of every axis and key it holds.
     void release();
 
 private:
-    enum class Mode { Idle, Walking, Boarding, Driving, Parked };
+    enum class Mode { OnFoot, Driving, Parked };
 
     bool seeScreen();
     bool pressUnder(GameObject* box);
@@ -49,7 +53,7 @@ private:
     GamePlayManager* gpm_ = nullptr;
     DialogScript* ds_ = nullptr;
     StreetMap streets_;
-    Mode mode_ = Mode::Idle;
+    Mode mode_ = Mode::OnFoot;
     std::string lastDialog_, lastObjective_;
     double boxSeenAt_ = -1;
     double waitUntil_ = 0;
