@@ -1,33 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/modules/Modules.h"
 #include "platform/core/Engine.h"
+#include "support/CityAssets.h"
 #include "state/GameConstants.h"
 
 using namespace ct;
 
 namespace {
 
-// The shipped assets: $CROAKTOWN_ASSETS, else the assets folder found
-// upwards from the working directory.
-std::string cityAssets() {
-    if (const char* a = std::getenv("CROAKTOWN_ASSETS")) return a;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::path d = fs::current_path(ec); !d.empty(); d = d.parent_path()) {
-        if (fs::exists(d / "assets" / "scenes" / "GamePlay.json", ec)) return (d / "assets").string();
-        if (d == d.root_path()) break;
-    }
-    return "assets";
-}
-
 EngineConfig cityConfig() {
     EngineConfig c;
     c.echoLog = false;
-    c.assetsDir = cityAssets();
+    c.assetsDir = bench::cityAssets();
     return c;
 }
 

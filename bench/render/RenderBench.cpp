@@ -12,6 +12,8 @@
 #include "platform/core/MeshShape.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "state/GameConstants.h"
+#include "support/CityAssets.h"
 
 namespace {
 
@@ -84,52 +86,94 @@ void buildCity(ct::Engine& e) {
     shapeOn(hero).model = MeshShape::Model::Hero;
 }
 
-// One frame of the city at 1280 x 720 in a window; on a machine without a
-// GPU that is Mesa's software rasteriser (run it under Xvfb).
-void BM_RenderFrame_City(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display: run under Xvfb");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
-    SDL_GLContext gl = win ? SDL_GL_CreateContext(win) : nullptr;
-    if (!gl) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        if (win) SDL_DestroyWindow(win);
-        SDL_Quit();
-        return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    {
-        ct::registerAll();
-        ct::EngineConfig cfg;
-        cfg.echoLog = false;
-        cfg.seed = 7;
-        ct::Engine engine(cfg);
-        buildCity(engine);
-        engine.frame();
-        ct::Renderer renderer;
-        if (!renderer.ok()) {
-            state.SkipWithError(renderer.error().c_str());
-        } else {
-            for (auto _ : state) {
-                renderer.draw(engine, 1280, 720);
-                glFinish();
-            }
-            state.counters["parts"] = renderer.stats().drawn;
-            state.counters["shapes"] = renderer.stats().shapes;
-            state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+// A 1280 x 720 window with a GL 3.3 context for the benchmark's life; on a
+// machine without a GPU that is Mesa's software rasteriser (run it under Xvfb).
+class BenchWindow {
+public:
+    explicit BenchWindow(benchmark::State& state) {
+        if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("no display: run under Xvfb");
+            return;
         }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        win_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        gl_ = win_ ? SDL_GL_CreateContext(win_) : nullptr;
+        if (!gl_) {
+            state.SkipWithError("no OpenGL 3.3 context");
+            return;
+        }
+        SDL_GL_SetSwapInterval(0);
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(win);
-    SDL_Quit();
+    ~BenchWindow() {
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (win_) SDL_DestroyWindow(win_);
+        SDL_Quit();
+    }
+    bool ok() const { return gl_ != nullptr; }
+
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+private:
+    SDL_Window* win_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+};
+
+void drawFrames(benchmark::State& state, ct::Engine& engine) {
+    ct::Renderer renderer;
+    if (!renderer.ok()) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        renderer.draw(engine, BenchWindow::kWidth, BenchWindow::kHeight);
+        glFinish();
+    }
+    state.counters["parts"] = renderer.stats().drawn;
+    state.counters["shapes"] = renderer.stats().shapes;
+    state.counters["calls"] = renderer.stats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderFrame_City)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+ct::EngineConfig benchConfig() {
+    ct::EngineConfig cfg;
+    cfg.echoLog = false;
+    cfg.seed = 7;
+    cfg.assetsDir = ct::bench::cityAssets();
+    return cfg;
+}
+
+// One frame of the GamePlay city at level 2 as the player first sees it: the
+// gameplay camera behind the hero, looking down a long street.
+void BM_RenderFrame_City(benchmark::State& state) {
+    BenchWindow window(state);
+    if (!window.ok()) return;
+    ct::registerAll();
+    ct::GameConstants::restoreProgramStart();
+    ct::GameConstants::activeLevel = 2;
+    ct::Engine engine(benchConfig());
+    if (!engine.loadScene("GamePlay")) {
+        state.SkipWithError("GamePlay does not load");
+        return;
+    }
+    engine.runFrames(120);
+    drawFrames(state, engine);
+}
+BENCHMARK(BM_RenderFrame_City)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A denser made-up city: 400 buildings, 120 cars and 200 people.
+void BM_RenderFrame_Crowd(benchmark::State& state) {
+    BenchWindow window(state);
+    if (!window.ok()) return;
+    ct::registerAll();
+    ct::Engine engine(benchConfig());
+    buildCity(engine);
+    engine.frame();
+    drawFrames(state, engine);
+}
+BENCHMARK(BM_RenderFrame_Crowd)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/anim/LineRenderer.h"
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
 
 namespace ct {
@@ -13,6 +14,10 @@ void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
     t.method("positionCount", &LineRenderer::positionCount);
     t.method("setPositionCount", &LineRenderer::setPositionCount);
 }
+
+void LineRenderer::onEnable() { ActiveSet<LineRenderer>::of(engine()).add(*this); }
+
+void LineRenderer::onDisable() { ActiveSet<LineRenderer>::of(engine()).remove(*this); }
 
 void LineRenderer::setPositionCount(int n) { positions.resize(static_cast<size_t>(n < 0 ? 0 : n), glm::vec3(0.0f)); }
 

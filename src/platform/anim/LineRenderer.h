@@ -8,11 +8,16 @@
 
 namespace ct {
 
-// A line through a few points (a tracer, a laser): shown while enabled.
+// A line through a few points (a tracer, a laser): shown while enabled, as a
+// flat band turned to the camera, `startWidth` wide at its first point and
+// `endWidth` at its last, in `color` (its alpha shows what lies behind).
 // Points are world positions, or local to the object when `useWorldSpace` is off.
 class LineRenderer : public Component {
 public:
     static void reflect(TypeBuilder<LineRenderer>& t);
+
+    void onEnable() override;
+    void onDisable() override;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     void setPositionCount(int n);

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -186,6 +187,10 @@ void FieldTraits<MeshShape::Pattern>::load(MeshShape::Pattern& v, const Json& j,
     loadWord(v, j, kPatternNames);
 }
 
+void MeshShape::onEnable() { ActiveSet<MeshShape>::of(engine()).add(*this); }
+
+void MeshShape::onDisable() { ActiveSet<MeshShape>::of(engine()).remove(*this); }
+
 void MeshShape::start() {
     lastPosition_ = transform().position();
     const glm::vec3 f = transform().forward();
@@ -252,13 +257,39 @@ const std::vector<MeshShape::Part>& MeshShape::cachedParts() const {
         cache_ = parts();
         cacheKey_ = k;
         cached_ = true;
+        ++partsVersion_;
     }
     return cache_;
 }
 
+const std::vector<MeshShape::WorldPart>& MeshShape::worldParts() const {
+    const std::vector<Part>& local = cachedParts();
+    const unsigned tv = transform().version();
+    if (worldCached_ && tv == worldTransform_ && partsVersion_ == worldParts_) return world_;
+    worldCached_ = true;
+    worldTransform_ = tv;
+    worldParts_ = partsVersion_;
+    movedFrame_ = engine().frameCount();
+    const glm::mat4 toWorld = transform().localToWorld();
+    const glm::vec3 scale = glm::abs(transform().lossyScale());
+    world_.resize(local.size());
+    for (size_t i = 0; i < local.size(); ++i) {
+        WorldPart& w = world_[i];
+        w.part = local[i];
+        w.size = local[i].size * scale;
+        w.model = toWorld * local[i].local;
+        const glm::mat3 m3(w.model);
+        w.normal = glm::transpose(glm::inverse(m3));
+        w.centre = glm::vec3(w.model[3]);
+        w.radius = 0.5f * glm::length(glm::vec3(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])));
+        w.mirrored = glm::determinant(m3) < 0.0f;
+    }
+    return world_;
+}
+
 void MeshShape::bounds(glm::vec3& center, glm::vec3& extents) const {
     glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const Part& p : parts())
+    for (const Part& p : cachedParts())
         for (int i = 0; i < 8; ++i) {
             glm::vec3 c((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
             glm::vec3 w = glm::vec3(p.local * glm::vec4(c, 1.0f));

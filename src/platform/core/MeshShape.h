@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
 
     static void reflect(TypeBuilder<MeshShape>& t);
 
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void lateUpdate() override;
 
@@ -57,6 +60,22 @@ public:
     const std::vector<Part>& cachedParts() const;
     // Box around every part in object space: centre and half size.
     void bounds(glm::vec3& center, glm::vec3& extents) const;
+
+    // A part placed in the world.
+    struct WorldPart {
+        Part part;
+        glm::vec3 size{1.0f};    // metres along the part's axes in the world, for patterns
+        glm::mat4 model{1.0f};   // unit primitive -> world
+        glm::mat3 normal{1.0f};  // for normals: inverse transpose of the model's turn and scale
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;     // of a sphere round the part
+        bool mirrored = false;   // turned inside out by a negative scale
+    };
+    // The parts in the world, rebuilt only when the object (or a parent)
+    // moved or the shape changed since the last call.
+    const std::vector<WorldPart>& worldParts() const;
+    // The engine frame in which worldParts() last had to be rebuilt.
+    uint64_t lastMovedFrame() const { return movedFrame_; }
 
     static const char* primitiveName(Primitive p);
     static const char* modelName(Model m);
@@ -77,6 +96,11 @@ private:
     mutable std::vector<Part> cache_;
     mutable Key cacheKey_{};
     mutable bool cached_ = false;
+    mutable unsigned partsVersion_ = 0;  // bumped with every rebuild of cache_
+    mutable std::vector<WorldPart> world_;
+    mutable unsigned worldTransform_ = 0, worldParts_ = 0;
+    mutable bool worldCached_ = false;
+    mutable uint64_t movedFrame_ = 0;
     glm::vec3 lastPosition_{0.0f};
     float lastYaw_ = 0.0f;
     bool tracked_ = false;

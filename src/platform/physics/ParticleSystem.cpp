@@ -1,7 +1,9 @@
 #include "platform/physics/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ParticleCollisionListener.h"
@@ -40,6 +42,9 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
         .field("bounce", &ParticleSystem::bounce)
         .field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
         .field("color", &ParticleSystem::color)
+        .field("endTint", &ParticleSystem::endTint)
+        .field("endScale", &ParticleSystem::endScale)
+        .field("additive", &ParticleSystem::additive)
         .method("play", &ParticleSystem::play)
         .method("stop", &ParticleSystem::stop)
         .method("clear", &ParticleSystem::clear)
@@ -48,6 +53,20 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
 
 void ParticleSystem::awake() {
     if (playOnAwake) play();
+}
+
+void ParticleSystem::onEnable() { ActiveSet<ParticleSystem>::of(engine()).add(*this); }
+
+void ParticleSystem::onDisable() { ActiveSet<ParticleSystem>::of(engine()).remove(*this); }
+
+glm::vec4 ParticleSystem::colorOf(const Particle& p) const {
+    const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    return color * glm::mix(glm::vec4(1.0f), endTint, t);
+}
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    return p.size * glm::mix(1.0f, endScale, t);
 }
 
 void ParticleSystem::play() {

@@ -33,7 +33,13 @@ public:
     int collidesWith = ~0;       // layer mask
     float bounce = 1.0f;         // share of speed kept off a surface
     float lifetimeLoss = 0.0f;   // share of lifetime lost per collision
+    // Look in the window: a soft round spot facing the camera, `color` at
+    // birth turning to `color` times `endTint` at death (by default it fades
+    // out), its size going from `startSize` to `startSize` times `endScale`.
     glm::vec4 color{1.0f};
+    glm::vec4 endTint{1.0f, 1.0f, 1.0f, 0.0f};
+    float endScale = 1.0f;
+    bool additive = false;  // adds light to what lies behind (flashes, sparks)
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
 
@@ -45,12 +51,17 @@ public:
     bool isPlaying() const { return playing_; }
     int particleCount() const { return int(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // The colour and size of a particle at its age.
+    glm::vec4 colorOf(const Particle& p) const;
+    float sizeOf(const Particle& p) const;
     // Adds `count` particles now, whatever the rate.
     void emit(int count);
     // Advances the particles by `dt` seconds (each frame does this by itself).
     void simulate(float dt);
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
 private:

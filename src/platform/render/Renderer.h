@@ -11,8 +11,8 @@ class Engine;
 class Camera;
 
 // Draws the scene's shapes through the active camera: one sun with ambient
-// light, shadows from it and fog toward the distance. Needs a current GL 3.3
-// context for its whole life.
+// light, shadows from it and fog toward the distance; then particles and
+// lines. Needs a current GL 3.3 context for its whole life.
 class Renderer {
 public:
     Renderer();
@@ -32,6 +32,8 @@ public:
         int shapes = 0;     // shapes in the scene
         int drawn = 0;      // parts that passed the view test
         int drawCalls = 0;  // including the shadow pass
+        int particles = 0;
+        int lines = 0;
     };
     const Stats& stats() const { return stats_; }
 

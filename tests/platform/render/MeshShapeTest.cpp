@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/MeshShape.h"
 #include "support/EngineFixture.h"
 
@@ -137,6 +138,75 @@ TEST_F(MeshShapeTest, CarWheelsRollWithTheCarAndSteerIntoTurns) {
     t.setPosition(t.position() + t.forward() * 0.5f);
     engine->frame();
     EXPECT_EQ(shape().wheelSpin, spin1);
+}
+
+}  // namespace ct::test
+
+namespace ct::test {
+
+namespace {
+
+bool listed(Engine& e, const std::string& path) {
+    GameObject* o = e.find(path);
+    return o && ActiveSet<MeshShape>::of(e).contains(*o->getComponent<MeshShape>());
+}
+
+}  // namespace
+
+TEST_F(MeshShapeTest, TheWindowsListHoldsExactlyTheShapesOnShow) {
+    loadScene(R"({"name": "T", "objects": [
+        {"name": "Street", "children": [
+            {"name": "A", "components": [{"type": "MeshShape"}]},
+            {"name": "B", "components": [{"type": "MeshShape"}], "children": [
+                {"name": "C", "components": [{"type": "MeshShape"}]}]}]},
+        {"name": "Off", "components": [{"type": "MeshShape", "enabled": false}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "MeshShape"}]}]})");
+    auto& set = ActiveSet<MeshShape>::of(*engine);
+    EXPECT_EQ(set.size(), 3u);
+    for (const char* p : {"/Street/A", "/Street/B", "/Street/B/C"}) EXPECT_TRUE(listed(*engine, p)) << p;
+    EXPECT_FALSE(listed(*engine, "/Off"));
+    EXPECT_FALSE(listed(*engine, "/Hidden"));
+
+    obj("/Street").setActive(false);
+    EXPECT_EQ(set.size(), 0u);
+    obj("/Street/B").setActive(false);
+    obj("/Street").setActive(true);
+    EXPECT_EQ(set.size(), 1u);
+    EXPECT_TRUE(listed(*engine, "/Street/A"));
+    obj("/Street/B").setActive(true);
+    EXPECT_EQ(set.size(), 3u);
+
+    obj("/Off").getComponent<MeshShape>()->setEnabled(true);
+    obj("/Hidden").setActive(true);
+    obj("/Street/A").getComponent<MeshShape>()->setEnabled(false);
+    EXPECT_EQ(set.size(), 4u);
+    EXPECT_FALSE(listed(*engine, "/Street/A"));
+
+    engine->destroy(&obj("/Street/B"));
+    engine->frame();
+    EXPECT_EQ(set.size(), 2u);
+    for (MeshShape* s : set.items()) EXPECT_TRUE(s->alive() && s->gameObject().activeInHierarchy());
+
+    // A new scene takes every shape of the old one off the list.
+    loadScene(oneShape(""));
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set.items()[0], &shape());
+}
+
+TEST_F(MeshShapeTest, WorldPartsFollowTheObjectAndItsParent) {
+    loadScene(R"({"name": "T", "objects": [{"name": "Base", "position": [10, 0, 0], "children": [
+        {"name": "Thing", "position": [0, 2, 0], "components": [{"type": "MeshShape", "size": [2, 1, 1]}]}]}]})");
+    const MeshShape& s = *obj("/Base/Thing").getComponent<MeshShape>();
+    ASSERT_EQ(s.worldParts().size(), 1u);
+    EXPECT_EQ(s.worldParts()[0].centre, glm::vec3(10, 2, 0));
+    EXPECT_NEAR(s.worldParts()[0].radius, 0.5f * std::sqrt(6.0f), 1e-5f);
+    obj("/Base").transform().setPosition({0, 0, 5});
+    EXPECT_EQ(s.worldParts()[0].centre, glm::vec3(0, 2, 5));
+    obj("/Base").transform().setLocalScale({-1, 1, 1});
+    EXPECT_TRUE(s.worldParts()[0].mirrored);
+    EXPECT_EQ(s.worldParts()[0].size, glm::vec3(2, 1, 1));
+    obj("/Base/Thing").getComponent<MeshShape>()->size = {4, 1, 1};
+    EXPECT_EQ(s.worldParts()[0].size, glm::vec3(4, 1, 1));
 }
 
 }  // namespace ct::test

@@ -243,6 +243,47 @@ TEST_F(WindowTest, FogHidesWhatLiesBeyondItsEnd) {
     EXPECT_TRUE(greenish(centre(40)));
 }
 
+TEST_F(WindowTest, ParticlesAndLinesShowWhereTheyLie) {
+    // Particles hold still 6 m ahead and 1.5 m to the left; a green band runs
+    // up from 0.5 m to 1.5 m, 1 m to the right; a second burst sits behind a
+    // grey wall. 1 m at 6 m is 104 pixels.
+    const std::string burst = R"("startSpeed": 0, "startSize": 1, "emissionRate": 300, "duration": 0.01,
+                                 "looping": false, "startLifetime": )";
+    auto shoot = [&](const std::string& lifetime) {
+        restart();
+        return render(sceneWith(R"({"name": "Burst", "position": [-1.5, 1, 6], "components": [
+            {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" + burst + lifetime + R"(}]},
+            {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[1, 0.5, 6], [1, 1.5, 6]],
+                "startWidth": 0.2, "endWidth": 0.2, "color": [0.1, 1, 0.1, 1]}]},
+            {"name": "Wall", "position": [0, -1.5, 5], "scale": [6, 2, 0.2], "components": [
+                {"type": "MeshShape", "color": [0.5, 0.5, 0.5, 1]}]},
+            {"name": "Hidden", "position": [0, -1.5, 8], "components": [
+                {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" + burst + lifetime + "}]}"), 8);
+    };
+    Shot s = shoot("50");
+    ASSERT_FALSE(s.rgb.empty());
+    const auto rgb = [&](int x, int y) {
+        const glm::ivec3 c = s.at(x, y);
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    };
+    EXPECT_TRUE(reddish(s.at(484, 360))) << rgb(484, 360);
+    EXPECT_FALSE(reddish(s.at(484 + 80, 360))) << rgb(484 + 80, 360);
+    EXPECT_TRUE(greenish(s.at(744, 360))) << rgb(744, 360);
+    EXPECT_TRUE(greenish(s.at(744, 360 - 40))) << rgb(744, 360 - 40);
+    EXPECT_FALSE(greenish(s.at(744 + 30, 360))) << rgb(744 + 30, 360);
+    EXPECT_FALSE(greenish(s.at(744, 360 - 80))) << rgb(744, 360 - 80);  // past its end
+    // The wall hides the burst behind it.
+    EXPECT_FALSE(reddish(s.at(640, 360 + 260))) << rgb(640, 360 + 260);
+
+    EXPECT_GT(s.at(484, 360).r, 200);
+
+    // Particles fade out over their life: 8 frames into 9 the spots barely show.
+    Shot faded = shoot("0.15");
+    ASSERT_FALSE(faded.rgb.empty());
+    EXPECT_LT(faded.at(484, 360).r, 150);
+    EXPECT_GT(faded.at(484, 360).b, 120);  // mostly the sky
+}
+
 TEST_F(WindowTest, HudIsDrawnOverTheSceneAndKeepsItsAnchorsOnResize) {
     // A green square pinned to the top right corner, a dark panel with white
     // text at the bottom left.
