@@ -1,7 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/modules/Modules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/CityAssets.h"
 #include "state/GameConstants.h"
 
@@ -47,5 +54,100 @@ void BM_GamePlayLoad_City(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GamePlayLoad_City)->Unit(benchmark::kMillisecond);
+
+// The GamePlay scene with `count` copies of its first traffic car spread
+// evenly over the traffic loops, each facing along its loop.
+Json withTraffic(const Json& scene, int count) {
+    Json doc = scene;
+    auto child = [](Json& parent, const std::string& name) -> Json* {
+        for (Json& c : parent["children"])
+            if (c.value("name", "") == name) return &c;
+        return nullptr;
+    };
+    auto root = [&](const std::string& name) -> Json* {
+        for (Json& o : doc["objects"])
+            if (o.value("name", "") == name) return &o;
+        return nullptr;
+    };
+    Json* traffic = root("Traffic");
+    Json* city = root("City");
+    Json* loops = city ? child(*city, "TrafficLoops") : nullptr;
+    Json* model = traffic ? child(*traffic, "Car1") : nullptr;
+    if (!loops || !model) return Json();
+    struct Loop {
+        std::string name;
+        std::vector<glm::vec3> points;
+        float length = 0;
+    };
+    std::vector<Loop> all;
+    float total = 0;
+    for (Json& l : (*loops)["children"]) {
+        Loop loop{l.value("name", ""), {}, 0};
+        for (Json& w : l["children"]) loop.points.push_back({w["position"][0], w["position"][1], w["position"][2]});
+        for (size_t i = 0; i < loop.points.size(); ++i)
+            loop.length += glm::distance(loop.points[i], loop.points[(i + 1) % loop.points.size()]);
+        total += loop.length;
+        all.push_back(loop);
+    }
+    Json cars = Json::array();
+    for (int k = 0; k < count; ++k) {
+        // The car's place along all loops laid end to end, then along its loop.
+        float d = (float(k) + 0.5f) * total / float(count);
+        size_t li = 0;
+        while (li + 1 < all.size() && d > all[li].length) d -= all[li++].length;
+        const Loop& loop = all[li];
+        glm::vec3 a = loop.points[0], b = loop.points[0];
+        for (size_t i = 0; i < loop.points.size(); ++i) {
+            a = loop.points[i];
+            b = loop.points[(i + 1) % loop.points.size()];
+            float seg = glm::distance(a, b);
+            if (d <= seg) break;
+            d -= seg;
+        }
+        glm::vec3 dir = glm::normalize(b - a);
+        glm::vec3 at = a + dir * d;
+        std::string name = "Bench" + std::to_string(k);
+        Json car = *model;
+        car["name"] = name;
+        car["position"] = {at.x, at.y, at.z};
+        car["rotation"] = {0.0f, std::atan2(dir.x, dir.z) * 57.29578f, 0.0f};
+        for (Json& c : car["components"]) {
+            if (c.value("type", "") == "SplineFollower") c["path"] = "/City/TrafficLoops/" + loop.name;
+            if (c.value("type", "") == "CarController") {
+                Json wheels = Json::array();
+                for (const char* w : {"FL", "FR", "RL", "RR"}) wheels.push_back("/Traffic/" + name + "/" + w);
+                c["wheels"] = wheels;
+            }
+        }
+        cars.push_back(car);
+    }
+    for (Json& c : cars) (*traffic)["children"].push_back(c);
+    return doc;
+}
+
+// Frame cost as traffic grows: `perCar` is the frame's time shared out over
+// the added cars, which stays flat when each car costs the same however many
+// drive near it.
+void BM_TrafficScaling(benchmark::State& state) {
+    registerAll();
+    GameConstants::restoreProgramStart();
+    GameConstants::activeLevel = 2;
+    Engine e(cityConfig());
+    const std::string file = e.config().assetsDir + "/scenes/GamePlay.json";
+    std::ifstream in(file);
+    Json scene = Json::parse(in, nullptr, false);
+    const int count = int(state.range(0));
+    Json doc = scene.is_discarded() ? Json() : withTraffic(scene, count);
+    if (doc.is_null() || !e.loadSceneJson("GamePlay", doc, file)) {
+        state.SkipWithError("GamePlay with traffic does not load");
+        return;
+    }
+    e.runFrames(120);
+    for (auto _ : state) e.frame();
+    state.counters["contacts"] = double(PhysicsWorld::get().contactCount());
+    state.counters["perCar"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrafficScaling)->Arg(20)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

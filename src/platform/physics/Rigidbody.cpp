@@ -3,17 +3,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace ct {
 
 Rigidbody::Detail::Detail() = default;
 Rigidbody::Detail::~Detail() = default;
-
-namespace {
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 Rigidbody::~Rigidbody() {
     if (detail_.world) detail_.world->removeBody(*this, false, true);
@@ -144,8 +140,7 @@ glm::vec3 Rigidbody::position() const {
 
 glm::quat Rigidbody::rotation() const {
     if (btRigidBody* b = live()) {
-        btQuaternion q = b->getWorldTransform().getRotation();
-        return {q.w(), q.x(), q.y(), q.z()};
+        return gl(b->getWorldTransform().getRotation());
     }
     return transform().rotation();
 }

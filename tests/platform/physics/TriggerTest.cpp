@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -125,6 +126,51 @@ TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
         step(2);
         EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover"), c.inside ? 1 : 0);
         EXPECT_EQ(v.getComponent<ContactLog>()->count("stay:Mover"), c.inside ? 1 : 0);
+    }
+}
+
+// Volumes against capsules and against bodies made of several parts (one
+// part offset from the body's centre), in a turned volume: inside, grazing, clear.
+TEST_F(TriggerTest, OverlapOfCapsulesAndBodiesOfSeveralParts) {
+    // The volume is a 2 m cube turned 45 degrees about Y: its corner reaches x = 1.414.
+    struct Case {
+        const char* what;
+        bool capsule;  // else a body of two boxes, the second 1 m above the first
+        glm::vec3 at;
+        bool inside;
+    } cases[] = {
+        {"standing capsule over the corner", true, {1.6f, 0, 0}, true},
+        {"standing capsule clear of the corner", true, {1.75f, 0, 0}, false},
+        {"capsule's foot in the top", true, {0, 1.8f, 0}, true},
+        {"capsule clear above the top", true, {0, 2.1f, 0}, false},
+        {"lower part in the corner", false, {1.6f, 0, 0}, true},
+        {"lower part clear of the corner", false, {1.7f, 0, 0}, false},
+        {"only the upper part inside", false, {0, -1.4f, 0}, true},
+        {"both parts clear below", false, {0, -2.3f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->emptyScene();
+        GameObject& v = volume();
+        v.transform().setEulerAngles({0, 45, 0});
+        GameObject& m = engine->createObject("Mover");
+        m.transform().setPosition(c.at);
+        m.addComponent<Rigidbody>().isKinematic = true;
+        if (c.capsule) {
+            auto& cap = m.addComponent<CapsuleCollider>();
+            cap.radius = 0.25f;
+            cap.height = 1.8f;  // reaches 0.9 m above and below its centre
+        } else {
+            m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+            GameObject& top = engine->createObject("Top", &m);
+            top.transform().setLocalPosition({0, 1, 0});
+            top.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        }
+        step(2);
+        EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover") + v.getComponent<ContactLog>()->count("enter:Top"),
+                  c.inside ? 1 : 0)
+            << v.getComponent<ContactLog>()->joined();
+        EXPECT_EQ(v.getComponent<ContactLog>()->events.size(), c.inside ? 2u : 0u);
     }
 }
 

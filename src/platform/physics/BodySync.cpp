@@ -1,0 +1,392 @@
+#include "platform/physics/BodySync.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderTable.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ct {
+
+namespace {
+
+struct WorldPose {
+    glm::vec3 pos;
+    glm::quat rot;
+};
+
+WorldPose objectPose(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// Pose of a collider's shape: its object's pose moved by the scaled centre.
+WorldPose shapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    glm::quat r = t.rotation();
+    return {t.position() + r * (c.center * t.lossyScale()), r};
+}
+
+btTransform toBt(const WorldPose& p) { return bt(p.rot, p.pos); }
+
+float dampingFor(float drag, float dt) {
+    if (drag <= 0.0f) return 0.0f;
+    // Bullet scales velocity by (1 - d)^dt; mainstream drag by 1 / (1 + drag dt).
+    float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+bool shapeOutdated(const Collider& c) {
+    const auto& d = c.detail();
+    return d.key != c.shapeKey() || d.keyCenter != c.center || d.keyTrigger != c.isTrigger;
+}
+
+}  // namespace
+
+BodySync::BodySync(btDiscreteDynamicsWorld& world, const ColliderTable& table)
+    : world_(world), table_(table), stepLength_(Engine::kFixedStep) {}
+
+Rigidbody* BodySync::nearestBody(Collider& c) {
+    for (GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (auto* rb = o->getComponent<Rigidbody>()) return rb;
+    return nullptr;
+}
+
+// ---- colliders ---------------------------------------------------------------
+
+void BodySync::makeOwnObject(Collider& c, Rigidbody* triggerBody) {
+    auto& d = c.detail();
+    const Transform& t = c.transform();
+    d.scale = glm::abs(t.lossyScale());
+    d.shape = c.makeShape(d.scale);
+    d.triggerBody = triggerBody;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(d.shape.get());
+    obj->setUserPointer(&c);
+    obj->setUserIndex(ColliderTable::kColliderObject);
+    int flags = 0;
+    if (d.keyTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= triggerBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    obj->setCollisionFlags(flags);
+    WorldPose p = shapePose(c);
+    d.pos = p.pos;
+    d.rot = p.rot;
+    obj->setWorldTransform(toBt(p));
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    world_.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Moving volumes stay awake; statics sleep and are refreshed by hand when moved.
+    obj->forceActivationState(triggerBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    d.object = std::move(obj);
+    d.version = t.version();
+    own_.push_back(&c);
+    if (triggerBody) triggerBody->detail().triggers.push_back(&c);
+}
+
+void BodySync::flushPending() {
+    if (pending_.empty()) return;
+    auto list = std::move(pending_);
+    pending_.clear();
+    for (auto [id, c] : list)
+        if (table_.lookup(id) == c && !c->detail().placed) place(*c);
+}
+
+void BodySync::unplace(Collider& c) {
+    auto& d = c.detail();
+    d.placed = false;
+    if (d.body) {
+        auto& v = d.body->detail().colliders;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        Rigidbody* rb = d.body;
+        d.body = nullptr;
+        d.childIndex = -1;
+        rebuildShape(*rb);
+    }
+    if (d.object) {
+        world_.removeCollisionObject(d.object.get());
+        d.object.reset();
+        own_.erase(std::remove(own_.begin(), own_.end(), &c), own_.end());
+    }
+    if (d.triggerBody) {
+        auto& v = d.triggerBody->detail().triggers;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        d.triggerBody = nullptr;
+    }
+    d.shape.reset();
+}
+
+void BodySync::place(Collider& c, bool rebuild) {
+    auto& d = c.detail();
+    d.placed = true;
+    d.keyTrigger = c.isTrigger;
+    d.key = c.shapeKey();
+    d.keyCenter = c.center;
+    Rigidbody* rb = nearestBody(c);
+    if (rb && !rb->inWorld()) rb = nullptr;
+    if (rb && !d.keyTrigger) {
+        d.scale = glm::abs(c.transform().lossyScale());
+        d.shape = c.makeShape(d.scale);
+        d.body = rb;
+        rb->detail().colliders.push_back(&c);
+        if (rebuild) rebuildShape(*rb);
+    } else {
+        makeOwnObject(c, rb);
+    }
+}
+
+// ---- bodies ------------------------------------------------------------------
+
+void BodySync::addBody(Rigidbody& rb) {
+    auto& bd = rb.detail();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &empty_);
+    bd.body = std::make_unique<btRigidBody>(info);
+    bd.body->setUserPointer(&rb);
+    bd.body->setUserIndex(ColliderTable::kBodyObject);
+    bd.body->setWorldTransform(toBt(objectPose(rb.transform())));
+    bd.body->setInterpolationWorldTransform(bd.body->getWorldTransform());
+    bd.version = rb.transform().version();
+    bd.applied = false;
+    bodies_.push_back(&rb);
+    // Solid colliders already in the world that belong to this body move into it.
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>()) {
+        if (c->detail().world != bd.world || !c->detail().placed || nearestBody(*c) != &rb) continue;
+        unplace(*c);
+        place(*c, false);
+    }
+    rebuildShape(rb);
+}
+
+void BodySync::dropBody(Rigidbody& rb) {
+    auto& bd = rb.detail();
+    if (bd.body->isInWorld()) world_.removeRigidBody(bd.body.get());
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+}
+
+glm::vec3 BodySync::localPoseIn(const Rigidbody& rb, const Collider& c, glm::quat& rotOut) const {
+    const Transform& t = rb.transform();
+    glm::quat inv = glm::inverse(t.rotation());
+    WorldPose p = shapePose(c);
+    rotOut = inv * p.rot;
+    return inv * (p.pos - t.position());
+}
+
+void BodySync::rebuildShape(Rigidbody& rb) {
+    auto& bd = rb.detail();
+    if (!bd.body) return;
+    if (bd.body->isInWorld()) world_.removeRigidBody(bd.body.get());
+    auto old = std::move(bd.compound);  // kept until the body lets go of it
+    btCollisionShape* shape = &empty_;
+    if (bd.colliders.size() == 1 && &bd.colliders[0]->gameObject() == &rb.gameObject() &&
+        bd.colliders[0]->center == glm::vec3(0.0f)) {
+        shape = bd.colliders[0]->detail().shape.get();
+        bd.colliders[0]->detail().childIndex = 0;
+        bd.colliders[0]->detail().version = rb.transform().version();
+    } else if (!bd.colliders.empty()) {
+        bd.compound = std::make_unique<btCompoundShape>(true, int(bd.colliders.size()));
+        for (size_t i = 0; i < bd.colliders.size(); ++i) {
+            Collider* c = bd.colliders[i];
+            glm::quat r;
+            glm::vec3 p = localPoseIn(rb, *c, r);
+            bd.compound->addChildShape(bt(r, p), c->detail().shape.get());
+            c->detail().childIndex = int(i);
+            c->detail().version = c->transform().version();
+        }
+        shape = bd.compound.get();
+    }
+    bd.body->setCollisionShape(shape);
+    bd.applied = false;
+    applySettings(rb, false);
+    world_.addRigidBody(bd.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!rb.isKinematic) bd.body->activate(true);
+}
+
+void BodySync::applySettings(Rigidbody& rb, bool readd) {
+    auto& bd = rb.detail();
+    btRigidBody* b = bd.body.get();
+    if (!b) return;
+    bool kinematicChanged = !bd.applied || bd.appliedKinematic != rb.isKinematic;
+    bool massChanged = kinematicChanged || bd.appliedMass != rb.mass;
+    if (kinematicChanged && readd && b->isInWorld()) {
+        // The pair filter depends on it, so the body rejoins the broadphase.
+        world_.removeRigidBody(b);
+        applySettings(rb, false);
+        world_.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (!rb.isKinematic) b->activate(true);
+        return;
+    }
+    if (massChanged) {
+        if (rb.isKinematic) {
+            b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b->setMassProps(0, btVector3(0, 0, 0));
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+            b->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            float m = std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);
+            btCollisionShape* s = b->getCollisionShape();
+            if (s && s != &empty_) s->calculateLocalInertia(m, inertia);
+            b->setMassProps(m, inertia);
+            if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+            b->activate(true);
+            // Fast bodies (missiles) sweep a sphere so they don't tunnel.
+            btVector3 lo, hi;
+            if (s && s != &empty_) {
+                s->getAabb(btTransform::getIdentity(), lo, hi);
+                btVector3 e = (hi - lo) * 0.5f;
+                float r = std::max(0.01f, std::min(e.x(), std::min(e.y(), e.z())));
+                b->setCcdMotionThreshold(r);
+                b->setCcdSweptSphereRadius(r * 0.8f);
+            }
+        }
+        b->updateInertiaTensor();
+        bd.appliedKinematic = rb.isKinematic;
+        bd.appliedMass = rb.mass;
+    }
+    if (!bd.applied || bd.appliedGravity != rb.useGravity || kinematicChanged) {
+        if (rb.useGravity) {
+            b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            b->setGravity(world_.getGravity());
+        } else {
+            b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            b->setGravity(btVector3(0, 0, 0));
+        }
+        bd.appliedGravity = rb.useGravity;
+    }
+    if (!bd.applied || bd.appliedDrag != rb.drag || bd.appliedAngularDrag != rb.angularDrag) {
+        b->setDamping(dampingFor(rb.drag, stepLength_), dampingFor(rb.angularDrag, stepLength_));
+        bd.appliedDrag = rb.drag;
+        bd.appliedAngularDrag = rb.angularDrag;
+    }
+    if (!bd.applied || bd.appliedConstraints != rb.constraints || bd.appliedFreeze != rb.freezeRotation) {
+        int k = rb.constraints;
+        b->setLinearFactor(btVector3(k & Rigidbody::kFreezePositionX ? 0 : 1, k & Rigidbody::kFreezePositionY ? 0 : 1,
+                                     k & Rigidbody::kFreezePositionZ ? 0 : 1));
+        if (rb.freezeRotation) k |= Rigidbody::kFreezeRotationAll;
+        b->setAngularFactor(btVector3(k & Rigidbody::kFreezeRotationX ? 0 : 1, k & Rigidbody::kFreezeRotationY ? 0 : 1,
+                                      k & Rigidbody::kFreezeRotationZ ? 0 : 1));
+        bd.appliedConstraints = rb.constraints;
+        bd.appliedFreeze = rb.freezeRotation;
+    }
+    bd.applied = true;
+}
+
+void BodySync::setStepLength(float dt) {
+    if (dt == stepLength_) return;
+    stepLength_ = dt;
+    for (Rigidbody* rb : bodies_) rb->detail().appliedDrag = -1;
+}
+
+void BodySync::setGravity(const glm::vec3& g) {
+    world_.setGravity(bt(g));
+    for (Rigidbody* rb : bodies_)
+        if (rb->useGravity) rb->detail().body->setGravity(bt(g));
+}
+
+void BodySync::takeTransform(Rigidbody& rb) {
+    auto& bd = rb.detail();
+    const Transform& t = rb.transform();
+    if (t.version() == bd.version) return;
+    btRigidBody* b = bd.body.get();
+    b->setWorldTransform(toBt(objectPose(t)));
+    if (!rb.isKinematic) {
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->activate(true);
+    }
+    bd.version = t.version();
+}
+
+// ---- each step ---------------------------------------------------------------
+
+void BodySync::syncIn() {
+    flushPending();
+    syncBodies();
+    syncOwn();
+}
+
+void BodySync::syncBodies() {
+    for (Rigidbody* rb : bodies_) {
+        auto& bd = rb->detail();
+        applySettings(*rb, true);
+        takeTransform(*rb);
+        bd.stepVelocity = gl(bd.body->getLinearVelocity());
+        // Solid colliders on child objects may have moved inside the body.
+        bool shapeChanged = false, childMoved = false;
+        for (Collider* c : bd.colliders) {
+            auto& d = c->detail();
+            if (shapeOutdated(*c) || glm::abs(c->transform().lossyScale()) != d.scale) {
+                shapeChanged = true;
+                continue;
+            }
+            if (c->transform().version() != d.version) {
+                d.version = c->transform().version();
+                if (bd.compound && d.childIndex >= 0) {
+                    glm::quat r;
+                    glm::vec3 p = localPoseIn(*rb, *c, r);
+                    bd.compound->updateChildTransform(d.childIndex, bt(r, p), false);
+                    childMoved = true;
+                }
+            }
+        }
+        if (childMoved) bd.compound->recalculateLocalAabb();
+        if (shapeChanged) {
+            std::vector<Collider*> cols = bd.colliders;
+            for (Collider* c : cols)
+                if (shapeOutdated(*c) || glm::abs(c->transform().lossyScale()) != c->detail().scale) {
+                    unplace(*c);
+                    place(*c);
+                }
+        }
+    }
+}
+
+void BodySync::syncOwn() {
+    for (size_t i = 0; i < own_.size(); ++i) {
+        Collider* c = own_[i];
+        auto& d = c->detail();
+        if (shapeOutdated(*c)) {
+            unplace(*c);
+            place(*c);
+            continue;  // `own_` changed under us; the rest get synced next step
+        }
+        const Transform& t = c->transform();
+        if (t.version() == d.version) continue;
+        d.version = t.version();
+        if (glm::abs(t.lossyScale()) != d.scale) {
+            unplace(*c);
+            place(*c);
+            continue;
+        }
+        WorldPose p = shapePose(*c);
+        d.pos = p.pos;
+        d.rot = p.rot;
+        d.object->setWorldTransform(toBt(p));
+        if (!d.triggerBody) world_.updateSingleAabb(d.object.get());
+    }
+}
+
+void BodySync::writeBack() {
+    for (Rigidbody* rb : bodies_) {
+        auto& bd = rb->detail();
+        btRigidBody* b = bd.body.get();
+        if (rb->isKinematic || !b->isActive()) continue;
+        const btTransform& tr = b->getWorldTransform();
+        Transform& t = rb->transform();
+        t.setPosition(gl(tr.getOrigin()));
+        t.setRotation(gl(tr.getRotation()));
+        bd.version = t.version();
+        for (Collider* c : bd.colliders) c->detail().version = c->transform().version();
+        for (Collider* c : bd.triggers) {
+            auto& d = c->detail();
+            WorldPose p = shapePose(*c);
+            d.pos = p.pos;
+            d.rot = p.rot;
+            d.object->setWorldTransform(toBt(p));
+            d.version = c->transform().version();
+        }
+    }
+}
+
+}  // namespace ct

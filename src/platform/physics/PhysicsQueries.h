@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/RaycastHit.h"
+
+class btDbvtBroadphase;
+class btCollisionWorld;
+
+namespace ct {
+
+class Collider;
+
+// Ray casts and sphere overlaps against the world as Bullet holds it now.
+class PhysicsQueries {
+public:
+    PhysicsQueries(btDbvtBroadphase& broadphase, btCollisionWorld& world) : broadphase_(broadphase), world_(world) {}
+
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
+                 int layerMask, QueryTriggers triggers) const;
+    // Sorted by collider id, each once.
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                         QueryTriggers triggers) const;
+
+private:
+    btDbvtBroadphase& broadphase_;
+    btCollisionWorld& world_;
+};
+
+}  // namespace ct
