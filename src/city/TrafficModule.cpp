@@ -2,6 +2,7 @@
 
 #include "city/HijackTraffic.h"
 #include "city/MyWayPoint.h"
+#include "city/PlayerDetect.h"
 #include "city/StraightTraffic.h"
 #include "city/Traffic.h"
 
@@ -12,6 +13,7 @@ void registerTraffic() {
     types().add<HijackTraffic>("HijackTraffic");
     types().add<StraightTraffic>("StraightTraffic");
     types().add<MyWayPoint>("MyWayPoint");
+    types().add<PlayerDetect>("PlayerDetect");
 }
 
 }  // namespace ct

@@ -55,7 +55,7 @@ public:
         if (p == Prim::Capsule) return capsule(center, size, color, rot);
         Part part;
         part.primitive = p;
-        part.local = glm::translate(glm::mat4(1.0f), center) * rot * glm::scale(glm::mat4(1.0f), size);
+        part.local = frame_ * glm::translate(glm::mat4(1.0f), center) * rot * glm::scale(glm::mat4(1.0f), size);
         part.size = size;
         part.color = color;
         out_.push_back(part);
@@ -73,8 +73,12 @@ public:
         return add(Prim::Sphere, c + up * (shaft * 0.5f), {s.x, cap, s.z}, color, rot);
     }
 
+    // Later parts are placed in this frame (a limb's pose); identity by default.
+    void setFrame(const glm::mat4& m) { frame_ = m; }
+
 private:
     std::vector<Part>& out_;
+    glm::mat4 frame_{1.0f};
 };
 
 glm::mat4 rotX(float rad) { return glm::rotate(glm::mat4(1.0f), rad, {1, 0, 0}); }
@@ -112,23 +116,46 @@ struct Outfit {
     glm::vec4 skin, shirt, legs;
 };
 
-void buildPerson(Builder& b, const Outfit& o) {
-    for (float x : {-0.12f, 0.12f}) b.add(Prim::Box, {x, 0.44f, 0}, {0.2f, 0.88f, 0.24f}, o.legs);
+glm::mat4 about(glm::vec3 pivot, const glm::mat4& rot) {
+    return glm::translate(glm::mat4(1.0f), pivot) * rot * glm::translate(glm::mat4(1.0f), -pivot);
+}
+
+// The body in its pose: legs swing about the hips and arms about the
+// shoulders with the stride, the arms come up to aim, the right one throws
+// the punch, the trunk rocks back on a blow, and the whole body falls over
+// backwards. Leaves the trunk's frame set, so the head follows it.
+void buildPerson(Builder& b, const Outfit& o, const MeshShape::Pose& pose) {
+    const glm::mat4 root = about({0, 0, -0.1f}, rotX(-glm::half_pi<float>() * pose.fall));
+    const float swing = std::sin(pose.stride) * 0.6f * pose.swing;
+    for (float x : {-0.12f, 0.12f}) {
+        b.setFrame(root * about({x, 0.88f, 0}, rotX(x < 0 ? swing : -swing)));
+        b.add(Prim::Box, {x, 0.44f, 0}, {0.2f, 0.88f, 0.24f}, o.legs);
+    }
+    const glm::mat4 trunk = root * about({0, 0.88f, 0}, rotX(-0.35f * pose.flinch));
+    b.setFrame(trunk);
     b.add(Prim::Box, {0, 1.2f, 0}, {0.5f, 0.66f, 0.28f}, o.shirt);
     for (float x : {-0.32f, 0.32f}) {
+        const bool right = x > 0;
+        // Raised forward to shoulder height when aiming or striking.
+        const float up = std::max(pose.aim, right ? pose.punch : 0.0f);
+        const float walk = (right ? swing : -swing) * 0.8f;
+        const float angle = walk * (1.0f - up) - glm::half_pi<float>() * up;
+        const float reach = right ? 0.18f * pose.punch : 0.0f;
+        b.setFrame(trunk * glm::translate(glm::mat4(1.0f), {0, 0, reach}) * about({x, 1.5f, 0}, rotX(angle)));
         b.add(Prim::Box, {x, 1.3f, 0}, {0.14f, 0.4f, 0.16f}, o.shirt);
         b.add(Prim::Box, {x, 0.96f, 0}, {0.12f, 0.3f, 0.14f}, o.skin);
     }
+    b.setFrame(trunk);
 }
 
 void buildCharacter(Builder& b, const MeshShape& m) {
-    buildPerson(b, {kSkin, m.color, kJeans});
+    buildPerson(b, {kSkin, m.color, kJeans}, m.pose);
     b.add(Prim::Sphere, {0, 1.7f, 0}, {0.3f, 0.32f, 0.3f}, kSkin);
     b.add(Prim::Box, {0, 1.82f, -0.02f}, {0.3f, 0.1f, 0.28f}, {0.22f, 0.14f, 0.08f, 1});
 }
 
-void buildOfficer(Builder& b, const MeshShape&) {
-    buildPerson(b, {kSkin, kUniform, kUniformDark});
+void buildOfficer(Builder& b, const MeshShape& m) {
+    buildPerson(b, {kSkin, kUniform, kUniformDark}, m.pose);
     b.add(Prim::Sphere, {0, 1.7f, 0}, {0.3f, 0.32f, 0.3f}, kSkin);
     b.add(Prim::Cylinder, {0, 1.85f, 0}, {0.32f, 0.1f, 0.32f}, kUniformDark);
     b.add(Prim::Box, {0, 1.81f, 0.16f}, {0.26f, 0.03f, 0.12f}, kBlack);
@@ -136,14 +163,14 @@ void buildOfficer(Builder& b, const MeshShape&) {
 }
 
 void buildGangster(Builder& b, const MeshShape& m) {
-    buildPerson(b, {kSkin, m.color, kBlack});
+    buildPerson(b, {kSkin, m.color, kBlack}, m.pose);
     b.add(Prim::Sphere, {0, 1.7f, 0}, {0.3f, 0.32f, 0.3f}, kSkin);
     b.add(Prim::Box, {0, 1.8f, 0}, {0.31f, 0.1f, 0.31f}, m.color);  // bandana in the gang's colour
     b.add(Prim::Box, {0, 1.72f, 0.145f}, {0.24f, 0.05f, 0.02f}, kBlack);  // dark glasses
 }
 
 void buildHero(Builder& b, const MeshShape& m) {
-    buildPerson(b, {kFrog, m.color, {0.25f, 0.2f, 0.12f, 1}});
+    buildPerson(b, {kFrog, m.color, {0.25f, 0.2f, 0.12f, 1}}, m.pose);
     b.add(Prim::Sphere, {0, 1.7f, 0.02f}, {0.42f, 0.32f, 0.38f}, kFrog);
     b.add(Prim::Box, {0, 1.62f, 0.2f}, {0.26f, 0.025f, 0.02f}, {0.15f, 0.3f, 0.1f, 1});  // wide mouth
     for (float x : {-0.11f, 0.11f}) {
@@ -248,7 +275,7 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
 }
 
 MeshShape::Key MeshShape::key() const {
-    return {primitive, model, pattern, size, offset, color, emission, wheelSpin, wheelSteer};
+    return {primitive, model, pattern, size, offset, color, emission, wheelSpin, wheelSteer, pose};
 }
 
 const std::vector<MeshShape::Part>& MeshShape::cachedParts() const {

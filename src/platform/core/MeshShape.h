@@ -38,6 +38,19 @@ public:
     float wheelSpin = 0.0f;
     float wheelSteer = 0.0f;
 
+    // People only: how the body stands, each 0 to 1 but the stride (radians
+    // of the walking cycle); set each frame by whatever animates the person.
+    struct Pose {
+        float stride = 0.0f;
+        float swing = 0.0f;   // how far the limbs swing: 0 standing, 1 running
+        float aim = 0.0f;     // both arms forward
+        float punch = 0.0f;   // right arm out
+        float flinch = 0.0f;  // trunk rocked back
+        float fall = 0.0f;    // 1 lying on his back
+        bool operator==(const Pose&) const = default;
+    };
+    Pose pose;
+
     struct Part {
         Primitive primitive = Primitive::Box;
         Pattern pattern = Pattern::None;
@@ -89,6 +102,7 @@ private:
         glm::vec3 size, offset;
         glm::vec4 color;
         float emission, wheelSpin, wheelSteer;
+        Pose pose;
         bool operator==(const Key&) const = default;
     };
     Key key() const;

@@ -1,6 +1,7 @@
 #include "platform/packages/ShooterManager.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/ShooterWeapon.h"
@@ -14,6 +15,7 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("aimCamera", &ShooterManager::aimCamera);
     t.field("chestHeight", &ShooterManager::chestHeight);
     t.field("hitBox", &ShooterManager::hitBox);
+    t.field("punchSound", &ShooterManager::punchSound);
     t.field("punchDelay", &ShooterManager::punchDelay);
     t.field("punchTime", &ShooterManager::punchTime);
     t.field("punchCooldown", &ShooterManager::punchCooldown);
@@ -68,6 +70,7 @@ bool ShooterManager::punch() {
     if (!isActiveAndEnabled() || isPunching()) return false;
     punchStart_ = engine().time();
     if (auto* a = getComponent<Animator>()) a->setBool("isPunching", true);
+    if (AudioSource* s = punchSound.get()) s->play();
     return true;
 }
 

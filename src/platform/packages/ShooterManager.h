@@ -4,6 +4,7 @@
 
 namespace ct {
 
+class AudioSource;
 class ShooterWeapon;
 
 // The shooting side of a shooter character: which weapon object sits in the
@@ -39,6 +40,7 @@ public:
     Ref<GameObject> aimCamera;
     float chestHeight = 1.4f;  // shots start here when there is no aim camera
     Ref<GameObject> hitBox;      // the fist's blow volume, hidden between punches
+    Ref<AudioSource> punchSound;  // optional
     float punchDelay = 0.12f;    // wind-up before the fist is live
     float punchTime = 0.15f;     // how long it stays live
     float punchCooldown = 0.45f; // from one punch to the next

@@ -8,6 +8,7 @@
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/HealthController.h"
+#include "platform/packages/MeleeAttacker.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/packages/SplineFollower.h"
@@ -19,6 +20,7 @@ namespace ct {
 void registerStandInPackages() {
     types().add<SplineFollower>("SplineFollower");
     types().add<AutoMover>("AutoMover");
+    types().add<MeleeAttacker>("MeleeAttacker");
     types().add<CarController>("CarController");
     types().add<CarCamera>("CarCamera");
     types().add<HealthController>("HealthController");

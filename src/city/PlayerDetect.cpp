@@ -1,0 +1,41 @@
+#include "city/PlayerDetect.h"
+
+#include <cmath>
+
+#include "enemies/EnemyAI.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/RaycastIgnoring.h"
+
+namespace ct {
+
+void PlayerDetect::reflect(TypeBuilder<PlayerDetect>& t) {
+    t.field("Angle", &PlayerDetect::Angle)
+        .field("speed", &PlayerDetect::speed)
+        .field("Range", &PlayerDetect::Range)
+        .field("pointA", &PlayerDetect::pointA)
+        .field("pointB", &PlayerDetect::pointB);
+}
+
+void PlayerDetect::start() {
+    const glm::vec3 e = transform().eulerAngles();
+    pointA = e + glm::vec3(0, Angle, 0);
+    pointB = e - glm::vec3(0, Angle, 0);
+}
+
+void PlayerDetect::update() {
+    const float u = std::fmod(static_cast<float>(engine().time()) * speed, 2.0f);
+    const float t = u <= 1.0f ? u : 2.0f - u;
+    transform().setEulerAngles(glm::mix(pointA, pointB, t));
+    EnemyAI* officer = nullptr;
+    for (GameObject* o = &gameObject(); o && !officer; o = o->parent()) officer = o->getComponent<EnemyAI>();
+    // The ray starts inside the officer: it passes through his own body.
+    const GameObject& self = officer ? officer->gameObject() : gameObject();
+    RaycastHit hit;
+    if (!raycastIgnoring(self, transform().position(), transform().forward(), Range, hit)) return;
+    if (hit.gameObject->tag() != "Player" || !officer) return;
+    officer->anim->setBool("playerDetected", true);
+    officer->playerDetected = true;
+}
+
+}  // namespace ct

@@ -1,0 +1,57 @@
+#include "platform/anim/PoseDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MeshShape.h"
+
+namespace ct {
+
+void PoseDriver::reflect(TypeBuilder<PoseDriver>& t) {
+    t.field("aimParameter", &PoseDriver::aimParameter)
+        .field("punchParameter", &PoseDriver::punchParameter)
+        .field("flinchParameter", &PoseDriver::flinchParameter)
+        .field("deadParameter", &PoseDriver::deadParameter)
+        .field("strideLength", &PoseDriver::strideLength)
+        .field("runSpeed", &PoseDriver::runSpeed);
+}
+
+void PoseDriver::start() {
+    last_ = transform().position();
+    placed_ = true;
+}
+
+namespace {
+// Eases `v` towards `target` at `rate` per second.
+float ease(float v, float target, float rate, float dt) { return v + (target - v) * std::min(1.0f, rate * dt); }
+}  // namespace
+
+void PoseDriver::lateUpdate() {
+    MeshShape* shape = getComponent<MeshShape>();
+    const float dt = engine().deltaTime();
+    const glm::vec3 at = transform().position();
+    if (!shape || dt <= 0) {
+        last_ = at;
+        return;
+    }
+    const Animator* a = getComponent<Animator>();
+    auto flag = [&](const std::string& n) { return a && !n.empty() && a->getBool(n); };
+    const float moved = placed_ ? glm::length(glm::vec2(at.x - last_.x, at.z - last_.z)) : 0.0f;
+    last_ = at;
+    placed_ = true;
+    MeshShape::Pose& p = shape->pose;
+    const bool dead = flag(deadParameter);
+    const float speed = dead ? 0.0f : moved / dt;
+    p.stride = std::fmod(p.stride + moved / strideLength * glm::pi<float>(), glm::two_pi<float>());
+    p.swing = ease(p.swing, std::clamp(speed / runSpeed, 0.0f, 1.0f), 8.0f, dt);
+    p.aim = ease(p.aim, !dead && flag(aimParameter) ? 1.0f : 0.0f, 10.0f, dt);
+    p.punch = ease(p.punch, !dead && flag(punchParameter) ? 1.0f : 0.0f, 25.0f, dt);
+    p.flinch = ease(p.flinch, flag(flinchParameter) ? 1.0f : 0.0f, 14.0f, dt);
+    p.fall = ease(p.fall, dead ? 1.0f : 0.0f, 4.0f, dt);
+}
+
+}  // namespace ct

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "enemies/DestroyGameObject.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyAI2.h"
+#include "mission/GamePlayManager.h"
+#include "mission/LevelManager.h"
+#include "platform/packages/HealthController.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/packages/ShooterManager.h"
+#include "platform/packages/ShooterWeapon.h"
+#include "support/GamePlaySceneFixture.h"
+
+namespace ct {
+namespace {
+
+using GC = GameConstants;
+
+// Each fighting level of the real scene, played from a fresh run: the story
+// up to the job, every one of the level's people killed, and the level ends
+// complete paying exactly its reward once.
+struct LevelCase {
+    int level;
+    const char* people;  // the object holding the level's people
+    const char* job;     // shown when the story reaches the job
+    int reward;
+    int kills;           // mission kills the deaths raise
+};
+
+class CombatLevelsTest : public test::GamePlaySceneFixture, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
+    // Presses on through the story until the level's people are out.
+    void reachTheJob(GameObject& job) {
+        for (int i = 0; i < 40 && !job.activeInHierarchy(); ++i) {
+            hub().gameControl();
+            engine->frame();
+        }
+        ASSERT_TRUE(job.activeInHierarchy());
+        engine->runFrames(3);
+    }
+    template <class T>
+    static void each(GameObject& root, const std::function<void(T&)>& fn) {
+        if (auto* c = root.getComponent<T>()) fn(*c);
+        std::vector<GameObject*> kids;
+        for (const auto& k : root.children()) kids.push_back(k.get());
+        for (GameObject* k : kids) each<T>(*k, fn);
+    }
+    int killAll(GameObject& root) {
+        int n = 0;
+        each<EnemyAI>(root, [&](EnemyAI& e) { e.Damage(1000), ++n; });
+        each<EnemyAI2>(root, [&](EnemyAI2& e) { e.Damage(1000), ++n; });
+        each<DestroyGameObject>(root, [&](DestroyGameObject& e) { e.Damage(1000), ++n; });
+        return n;
+    }
+    int currency() { return engine->prefs().getInt("currency", 0); }
+};
+
+TEST_P(CombatLevelsTest, KillingTheLevelsPeopleCompletesItPayingItsRewardOnce) {
+    const LevelCase& c = GetParam();
+    start(c.level);
+    GameObject& people = obj(c.people);
+    reachTheJob(obj(c.job));
+    EXPECT_EQ(currency(), 0);
+    EXPECT_GE(killAll(people), 3);
+    engine->runSeconds(3.0);
+    EXPECT_EQ(GC::enemyDeadCount, c.kills);
+    if (c.level == 3) {
+        // The guards are down; the car is stolen and parked as ever.
+        EXPECT_FALSE(hub().levelCompletePanel->activeSelf()) << "level 3 is not won by killing";
+        for (int i = 0; i < 4; ++i) hub().gameControl();
+        engine->runFrames(2);
+    }
+    EXPECT_TRUE(hub().levelCompletePanel->activeSelf());
+    EXPECT_EQ(currency(), c.reward);
+    EXPECT_EQ(engine->prefs().getInt("unlockedLevels", 0), c.level + 1);
+    // Nothing pending pays again, even once play resumes.
+    engine->setTimeScale(1.0f);
+    engine->runSeconds(5.0);
+    EXPECT_EQ(currency(), c.reward);
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CombatLevelsTest,
+                         ::testing::Values(LevelCase{3, "/Levels/Level3/AuctionGuards", "/Mission/Level3Car", 200, 0},
+                                           LevelCase{4, "/Levels/Level4/Level4Obj", "/Levels/Level4/Level4Obj", 300, 3},
+                                           LevelCase{5, "/Levels/Level5/Level5Obj", "/Levels/Level5/Level5Obj", 300, 4},
+                                           LevelCase{6, "/Levels/Level6/Level6Obj", "/Levels/Level6/Level6Obj", 400, 4},
+                                           LevelCase{7, "/Levels/Level7/Level7Obj", "/Levels/Level7/Level7Obj", 400, 4},
+                                           LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
+                                           LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+class HeroFightsLevel4Test : public CombatLevelsTest {
+protected:
+    // Stands the hero a step in front of the man, facing him.
+    void faceUp(GameObject& man, float gap) {
+        GameObject& hero = *hub().player;
+        const glm::vec3 at = man.transform().position();
+        hero.transform().setPosition(at + glm::vec3(0, 0, gap));
+        hero.transform().lookAt({at.x, hero.transform().position().y, at.z});
+    }
+    ShooterManager& hands() { return *hub().player->getComponent<ShooterManager>(); }
+};
+
+TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
+    start(4);
+    reachTheJob(obj("/Levels/Level4/Level4Obj"));
+    hub().player->getComponent<HealthController>()->immortal = true;
+    // The client and the first thug by the fists.
+    for (const char* who : {"/Levels/Level4/Level4Obj/Client", "/Levels/Level4/Level4Obj/Thug1"}) {
+        SCOPED_TRACE(who);
+        GameObject& man = obj(who);
+        EnemyAI2& e = *man.getComponent<EnemyAI2>();
+        int punches = 0;
+        while (!e.isDead && punches < 20) {
+            faceUp(man, 0.9f);
+            if (hands().attack()) ++punches;
+            engine->runSeconds(0.1);
+        }
+        EXPECT_TRUE(e.isDead);
+        EXPECT_EQ(punches, 5) << "22 a blow: five to bring down 100";
+        engine->runSeconds(0.5);  // the last blow is over before he turns to the next man
+    }
+    EXPECT_EQ(GC::enemyDeadCount, 2);
+    // The last thug by the handgun, once the arsenal is handed out.
+    engine->runSeconds(2.0);
+    hub().nextGun();
+    GameObject& thug = obj("/Levels/Level4/Level4Obj/Thug2");
+    EnemyAI2& e = *thug.getComponent<EnemyAI2>();
+    int shots = 0;
+    while (!e.isDead && shots < 10) {
+        faceUp(thug, 4.0f);
+        if (hands().attack()) ++shots;
+        engine->runSeconds(0.4);
+    }
+    EXPECT_TRUE(e.isDead);
+    EXPECT_EQ(shots, 3) << "34 a shot";
+    engine->runSeconds(2.5);
+    EXPECT_TRUE(hub().levelCompletePanel->activeSelf());
+    EXPECT_EQ(currency(), 300);
+    EXPECT_EQ(engine->prefs().getInt("unlockedLevels", 0), 5);
+}
+
+}  // namespace
+}  // namespace ct
