@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/modules/Modules.h"
 #include "platform/core/Engine.h"
@@ -9,26 +7,16 @@
 #include "services/OrvoAdsManager.h"
 #include "services/RewardedVideo.h"
 #include "state/GameConstants.h"
+#include "support/CityAssets.h"
 
 using namespace ct;
 
 namespace {
 
-std::string frontAssets() {
-    if (const char* a = std::getenv("CROAKTOWN_ASSETS")) return a;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::path d = fs::current_path(ec); !d.empty(); d = d.parent_path()) {
-        if (fs::exists(d / "assets" / "scenes" / "MainMenu.json", ec)) return (d / "assets").string();
-        if (d == d.root_path()) break;
-    }
-    return "assets";
-}
-
 EngineConfig frontConfig() {
     EngineConfig c;
     c.echoLog = false;
-    c.assetsDir = frontAssets();
+    c.assetsDir = bench::cityAssets();
     return c;
 }
 

@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "app/modules/Modules.h"
@@ -12,21 +10,11 @@
 #include "services/OrvoAdsManager.h"
 #include "services/RewardedVideo.h"
 #include "state/GameConstants.h"
+#include "support/CityAssets.h"
 
 namespace {
 
 using namespace ct;
-
-std::string assets() {
-    if (const char* a = std::getenv("CROAKTOWN_ASSETS")) return a;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::path d = fs::current_path(ec); !d.empty(); d = d.parent_path()) {
-        if (fs::exists(d / "assets" / "scenes" / "MainMenu.json", ec)) return (d / "assets").string();
-        if (d == d.root_path()) break;
-    }
-    return "assets";
-}
 
 // Ends the window's loop once a frame of the main menu has been drawn.
 struct StopOnMenu : System {
@@ -48,7 +36,7 @@ void BM_WindowLaterLaunchToMainMenu(benchmark::State& state) {
     EngineConfig cfg;
     cfg.echoLog = false;
     cfg.headless = false;
-    cfg.assetsDir = assets();
+    cfg.assetsDir = bench::cityAssets();
     for (auto _ : state) {
         GameConstants::restoreProgramStart();
         OrvoAdsManager::restoreProgramStart();

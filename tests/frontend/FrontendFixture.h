@@ -47,11 +47,6 @@ protected:
         for (auto& r : AdLedger::get().records()) n += r.action == action;
         return n;
     }
-    int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : engine->log().lines()) n += l.text == line;
-        return n;
-    }
     // Sounds started from the object at `path` so far.
     int plays(const std::string& path) {
         int n = 0;

@@ -33,11 +33,6 @@ protected:
         for (auto& r : AdLedger::get().records()) n += r.action == action;
         return n;
     }
-    int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : engine->log().lines()) n += l.text == line;
-        return n;
-    }
 };
 
 TEST_F(GamePlayManagerTest, SceneStartResetsTheLevelAndReports) {

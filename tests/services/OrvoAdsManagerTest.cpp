@@ -19,11 +19,6 @@ protected:
         return n;
     }
     void waitForLoads() { engine->runSeconds(AdLedger::get().loadSeconds + 0.05); }
-    int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : engine->log().lines()) n += l.text == line;
-        return n;
-    }
 };
 
 TEST_F(OrvoAdsManagerTest, InitialisesOncePerRun) {

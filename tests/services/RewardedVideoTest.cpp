@@ -26,11 +26,6 @@ protected:
         ASSERT_TRUE(UiSystem::get().press(*obj(path).getComponent<Button>(), &why)) << path << ": " << why;
     }
     bool on(const std::string& path) { return obj(path).activeInHierarchy(); }
-    int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : engine->log().lines()) n += l.text == line;
-        return n;
-    }
     int interstitialRequests() {
         int n = logCount("Interstitial is not ready yet");
         for (auto& r : AdLedger::get().records()) n += r.action == "interstitial.show";

@@ -47,4 +47,10 @@ std::string EngineFixture::errors() const {
     return all;
 }
 
+int EngineFixture::logCount(const std::string& line) const {
+    int n = 0;
+    for (auto& l : engine->log().lines()) n += l.text == line;
+    return n;
+}
+
 }  // namespace ct::test

@@ -23,6 +23,8 @@ protected:
     size_t errorCount() const { return engine->log().errorCount(); }
     // Every error line logged so far, one to a line; "" when there is none.
     std::string errors() const;
+    // How many log lines so far read exactly `line`.
+    int logCount(const std::string& line) const;
     std::string assetsDir() const;
 
     EngineConfig config;

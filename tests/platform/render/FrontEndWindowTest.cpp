@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "XvfbServer.h"
+#include "XvfbFixture.h"
 #include "platform/console/Console.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Window.h"
@@ -16,7 +16,6 @@
 #include "services/OrvoAdsManager.h"
 #include "services/RewardedVideo.h"
 #include "state/GameConstants.h"
-#include "support/EngineFixture.h"
 
 namespace ct::test {
 namespace {
@@ -37,7 +36,7 @@ public:
         }
         if (++tick_ % 6 != 0) return;
         if (down_) {
-            mouse(SDL_MOUSEBUTTONUP, at_);
+            pushMouse(SDL_MOUSEBUTTONUP, at_.x, at_.y);
             down_ = false;
             return;
         }
@@ -49,7 +48,7 @@ public:
                 at_ = {static_cast<int>(c.x), static_cast<int>(UiSystem::get().windowSize().y - c.y)};
             }
         clicked.push_back(b->gameObject().name());
-        mouse(SDL_MOUSEBUTTONDOWN, at_);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at_.x, at_.y);
         down_ = true;
     }
 
@@ -62,40 +61,20 @@ private:
                 if (b->gameObject().name() == name) return b;
         return nullptr;
     }
-    static void mouse(Uint32 type, glm::ivec2 p) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        ev.button.clicks = 1;
-        ev.button.x = p.x;
-        ev.button.y = p.y;
-        SDL_PushEvent(&ev);
-    }
     int tick_ = 0;
     bool down_ = false;
     glm::ivec2 at_{0, 0};
 };
 
-class FrontEndWindowTest : public EngineFixture {
+class FrontEndWindowTest : public XvfbFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (XvfbServer::installed()) server_ = new XvfbServer();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        if (!server_) GTEST_SKIP() << "Xvfb is not installed";
-        if (!server_->running()) GTEST_SKIP() << server_->failure();
+        if (const std::string why = noDisplay(); !why.empty()) GTEST_SKIP() << why;
         GameConstants::restoreProgramStart();
         OrvoAdsManager::restoreProgramStart();
         RewardedVideo::restoreProgramStart();
         EngineFixture::SetUp();
     }
-    static inline XvfbServer* server_ = nullptr;
 };
 
 // On a later launch the program opens on the main menu; a mouse alone gets

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "XvfbServer.h"
+#include "XvfbFixture.h"
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
 #include "platform/packages/ScreenFade.h"
@@ -80,19 +80,10 @@ std::string sceneWith(const std::string& objects, const std::string& light = R"(
 
 }  // namespace
 
-class WindowTest : public EngineFixture {
+class WindowTest : public XvfbFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (XvfbServer::installed()) server_ = new XvfbServer();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!server_) GTEST_SKIP() << "Xvfb is not installed";
-        if (!server_->running()) GTEST_SKIP() << server_->failure();
+        if (const std::string why = noDisplay(); !why.empty()) GTEST_SKIP() << why;
         types().add<ClickCounter>("ClickCounter");
         types().add<FrameHook>("FrameHook");
         EngineFixture::SetUp();
@@ -130,7 +121,6 @@ protected:
         return s;
     }
 
-    static inline XvfbServer* server_ = nullptr;
     std::filesystem::path dir_;
 };
 
@@ -376,17 +366,7 @@ TEST_F(WindowTest, ClickOnAButtonRunsItsBindingAndAMissDoesNot) {
                  "sizeDelta": [200, 100], "anchoredPosition": [100, 100]},
                 {"type": "Image", "color": [0.9, 0.9, 0.9, 1]},
                 {"type": "Button", "onClick": [{"target": "/Counter", "method": "count"}]}]}]})");
-    auto mouse = [](Uint32 type, int x, int y) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        ev.button.clicks = 1;
-        ev.button.x = x;
-        ev.button.y = y;
-        SDL_PushEvent(&ev);
-    };
+    auto mouse = pushMouse;
     FrameHook::hook = [&](int frame) {
         if (frame == 2) mouse(SDL_MOUSEBUTTONDOWN, 200, 570);
         if (frame == 4) mouse(SDL_MOUSEBUTTONUP, 200, 570);
