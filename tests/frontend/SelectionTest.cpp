@@ -191,3 +191,32 @@ TEST_F(VehicleSelectionTest, TheSmallCarGivesHeroTwosLookEvenWhileHeIsLocked) {
 
 }  // namespace
 }  // namespace ct
+
+namespace ct {
+namespace {
+
+// Reached from a gameplay panel that stopped the clock, the hero screen runs
+// at time scale 0 and its buttons and the video still work.
+TEST_F(CharacterSelectionTest, WorksWithTheClockStoppedByAGameplayPanel) {
+    GC::activeLevel = 2;
+    show("GamePlay");
+    engine->findObjectOfType<GamePlayManager>()->LevelComplete();
+    ASSERT_EQ(engine->timeScale(), 0.0f);
+    press("/HUD/LevelCompletePanel/CharactersBtn");
+    ASSERT_TRUE(reach("CharacterSelection"));
+    engine->frame();
+    EXPECT_EQ(engine->timeScale(), 0.0f) << "the screen leaves the clock alone";
+    engine->runSeconds(AdLedger::get().loadSeconds + 0.1);
+    press("/Canvas/NextBtn");
+    press("/Canvas/UnlockBtn");
+    press("/Canvas/LockPanel/Box/VideoBtn");
+    watch(ShowResult::Finished);
+    EXPECT_EQ(pref(GC::car1), 1);
+    press("/Canvas/SelectBtn");
+    EXPECT_TRUE(reach("LevelSelection"));
+    engine->frame();
+    EXPECT_EQ(engine->timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace ct
