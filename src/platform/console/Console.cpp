@@ -4,6 +4,7 @@
 
 #include "platform/console/CommandLine.h"
 #include "platform/console/StateDigest.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/core/Engine.h"
 
 namespace ct {
@@ -178,6 +179,12 @@ void Console::addBuiltins() {
         c.engine_.quit();
         c.quit_ = true;
         return nullptr;
+    });
+    addCommand("save", [](Console& c, const std::vector<std::string>& a) -> Json {
+        usage(a, 0, 0, "save");
+        Prefs& prefs = c.engine_.prefs();
+        if (!prefs.save()) throw ConsoleError("the preferences store was not saved: " + prefs.saveError());
+        return true;
     });
     addCommand("hash", [](Console& c, const std::vector<std::string>& a) -> Json {
         usage(a, 0, 0, "hash");

@@ -106,6 +106,20 @@ TEST_F(ProgramTest, PreferencesAreSavedAtQuitAndAtEndOfInput) {
     EXPECT_EQ(c.lines[0], R"({"ok":true,"value":2})");
 }
 
+TEST_F(ProgramTest, SaveAnswersOnlyOnceTheStoreIsWritten) {
+    ProgramRun a = runProgram("set pref.coins 9\nsave\n", headless());
+    ASSERT_EQ(a.lines.size(), 2u);
+    EXPECT_EQ(a.lines[1], R"({"ok":true,"value":true})");
+    // A data folder that cannot exist: the save is an error, and says why.
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "plain") << "in the way";
+    ProgramRun b = runProgram("set pref.coins 9\nsave\n",
+                              {"--headless", "--data-dir", (dataDir / "plain" / "data").string()});
+    ASSERT_EQ(b.lines.size(), 2u);
+    EXPECT_NE(b.lines[1].find(R"("ok":false)"), std::string::npos) << b.lines[1];
+    EXPECT_NE(b.lines[1].find("was not saved"), std::string::npos) << b.lines[1];
+}
+
 TEST_F(ProgramTest, ScriptFileAndStartScene) {
     const fs::path assets = dataDir / "assets";
     fs::create_directories(assets / "scenes");

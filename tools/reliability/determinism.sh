@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Determinism check: the same seed and the same play (the autoplay plays a level on a fresh data
+# folder, then the saved game is loaded and hashed) must give the same transcript and the same
+# hash in every run.
+# usage: determinism.sh [--runs N] [--jobs J] [--level L] [--seed S] [--bin CROAKTOWN] [--assets DIR]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+runs=20 jobs=$(nproc 2>/dev/null || echo 2) level=1 seed=7
+bin="$root/build/release/src/croaktown" assets="$root/assets"
+while [ $# -gt 0 ]; do
+    case $1 in
+        --runs) runs=$2; shift 2 ;;
+        --jobs) jobs=$2; shift 2 ;;
+        --level) level=$2; shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
+        --bin) bin=$2; shift 2 ;;
+        --assets) assets=$2; shift 2 ;;
+        *) echo "determinism: unknown argument '$1'" >&2; exit 2 ;;
+    esac
+done
+[ -x "$bin" ] || { echo "determinism: no game binary at $bin (build it first)" >&2; exit 2; }
+[ -f "$root/scripts/sanitizers.sh" ] && . "$root/scripts/sanitizers.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+one() {
+    local i=$1 d="$work/run$1"
+    mkdir -p "$d"
+    "$bin" --autoplay "$level" --seed "$seed" --data-dir "$d/data" --assets "$assets" >"$d/transcript" 2>"$d/stderr"
+    echo $? >"$d/code"
+    printf 'load GamePlay\nframes 120\nhash\n' |
+        "$bin" --headless --seed "$seed" --data-dir "$d/data" --assets "$assets" 2>>"$d/stderr" | tail -1 >"$d/hash"
+    echo "$(sha256sum <"$d/transcript" | cut -c1-16) $(cat "$d/hash") exit $(cat "$d/code")" >"$d/result"
+}
+export -f one
+export work bin assets level seed
+seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'one {}'
+
+cat "$work"/run*/result | sort | uniq -c >"$work/summary"
+distinct=$(wc -l <"$work/summary")
+bad=$(grep -L '^0$' "$work"/run*/code | wc -l)
+echo "determinism: $runs runs of level $level with seed $seed, $distinct distinct result(s), $bad failed run(s):"
+sed 's/^/  /' "$work/summary"
+if [ "$distinct" -ne 1 ] || [ "$bad" -ne 0 ]; then
+    # Show where the first two transcripts part.
+    first=$(ls -d "$work"/run* | head -1)
+    for d in "$work"/run*; do
+        if ! cmp -s "$first/transcript" "$d/transcript"; then
+            diff "$first/transcript" "$d/transcript" | head -10
+            break
+        fi
+    done
+    grep -h -m3 -i "error\|runtime error\|Sanitizer" "$work"/run*/stderr | head -5
+    exit 1
+fi
