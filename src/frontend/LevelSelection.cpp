@@ -54,6 +54,11 @@ void LevelSelection::update() {
 
 void LevelSelection::selectLevel(int num) {
     btnSound->play();
+    if (num < 1 || num > GC::lastLevel) {
+        logError("LevelSelection.selectLevel: " + std::to_string(num) + " is not a level (1 to " +
+                 std::to_string(GC::lastLevel) + ")");
+        return;
+    }
     btnPressed = true;
     if (checkIfLocked(num)) {
         GC::activeLevel = num;

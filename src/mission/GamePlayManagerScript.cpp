@@ -4,6 +4,7 @@
 #include "mission/LevelManager.h"
 #include "mission/MissionScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
@@ -47,7 +48,7 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
             case K::HideObjective: g.dialogScript->hideObjBox(); break;
             case K::On: objectOf(g, a.object).setActive(true); break;
             case K::Off: objectOf(g, a.object).setActive(false); break;
-            case K::AddCash: prefs.setInt(GC::currency, prefs.getInt(GC::currency, 0) + a.amount); break;
+            case K::AddCash: prefs.setInt(GC::currency, math::saturatingAdd(prefs.getInt(GC::currency, 0), a.amount)); break;
             case K::UnlockHero: prefs.setInt(GC::car1, 1); break;
             case K::QuestionPanel: g.toggleQuestionPanel(true); break;
             case K::Save: prefs.save(); break;

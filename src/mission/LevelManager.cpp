@@ -42,7 +42,13 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
 
 void LevelManager::awake() {
     if (!testMode) return;
-    GameConstants::activeLevel = level;
+    if (level < 1 || level > GameConstants::lastLevel) {
+        logError("LevelManager.level " + std::to_string(level) + " is not a level (1 to " +
+                 std::to_string(GameConstants::lastLevel) + "); level " +
+                 std::to_string(GameConstants::activeLevel) + " is kept");
+    } else {
+        GameConstants::activeLevel = level;
+    }
     GameConstants::activeCharacter = character;
 }
 

@@ -7,6 +7,7 @@
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/prefs/Prefs.h"
@@ -101,7 +102,8 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
         objHide->setActive(true);
     } else if (tagged("cash")) {
         Prefs& prefs = engine().prefs();
-        prefs.setInt(GC::currency, prefs.getInt(GC::currency, 0) + engine().random().rangeInclusive(5, 20));
+        prefs.setInt(GC::currency,
+                     math::saturatingAdd(prefs.getInt(GC::currency, 0), engine().random().rangeInclusive(5, 20)));
         prefs.save();
         oneTimeCheck = true;
         engine().destroy(&gameObject());

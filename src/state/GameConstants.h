@@ -45,6 +45,9 @@ public:
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_DECLARE_GLOBAL)
 #undef CROAKTOWN_DECLARE_GLOBAL
 
+    // Level numbers the game knows: the nine story levels, and up to 30 that only place the hero.
+    static constexpr int lastLevel = 30;
+
     // ---- preferences keys ---------------------------------------------------
     static const std::string unlockedLevels;
     static const std::string currency;

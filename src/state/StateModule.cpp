@@ -10,6 +10,7 @@ void registerState() {
 #define CROAKTOWN_EXPOSE_GLOBAL(type, name, start, resetAtGameplayStart) g.add(#name, &GameConstants::name);
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_EXPOSE_GLOBAL)
 #undef CROAKTOWN_EXPOSE_GLOBAL
+    g.setRange("activeLevel", 1, GameConstants::lastLevel);
 }
 
 }  // namespace ct

@@ -78,6 +78,16 @@ TEST_F(LevelManagerTest, TestModeOverridesTheMenusChoice) {
     EXPECT_EQ(GC::activeCharacter, 2);
 }
 
+TEST_F(LevelManagerTest, TestModeRefusesALevelTheGameHasNot) {
+    GC::activeLevel = 2;
+    loadScene(R"({"name": "T", "objects": [
+        {"name": "LM", "active": false, "components": [
+            {"type": "LevelManager", "testMode": true, "level": 2147483647, "character": 2}]}]})");
+    obj("/LM").setActive(true);
+    EXPECT_EQ(GC::activeLevel, 2);
+    EXPECT_NE(errors().find("LevelManager.level 2147483647 is not a level"), std::string::npos) << errors();
+}
+
 TEST_F(LevelManagerTest, SceneControls) {
     start(2);
     lm().changeControls();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 #include "mission/GamePlayFixture.h"
@@ -111,6 +113,16 @@ const LevelCase kLevels[] = {
     {9, 500, "Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby",
      {kAlphonse, "Kill 9 Russian Mafia Members scattered around the City"}},
 };
+
+// Cash saved near the top of the range is held there by a reward, never wrapped negative.
+TEST_F(MissionScriptTest, RewardOnCashNearTheTopHoldsAtTheTop) {
+    engine->prefs().setInt(GC::unlockedLevels, 1);
+    engine->prefs().setInt(GC::currency, std::numeric_limits<int>::max() - 40);
+    start(1);
+    play(1);
+    ASSERT_TRUE(on(kCompletePanel));
+    EXPECT_EQ(pref(GC::currency), std::numeric_limits<int>::max());
+}
 
 TEST_F(MissionScriptTest, EveryLevelPlaysFromItsFirstLineToItsReward) {
     for (const auto& c : kLevels) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -110,6 +112,14 @@ TEST_F(DestinationPointTest, DestDeactivatesItselfAtTheFirstEntry) {
     enter("/Meet");
     EXPECT_EQ(gpm().objectiveCount, 3);
     EXPECT_TRUE(on("/Meet"));
+}
+
+TEST_F(DestinationPointTest, CashNearTheTopOfTheRangeHoldsThere) {
+    startHub(site("Money", "cash", 0));
+    prefs().setInt(GC::currency, std::numeric_limits<int>::max() - 3);
+    enter("/Money");
+    EXPECT_EQ(pref(GC::currency), std::numeric_limits<int>::max());
+    EXPECT_EQ(savedPref(GC::currency), std::numeric_limits<int>::max());
 }
 
 TEST_F(DestinationPointTest, CashPaysFiveToTwentySavesAtOnceAndGoes) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/console/ConsoleError.h"
 #include "platform/console/Globals.h"
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
@@ -87,6 +90,14 @@ TEST_F(GameConstantsTest, OutsideReferencesHaveTheirForms) {
 TEST_F(GameConstantsTest, ConsoleReachesTheVeryGlobals) {
     globals().set("activeLevel", 2);
     EXPECT_EQ(GC::activeLevel, 2);
+    // A level the game has no level for is refused where it comes in, so nothing counts past it.
+    for (int bad : {0, -1, GC::lastLevel + 1, std::numeric_limits<int>::max()}) {
+        EXPECT_THROW(globals().set("activeLevel", bad), ConsoleError) << bad;
+        EXPECT_EQ(GC::activeLevel, 2);
+    }
+    globals().set("activeLevel", GC::lastLevel);
+    EXPECT_EQ(GC::activeLevel, GC::lastLevel);
+    globals().set("activeLevel", 2);
     GC::pauseCheck = true;
     EXPECT_EQ(globals().get("pauseCheck"), true);
     for (const char* name : {"activeLevel", "activeCharacter", "isLevelComplete", "isLevelFail",

@@ -15,6 +15,8 @@ public:
     void add(const std::string& name, bool* v) { vars_[name] = v; }
     void add(const std::string& name, float* v) { vars_[name] = v; }
     void remove(const std::string& name) { vars_.erase(name); }
+    // `set` refuses an int global outside lo..hi (a level number that the game has no level for).
+    void setRange(const std::string& name, int lo, int hi) { ranges_[name] = {lo, hi}; }
     bool has(const std::string& name) const { return vars_.count(name) != 0; }
     std::vector<std::string> names() const;
 
@@ -24,6 +26,7 @@ public:
 
 private:
     std::map<std::string, std::variant<int*, bool*, float*>> vars_;
+    std::map<std::string, std::pair<int, int>> ranges_;
 };
 
 // The one registry of the process.

@@ -9,6 +9,8 @@ constexpr float kRad2Deg = 57.29577951308232f;
 
 float clamp(float v, float lo, float hi);
 int clamp(int v, int lo, int hi);
+// a + b held at the ends of int instead of wrapping (cash near the top of the range).
+int saturatingAdd(int a, int b);
 float clamp01(float v);
 float lerp(float a, float b, float t);  // t clamped to 0..1
 glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t);

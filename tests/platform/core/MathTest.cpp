@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -39,6 +41,15 @@ TEST(Math, PingPongClampLerpAndSignedModulo) {
     EXPECT_EQ(math::clamp(7, 0, 5), 5);
     EXPECT_EQ(math::signedMod(-7, 3), -1);
     EXPECT_FLOAT_EQ(math::signedMod(-7.5f, 2.0f), -1.5f);
+}
+
+TEST(Math, SaturatingAddHoldsAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        int a, b, sum;
+    } cases[] = {{1, 2, 3},           {kMax - 5, 20, kMax}, {kMax, kMax, kMax}, {kMin + 3, -10, kMin},
+                 {kMin, kMin, kMin}, {kMax, kMin, -1},     {-5, 5, 0},         {kMax - 20, 20, kMax}};
+    for (const auto& c : cases) EXPECT_EQ(math::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(Math, RandomIsSeededAndRespectsItsBounds) {

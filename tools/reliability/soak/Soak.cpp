@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/LevelBot.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -50,7 +50,7 @@ void Soak::run(double simulatedMinutes) {
         const double phaseEnd =
             simulated + (play ? std::uniform_real_distribution<double>(120, 900)(rng)
                               : std::uniform_real_distribution<double>(30, 120)(rng));
-        std::unique_ptr<AutoPlayer> bot;
+        std::unique_ptr<LevelBot> bot;
         std::string botScene;
         while (simulated < phaseEnd && simulated < end) {
             engine_.frame();
@@ -64,7 +64,7 @@ void Soak::run(double simulatedMinutes) {
                 bot.reset();
                 botScene = now;
                 ++visits_[now];
-                if (now == "GamePlay") bot = std::make_unique<AutoPlayer>(say);
+                if (now == "GamePlay") bot = std::make_unique<LevelBot>(say);
             }
             const std::string did = monkey.act();
             if (!did.empty()) {
@@ -72,14 +72,14 @@ void Soak::run(double simulatedMinutes) {
                 // The bot's plans no longer fit what the monkey changed: it looks again.
                 if (bot) {
                     bot->release();
-                    bot = std::make_unique<AutoPlayer>(say);
+                    bot = std::make_unique<LevelBot>(say);
                 }
             }
             if (bot && !monkey.busy()) {
-                const AutoPlayer::Outcome o = bot->step();
-                if (o == AutoPlayer::Outcome::Complete) ++levelsComplete_;
-                if (o == AutoPlayer::Outcome::Failed) ++levelsFailed_;
-                if (o != AutoPlayer::Outcome::Playing) {
+                const LevelBot::Outcome o = bot->step();
+                if (o == LevelBot::Outcome::Complete) ++levelsComplete_;
+                if (o == LevelBot::Outcome::Failed) ++levelsFailed_;
+                if (o != LevelBot::Outcome::Playing) {
                     bot->release();
                     bot.reset();
                     break;
