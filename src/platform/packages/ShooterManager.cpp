@@ -19,6 +19,8 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("punchDelay", &ShooterManager::punchDelay);
     t.field("punchTime", &ShooterManager::punchTime);
     t.field("punchCooldown", &ShooterManager::punchCooldown);
+    t.field("meleeAssistTag", &ShooterManager::meleeAssistTag);
+    t.field("meleeAssistRange", &ShooterManager::meleeAssistRange);
     t.method("setRightHandWeapon", &ShooterManager::setRightHandWeapon);
     t.method("shoot", &ShooterManager::shoot);
     t.method("reload", &ShooterManager::reload);
@@ -69,9 +71,30 @@ bool ShooterManager::isPunching() const {
 bool ShooterManager::punch() {
     if (!isActiveAndEnabled() || isPunching()) return false;
     punchStart_ = engine().time();
+    turnToNearestFoe();
     if (auto* a = getComponent<Animator>()) a->setBool("isPunching", true);
     if (AudioSource* s = punchSound.get()) s->play();
     return true;
+}
+
+void ShooterManager::turnToNearestFoe() {
+    if (meleeAssistTag.empty() || meleeAssistRange <= 0) return;
+    const glm::vec3 me = transform().position();
+    const GameObject* best = nullptr;
+    float bestDistance = meleeAssistRange;
+    for (GameObject* o : engine().findAllWithTag(meleeAssistTag)) {
+        // A body already down is no foe.
+        if (const Animator* a = o->getComponent<Animator>(); a && a->getBool("isDead")) continue;
+        const glm::vec3 p = o->transform().position();
+        const float d = glm::length(glm::vec2(p.x - me.x, p.z - me.z));
+        if (d < bestDistance && d > 1e-3f) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    if (!best) return;
+    const glm::vec3 p = best->transform().position();
+    transform().lookAt({p.x, me.y, p.z});
 }
 
 void ShooterManager::update() {

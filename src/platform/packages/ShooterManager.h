@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -44,8 +46,13 @@ public:
     float punchDelay = 0.12f;    // wind-up before the fist is live
     float punchTime = 0.15f;     // how long it stays live
     float punchCooldown = 0.45f; // from one punch to the next
+    // A punch turns him to the nearest object with this tag within this range,
+    // so a blow thrown near a foe lands on him.
+    std::string meleeAssistTag = "Enemy";
+    float meleeAssistRange = 2.5f;
 
 private:
+    void turnToNearestFoe();
     Ref<ShooterWeapon> weapon_;
     Ref<GameObject> held_;
     double aimUntil_ = -1.0;
