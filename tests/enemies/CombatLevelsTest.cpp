@@ -111,9 +111,13 @@ TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
     reachTheJob(obj("/Levels/Level4/Level4Obj"));
     hub().player->getComponent<HealthController>()->immortal = true;
     // The client and the first thug by the fists.
-    for (const char* who : {"/Levels/Level4/Level4Obj/Client", "/Levels/Level4/Level4Obj/Thug1"}) {
-        SCOPED_TRACE(who);
-        GameObject& man = obj(who);
+    struct Foe {
+        const char* path;
+        int blows;  // 22 a blow
+    };
+    for (const Foe& foe : {Foe{"/Levels/Level4/Level4Obj/Client", 5}, Foe{"/Levels/Level4/Level4Obj/Thug1", 3}}) {
+        SCOPED_TRACE(foe.path);
+        GameObject& man = obj(foe.path);
         EnemyAI2& e = *man.getComponent<EnemyAI2>();
         int punches = 0;
         while (!e.isDead && punches < 20) {
@@ -122,7 +126,7 @@ TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
             engine->runSeconds(0.1);
         }
         EXPECT_TRUE(e.isDead);
-        EXPECT_EQ(punches, 5) << "22 a blow: five to bring down 100";
+        EXPECT_EQ(punches, foe.blows);
         engine->runSeconds(0.5);  // the last blow is over before he turns to the next man
     }
     EXPECT_EQ(GC::enemyDeadCount, 2);
@@ -138,7 +142,7 @@ TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
         engine->runSeconds(0.4);
     }
     EXPECT_TRUE(e.isDead);
-    EXPECT_EQ(shots, 3) << "34 a shot";
+    EXPECT_EQ(shots, 2) << "34 a shot against 66";
     engine->runSeconds(2.5);
     EXPECT_TRUE(hub().levelCompletePanel->activeSelf());
     EXPECT_EQ(currency(), 300);
