@@ -31,7 +31,7 @@ struct CityWorld {
         for (int i = 0; i < 150; ++i) {
             GameObject& v = e.createObject("Volume" + std::to_string(i));
             v.transform().setPosition({u(rng), 1.5f, u(rng)});
-            v.addComponent<Rigidbody>().isKinematic = true;
+            v.addComponent<Rigidbody>().setKinematic(true);
             auto& box = v.addComponent<BoxCollider>();
             box.isTrigger = true;
             box.size = {6, 3, 8};

@@ -112,7 +112,7 @@ public:
 GameObject& kinematicBox(Engine& e, const std::string& name, glm::vec3 at, glm::vec3 size) {
     GameObject& o = e.createObject(name);
     o.transform().setPosition(at);
-    o.addComponent<Rigidbody>().isKinematic = true;
+    o.addComponent<Rigidbody>().setKinematic(true);
     o.addComponent<BoxCollider>().size = size;
     return o;
 }

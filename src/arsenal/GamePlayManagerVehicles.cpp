@@ -62,7 +62,7 @@ void GamePlayManager::enterCar() {
     path.setEnabled(false);
     drive.setEnabled(true);
     drive.canControl = true;
-    body.isKinematic = false;
+    body.setKinematic(false);
     mainCam->setActive(false);
     hero.setActive(false);
     playerControls->setActive(false);

@@ -24,7 +24,7 @@ void OrbitCam::start() {
     glm::vec3 e = transform().eulerAngles();
     rotationYAxis = e.y;
     rotationXAxis = e.x;
-    if (auto* rb = getComponent<Rigidbody>()) rb->freezeRotation = true;
+    if (auto* rb = getComponent<Rigidbody>()) rb->setFreezeRotation(true);
 }
 
 float OrbitCam::ClampAngle(float angle, float min, float max) {

@@ -54,7 +54,7 @@ void Traffic::onTriggerEnter(Collider& other) {
         gpm->enterCarBtn->setActive(true);
         auto* rb = getComponent<Rigidbody>();
         if (!rb) throw MissingReference("Traffic", "Rigidbody");
-        rb->isKinematic = true;
+        rb->setKinematic(true);
         return;  // the player is not a traffic car
     }
     // A moving car coming into the volume changes nothing; a halted one halts this one too.

@@ -58,7 +58,7 @@ TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
         SCOPED_TRACE(car->path());
         auto* rb = car->getComponent<Rigidbody>();
         ASSERT_NE(rb, nullptr);
-        EXPECT_TRUE(rb->isKinematic) << "traffic follows its path, not physics";
+        EXPECT_TRUE(rb->isKinematic()) << "traffic follows its path, not physics";
         bool volume = false;
         for (Collider* c : car->getComponentsInChildren<Collider>(true)) volume |= c->isTrigger;
         EXPECT_TRUE(volume);

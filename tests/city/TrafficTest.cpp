@@ -79,7 +79,7 @@ TEST_F(TrafficTest, PlayerInTheVolumeHaltsTheCarShowsTheButtonAndMakesItKinemati
     street();
     GameObject& hero = obj("/Player");
     auto& rb = *obj("/CarA").getComponent<Rigidbody>();
-    EXPECT_FALSE(rb.isKinematic);
+    EXPECT_FALSE(rb.isKinematic());
     steps(25);  // CarA is 2.5 m along the road
     glm::vec3 at = obj("/CarA").transform().position();
     hero.transform().setPosition(at + glm::vec3(2.5f, 0, 0));  // beside the car, inside its volume
@@ -87,7 +87,7 @@ TEST_F(TrafficTest, PlayerInTheVolumeHaltsTheCarShowsTheButtonAndMakesItKinemati
     EXPECT_TRUE(traffic("/CarA").isStopped);
     EXPECT_EQ(traffic("/CarA").otherObj.get(), &hero);
     EXPECT_TRUE(obj("/UI/Enter").activeSelf());
-    EXPECT_TRUE(rb.isKinematic);
+    EXPECT_TRUE(rb.isKinematic());
     steps(50);
     EXPECT_LT(glm::distance(obj("/CarA").transform().position(), at), 0.2f) << "the car stands";
 
@@ -98,7 +98,7 @@ TEST_F(TrafficTest, PlayerInTheVolumeHaltsTheCarShowsTheButtonAndMakesItKinemati
     EXPECT_FALSE(driving("/CarA"));
     run(0.3);
     EXPECT_TRUE(driving("/CarA"));
-    EXPECT_TRUE(rb.isKinematic) << "only a take-over makes it dynamic again";
+    EXPECT_TRUE(rb.isKinematic()) << "only a take-over makes it dynamic again";
     EXPECT_EQ(errors(), "");
 }
 
@@ -188,7 +188,7 @@ TEST_F(TrafficTest, TheDrivenCarRunsOverAWalkerItHits) {
     car.transform().setPosition({200, 0, 0});
     car.transform().setRotation(glm::quat(1, 0, 0, 0));
     auto& rb = *car.getComponent<Rigidbody>();
-    rb.isKinematic = false;
+    rb.setKinematic(false);
     steps(1);
     rb.setVelocity({0, 0, 10});
     int before = GC::civilianDeadCount;

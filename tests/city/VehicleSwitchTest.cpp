@@ -39,7 +39,7 @@ protected:
         EXPECT_FALSE(c.getComponent<SplineFollower>()->isMoving());
         EXPECT_TRUE(c.getComponent<CarController>()->enabled());
         EXPECT_TRUE(c.getComponent<CarController>()->canControl);
-        EXPECT_FALSE(c.getComponent<Rigidbody>()->isKinematic);
+        EXPECT_FALSE(c.getComponent<Rigidbody>()->isKinematic());
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(VehicleSwitchTest, GettingOutOfATiltedCarStandsTheHeroUprightFacingItsHea
     glm::vec3 offset = glm::inverse(car.transform().rotation()) *
                        (hero.transform().position() - car.transform().position());
     // The car ends up on a slope, leaning over.
-    car.getComponent<Rigidbody>()->isKinematic = true;
+    car.getComponent<Rigidbody>()->setKinematic(true);
     car.transform().setPosition({10, 0, 5});
     car.transform().setRotation(glm::quat(glm::radians(glm::vec3(0, 70, 0))) *
                                 glm::quat(glm::radians(glm::vec3(12, 0, 0))) *
@@ -222,7 +222,7 @@ TEST_F(HijackTest, HaltsForThePlayerLeavingItsBodyAloneAndLogsTheTags) {
     EXPECT_TRUE(car.getComponent<SplineFollower>()->isPaused());
     EXPECT_FALSE(obj("/Jack/Wheel").getComponent<AutoMover>()->enabled());
     EXPECT_TRUE(obj("/UI/Enter").activeSelf());
-    EXPECT_TRUE(car.getComponent<Rigidbody>()->isKinematic);
+    EXPECT_TRUE(car.getComponent<Rigidbody>()->isKinematic());
     EXPECT_TRUE(engine->log().contains("OnTriggerEnter Other: Player"));
     jack().onTriggerExit(body("/Player"));
     EXPECT_TRUE(engine->log().contains("OnTriggerExit Other: Player"));

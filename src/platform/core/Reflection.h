@@ -373,6 +373,24 @@ public:
         return *this;
     }
 
+    // A field read and written through the type's accessors, for a setting
+    // whose change the type must notice.
+    template <class F>
+    TypeBuilder& property(const char* name, F (T::*getter)() const, void (T::*setter)(F)) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<F>::name();
+        f.set = [getter, setter](Component& c, const Json& j, RefResolver& r) {
+            T& t = static_cast<T&>(c);
+            F v = (t.*getter)();
+            FieldTraits<F>::load(v, j, r);
+            (t.*setter)(v);
+        };
+        f.get = [getter](const Component& c) { return FieldTraits<F>::save((static_cast<const T&>(c).*getter)()); };
+        add(std::move(f));
+        return *this;
+    }
+
     template <class R>
     TypeBuilder& method(const char* name, R (T::*m)()) {
         return noArg<R>(name, [m](T& t) -> R { return (t.*m)(); });

@@ -167,8 +167,8 @@ void AICharacter::enableRagdoll() {
     // The body parts take over from the animation.
     if (auto* a = getComponent<Animator>()) a->setEnabled(false);
     for (Rigidbody* rb : gameObject().getComponentsInChildren<Rigidbody>(true)) {
-        rb->isKinematic = false;
-        rb->useGravity = true;
+        rb->setKinematic(false);
+        rb->setUseGravity(true);
     }
 }
 

@@ -100,7 +100,7 @@ void CarController::fixedUpdate() {
     if (wheels_.size() != 4) layoutWheels();
     const float dt = engine().fixedDeltaTime();
     Rigidbody& rb = *body_;
-    if (rb.isKinematic) {
+    if (rb.isKinematic()) {
         grounded_ = 0;
         return;
     }
@@ -128,7 +128,7 @@ void CarController::fixedUpdate() {
     if (throttle > 0 && speedKmh >= topSpeed) throttle = 0.0f;
     if (throttle < 0 && -speedKmh >= reverseSpeed) throttle = 0.0f;
 
-    const float wheelMass = rb.mass / 4.0f;
+    const float wheelMass = rb.mass() / 4.0f;
     const float stiffness = wheelMass * kGravity / (suspensionLength * 0.5f);
     const float damping = 2.0f * std::sqrt(stiffness * wheelMass) * 0.6f;
     const float rayLength = suspensionLength + wheelRadius;

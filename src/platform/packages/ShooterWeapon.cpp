@@ -89,7 +89,7 @@ bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction, G
                 h->takeDamage(d);
                 break;
             }
-        if (hit.rigidbody && !hit.rigidbody->isKinematic)
+        if (hit.rigidbody && !hit.rigidbody->isKinematic())
             hit.rigidbody->addForceAtPosition(glm::normalize(direction) * hitForce, hit.point, ForceMode::Impulse);
         if (auto& hook = hitHook()) {
             Ref<GameObject> struck = hit.gameObject;

@@ -76,7 +76,7 @@ void ThirdPersonController::update() {
     move_ = mag > 1e-3f ? glm::normalize(stick) * speed : glm::vec3(0.0f);
     if (auto* a = getComponent<Animator>()) a->setFloat("Speed", glm::length(move_));
     Rigidbody* rb = getComponent<Rigidbody>();
-    if (rb && !rb->isKinematic) return;  // the physics step moves him
+    if (rb && !rb->isKinematic()) return;  // the physics step moves him
     if (dt <= 0) return;
 
     Transform& t = transform();
@@ -110,7 +110,7 @@ void ThirdPersonController::update() {
 
 void ThirdPersonController::fixedUpdate() {
     Rigidbody* rb = getComponent<Rigidbody>();
-    if (!rb || rb->isKinematic) return;
+    if (!rb || rb->isKinematic()) return;
     glm::vec3 v = rb->velocity();
     v.x = move_.x;
     v.z = move_.z;

@@ -161,6 +161,19 @@ void BodySync::dropBody(Rigidbody& rb) {
     auto& bd = rb.detail();
     if (bd.body->isInWorld()) world_.removeRigidBody(bd.body.get());
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    if (bd.dirty) changed_.erase(std::remove(changed_.begin(), changed_.end(), &rb), changed_.end());
+    bd.dirty = false;
+}
+
+void BodySync::markChanged(Rigidbody& rb) {
+    auto& bd = rb.detail();
+    if (bd.dirty || !bd.body) return;
+    bd.dirty = true;
+    changed_.push_back(&rb);
+}
+
+void BodySync::applyChanged(Rigidbody& rb) {
+    if (rb.detail().dirty) applySettings(rb, true);
 }
 
 glm::vec3 BodySync::localPoseIn(const Rigidbody& rb, const Collider& c, glm::quat& rotOut) const {
@@ -198,25 +211,25 @@ void BodySync::rebuildShape(Rigidbody& rb) {
     bd.applied = false;
     applySettings(rb, false);
     world_.addRigidBody(bd.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    if (!rb.isKinematic) bd.body->activate(true);
+    if (!rb.isKinematic()) bd.body->activate(true);
 }
 
 void BodySync::applySettings(Rigidbody& rb, bool readd) {
     auto& bd = rb.detail();
     btRigidBody* b = bd.body.get();
     if (!b) return;
-    bool kinematicChanged = !bd.applied || bd.appliedKinematic != rb.isKinematic;
-    bool massChanged = kinematicChanged || bd.appliedMass != rb.mass;
+    bool kinematicChanged = !bd.applied || bd.appliedKinematic != rb.isKinematic();
+    bool massChanged = kinematicChanged || bd.appliedMass != rb.mass();
     if (kinematicChanged && readd && b->isInWorld()) {
         // The pair filter depends on it, so the body rejoins the broadphase.
         world_.removeRigidBody(b);
         applySettings(rb, false);
         world_.addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        if (!rb.isKinematic) b->activate(true);
+        if (!rb.isKinematic()) b->activate(true);
         return;
     }
     if (massChanged) {
-        if (rb.isKinematic) {
+        if (rb.isKinematic()) {
             b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b->setMassProps(0, btVector3(0, 0, 0));
             b->setLinearVelocity(btVector3(0, 0, 0));
@@ -224,7 +237,7 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
             b->forceActivationState(DISABLE_DEACTIVATION);
         } else {
             b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-            float m = std::max(rb.mass, 1e-4f);
+            float m = std::max(rb.mass(), 1e-4f);
             btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);
             btCollisionShape* s = b->getCollisionShape();
             if (s && s != &empty_) s->calculateLocalInertia(m, inertia);
@@ -242,33 +255,33 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
             }
         }
         b->updateInertiaTensor();
-        bd.appliedKinematic = rb.isKinematic;
-        bd.appliedMass = rb.mass;
+        bd.appliedKinematic = rb.isKinematic();
+        bd.appliedMass = rb.mass();
     }
-    if (!bd.applied || bd.appliedGravity != rb.useGravity || kinematicChanged) {
-        if (rb.useGravity) {
+    if (!bd.applied || bd.appliedGravity != rb.useGravity() || kinematicChanged) {
+        if (rb.useGravity()) {
             b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             b->setGravity(world_.getGravity());
         } else {
             b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             b->setGravity(btVector3(0, 0, 0));
         }
-        bd.appliedGravity = rb.useGravity;
+        bd.appliedGravity = rb.useGravity();
     }
-    if (!bd.applied || bd.appliedDrag != rb.drag || bd.appliedAngularDrag != rb.angularDrag) {
-        b->setDamping(dampingFor(rb.drag, stepLength_), dampingFor(rb.angularDrag, stepLength_));
-        bd.appliedDrag = rb.drag;
-        bd.appliedAngularDrag = rb.angularDrag;
+    if (!bd.applied || bd.appliedDrag != rb.drag() || bd.appliedAngularDrag != rb.angularDrag()) {
+        b->setDamping(dampingFor(rb.drag(), stepLength_), dampingFor(rb.angularDrag(), stepLength_));
+        bd.appliedDrag = rb.drag();
+        bd.appliedAngularDrag = rb.angularDrag();
     }
-    if (!bd.applied || bd.appliedConstraints != rb.constraints || bd.appliedFreeze != rb.freezeRotation) {
-        int k = rb.constraints;
+    if (!bd.applied || bd.appliedConstraints != rb.constraints() || bd.appliedFreeze != rb.freezeRotation()) {
+        int k = rb.constraints();
         b->setLinearFactor(btVector3(k & Rigidbody::kFreezePositionX ? 0 : 1, k & Rigidbody::kFreezePositionY ? 0 : 1,
                                      k & Rigidbody::kFreezePositionZ ? 0 : 1));
-        if (rb.freezeRotation) k |= Rigidbody::kFreezeRotationAll;
+        if (rb.freezeRotation()) k |= Rigidbody::kFreezeRotationAll;
         b->setAngularFactor(btVector3(k & Rigidbody::kFreezeRotationX ? 0 : 1, k & Rigidbody::kFreezeRotationY ? 0 : 1,
                                       k & Rigidbody::kFreezeRotationZ ? 0 : 1));
-        bd.appliedConstraints = rb.constraints;
-        bd.appliedFreeze = rb.freezeRotation;
+        bd.appliedConstraints = rb.constraints();
+        bd.appliedFreeze = rb.freezeRotation();
     }
     bd.applied = true;
 }
@@ -276,13 +289,16 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
 void BodySync::setStepLength(float dt) {
     if (dt == stepLength_) return;
     stepLength_ = dt;
-    for (Rigidbody* rb : bodies_) rb->detail().appliedDrag = -1;
+    for (Rigidbody* rb : bodies_) {
+        rb->detail().appliedDrag = -1;
+        markChanged(*rb);
+    }
 }
 
 void BodySync::setGravity(const glm::vec3& g) {
     world_.setGravity(bt(g));
     for (Rigidbody* rb : bodies_)
-        if (rb->useGravity) rb->detail().body->setGravity(bt(g));
+        if (rb->useGravity()) rb->detail().body->setGravity(bt(g));
 }
 
 void BodySync::takeTransform(Rigidbody& rb) {
@@ -291,7 +307,7 @@ void BodySync::takeTransform(Rigidbody& rb) {
     if (t.version() == bd.version) return;
     btRigidBody* b = bd.body.get();
     b->setWorldTransform(toBt(objectPose(t)));
-    if (!rb.isKinematic) {
+    if (!rb.isKinematic()) {
         b->setInterpolationWorldTransform(b->getWorldTransform());
         b->activate(true);
     }
@@ -307,9 +323,12 @@ void BodySync::syncIn() {
 }
 
 void BodySync::syncBodies() {
+    // Applying may re-add a body to Bullet, never to our lists.
+    for (Rigidbody* rb : changed_) applySettings(*rb, true);
+    for (Rigidbody* rb : changed_) rb->detail().dirty = false;
+    changed_.clear();
     for (Rigidbody* rb : bodies_) {
         auto& bd = rb->detail();
-        applySettings(*rb, true);
         takeTransform(*rb);
         bd.stepVelocity = gl(bd.body->getLinearVelocity());
         // Solid colliders on child objects may have moved inside the body.
@@ -371,7 +390,7 @@ void BodySync::writeBack() {
     for (Rigidbody* rb : bodies_) {
         auto& bd = rb->detail();
         btRigidBody* b = bd.body.get();
-        if (rb->isKinematic || !b->isActive()) continue;
+        if (rb->isKinematic() || !b->isActive()) continue;
         const btTransform& tr = b->getWorldTransform();
         Transform& t = rb->transform();
         t.setPosition(gl(tr.getOrigin()));

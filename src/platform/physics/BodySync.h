@@ -37,8 +37,11 @@ public:
     // Takes the body out of Bullet and forgets it; its colliders are the caller's to re-home.
     void dropBody(Rigidbody& rb);
     const std::vector<Rigidbody*>& bodies() const { return bodies_; }
-    // Applies the fields a script changed since the body last stepped.
+    // Brings Bullet's body in line with the settings (`readd`: it may rejoin the broadphase).
     void applySettings(Rigidbody& rb, bool readd);
+    // Settings changed by a script are applied at the next step, or at once by applyChanged().
+    void markChanged(Rigidbody& rb);
+    void applyChanged(Rigidbody& rb);
     // A body its script moved is placed where it now stands.
     void takeTransform(Rigidbody& rb);
     // Drag is given to Bullet per step length: a new length applies it again.
@@ -65,6 +68,7 @@ private:
     btEmptyShape empty_;
     std::vector<Collider*> own_;  // colliders with their own object (static or trigger)
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> changed_;  // bodies whose settings wait to be applied
     std::vector<std::pair<uint32_t, Collider*>> pending_;
     float stepLength_;  // of the last step
 };

@@ -43,7 +43,7 @@ glm::vec3 velocityOf(const Collider& c) {
     const Rigidbody* rb = c.detail().body;
     if (!rb || !rb->detail().body) return glm::vec3(0.0f);
     // A kinematic body's velocity is worked out from its move in the step.
-    if (rb->isKinematic) return gl(rb->detail().body->getLinearVelocity());
+    if (rb->isKinematic()) return gl(rb->detail().body->getLinearVelocity());
     return rb->detail().stepVelocity;
 }
 

@@ -179,9 +179,11 @@ void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts, bool dying) {
 }
 
 void PhysicsWorld::prepare(Rigidbody& rb) {
-    impl_->sync.applySettings(rb, true);
+    impl_->sync.applyChanged(rb);
     impl_->sync.takeTransform(rb);
 }
+
+void PhysicsWorld::settingsChanged(Rigidbody& rb) { impl_->sync.markChanged(rb); }
 
 void PhysicsWorld::addJoint(Joint& j) {
     auto& jd = j.detail();

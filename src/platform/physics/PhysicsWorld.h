@@ -49,6 +49,8 @@ public:
     // Brings a body's Bullet state in line with its fields and its transform,
     // so a force pushed at a point of a body just moved acts where it stands now.
     void prepare(Rigidbody& rb);
+    // A body's settings changed: they are applied at the next step or use.
+    void settingsChanged(Rigidbody& rb);
 
     // Takes every moved transform into the world now (each step does this first).
     void syncTransforms();

@@ -16,15 +16,48 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
-    t.field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
-        .field("useGravity", &Rigidbody::useGravity)
-        .field("isKinematic", &Rigidbody::isKinematic)
-        .field("freezeRotation", &Rigidbody::freezeRotation)
-        .field("constraints", &Rigidbody::constraints)
+    t.property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+        .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+        .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+        .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+        .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
+        .property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::setFreezeRotation)
+        .property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints)
         .method("wakeUp", &Rigidbody::wakeUp)
         .method("sleep", &Rigidbody::sleep);
+}
+
+void Rigidbody::changed() {
+    if (detail_.world) detail_.world->settingsChanged(*this);
+}
+
+void Rigidbody::setMass(float m) {
+    mass_ = m;
+    changed();
+}
+void Rigidbody::setDrag(float d) {
+    drag_ = d;
+    changed();
+}
+void Rigidbody::setAngularDrag(float d) {
+    angularDrag_ = d;
+    changed();
+}
+void Rigidbody::setUseGravity(bool on) {
+    useGravity_ = on;
+    changed();
+}
+void Rigidbody::setKinematic(bool on) {
+    isKinematic_ = on;
+    changed();
+}
+void Rigidbody::setFreezeRotation(bool on) {
+    freezeRotation_ = on;
+    changed();
+}
+void Rigidbody::setConstraints(int bits) {
+    constraints_ = bits;
+    changed();
 }
 
 void Rigidbody::onEnable() { PhysicsWorld::get().addBody(*this); }
@@ -50,7 +83,7 @@ glm::vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     b->setLinearVelocity(bt(v) * b->getLinearFactor());
     b->activate(true);
 }
@@ -62,14 +95,14 @@ glm::vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     b->setAngularVelocity(bt(w) * b->getAngularFactor());
     b->activate(true);
 }
 
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     float m = 1.0f / b->getInvMass();
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(bt(f)); break;
@@ -86,7 +119,7 @@ void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     float m = 1.0f / b->getInvMass();
     btVector3 rel = bt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
@@ -100,7 +133,7 @@ void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
 
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     btVector3 v = bt(t);
     bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
     if (perMass) {
@@ -121,7 +154,7 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
 void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float radius,
                                   float upwardsModifier, ForceMode mode) {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     glm::vec3 pos = gl(b->getCenterOfMassPosition());
     float dist = glm::length(pos - center);
     if (radius > 0.0f && dist >= radius) return;
@@ -149,12 +182,12 @@ void Rigidbody::movePosition(const glm::vec3& p) { transform().setPosition(p); }
 void Rigidbody::moveRotation(const glm::quat& q) { transform().setRotation(q); }
 
 bool Rigidbody::isSleeping() const {
-    return detail_.body && !isKinematic && detail_.body->getActivationState() == ISLAND_SLEEPING;
+    return detail_.body && !isKinematic_ && detail_.body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::sleep() {
     btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    if (!b || isKinematic_) return;
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);

@@ -22,7 +22,7 @@ class PhysicsWorld;
 // A body the physics world moves (dynamic) or that scripts move and that
 // pushes the dynamic ones (kinematic). Its shape is made of the solid
 // colliders on its object and its children that have no nearer body.
-// The fields may be changed at any time; the body follows at once when a
+// The settings may be changed at any time; the body follows at once when a
 // velocity or a force is asked for, else at the next physics step.
 class Rigidbody : public Component {
 public:
@@ -36,13 +36,22 @@ public:
     static constexpr int kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ;
     static constexpr int kFreezeRotationAll = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
 
-    float mass = 1.0f;
-    float drag = 0.0f;  // slows linear motion: v /= 1 + drag * dt each step
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    bool freezeRotation = false;
-    int constraints = 0;
+    // Settings; a change reaches the physics world at the next step, or at
+    // once when a velocity or a force is asked for.
+    float mass() const { return mass_; }
+    void setMass(float m);
+    float drag() const { return drag_; }  // slows linear motion: v /= 1 + drag * dt each step
+    void setDrag(float d);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on);
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool on);
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool on);
+    int constraints() const { return constraints_; }
+    void setConstraints(int bits);
 
     ~Rigidbody() override;
     static void reflect(TypeBuilder<Rigidbody>& t);
@@ -92,6 +101,7 @@ public:
         int appliedConstraints = 0;
         float appliedMass = 0, appliedDrag = -1, appliedAngularDrag = -1;
         glm::vec3 stepVelocity{0.0f};  // at the start of the last step, before contacts
+        bool dirty = false;  // settings changed since they were last applied
     };
     Detail& detail() { return detail_; }
     const Detail& detail() const { return detail_; }
@@ -99,6 +109,14 @@ public:
 
 private:
     btRigidBody* live() const;  // the body with the fields applied, or null
+    void changed();
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
+    int constraints_ = 0;
     Detail detail_;
 };
 

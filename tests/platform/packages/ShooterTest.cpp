@@ -254,10 +254,10 @@ TEST_F(ShooterTest, DeathModesFeedTheHookOnceAndRagdollAsAsked) {
         EXPECT_TRUE(ai.isDead());
         EXPECT_TRUE(obj("/Gunman").getComponent<Animator>()->getBool("isDead"));
         EXPECT_EQ(ai.isRagdoll(), c.ragdollAtOnce) << c.mode;
-        EXPECT_EQ(!arm.isKinematic, c.ragdollAtOnce) << c.mode;
+        EXPECT_EQ(!arm.isKinematic(), c.ragdollAtOnce) << c.mode;
         run(2.0);
         EXPECT_EQ(ai.isRagdoll(), c.ragdollLater) << c.mode;
-        EXPECT_EQ(!arm.isKinematic, c.ragdollLater) << c.mode;
+        EXPECT_EQ(!arm.isKinematic(), c.ragdollLater) << c.mode;
         // A dead gunman neither walks nor shoots.
         const float hp = health().currentHealth;
         const glm::vec3 at = obj("/Gunman").transform().position();

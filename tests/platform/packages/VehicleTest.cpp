@@ -109,7 +109,7 @@ TEST_F(VehicleTest, BrakeKeyStopsAMovingCar) {
 }
 
 TEST_F(VehicleTest, KinematicCarIsLeftToWhatMovesIt) {
-    obj("/Car").getComponent<Rigidbody>()->isKinematic = true;
+    obj("/Car").getComponent<Rigidbody>()->setKinematic(true);
     hold("Vertical", 1);
     const glm::vec3 p = carT().position();
     engine->runSeconds(1.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/console/Console.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsProbe.h"
@@ -90,6 +91,39 @@ TEST_F(BodyTest, MovedTransformTeleportsTheBody) {
     EXPECT_NEAR(p.z, 10, 1e-3f);
     EXPECT_LT(p.y, 5.0f);
     EXPECT_GT(p.y, 4.9f);
+}
+
+// A body's settings written by name (as the console and scene files do) or
+// through its setters reach the falling body from the next step on.
+class BodySettingsTest : public EngineFixture {};
+
+TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
+    struct Case {
+        const char* setting;
+        const char* value;
+        bool falls;
+    } cases[] = {
+        {"useGravity", "false", false}, {"isKinematic", "true", false}, {"constraints", "4", false},
+        {"drag", "1000", false},        {"mass", "50", true},           {"freezeRotation", "true", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Engine& e = *engine;
+        e.emptyScene();
+        GameObject& b = e.createObject("Ball");
+        b.transform().setPosition({0, 10, 0});
+        Rigidbody& rb = b.addComponent<Rigidbody>();
+        b.addComponent<BoxCollider>();
+        e.runFrames(6);  // falling, in the world
+        Console console(e);
+        EXPECT_EQ(console.execute(std::string("set @Rigidbody#Ball.") + c.setting + " " + c.value).rfind("{\"ok\":true", 0), 0u);
+        const float before = b.transform().position().y;
+        rb.setVelocity({0, 0, 0});
+        e.runFrames(30);
+        EXPECT_EQ(b.transform().position().y < before - 0.5f, c.falls) << b.transform().position().y;
+        EXPECT_EQ(console.execute(std::string("get @Rigidbody#Ball.") + c.setting),
+                  std::string("{\"ok\":true,\"value\":") + c.value + "}");
+    }
 }
 
 }  // namespace

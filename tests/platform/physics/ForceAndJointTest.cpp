@@ -27,7 +27,7 @@ protected:
         GameObject& o = engine->createObject(name);
         o.transform().setPosition(at);
         auto& rb = o.addComponent<Rigidbody>();
-        rb.useGravity = gravity;
+        rb.setUseGravity(gravity);
         o.addComponent<SphereCollider>().radius = 0.25f;
         return rb;
     }
@@ -45,7 +45,7 @@ TEST_F(ForceAndJointTest, ExplosionFallsOffToNothingAtTheEdge) {
         SCOPED_TRACE(c.distance);
         x += 100;  // far apart, so each body is alone
         Rigidbody& rb = ball("B", {x + c.distance, 0, 0});
-        rb.mass = 2.0f;
+        rb.setMass(2.0f);
         Physics::addExplosionForce(rb, 200.0f, {x, 0, 0}, 10.0f, 0.0f, ForceMode::Impulse);
         glm::vec3 v = rb.velocity();
         EXPECT_NEAR(glm::length(v), c.expectSpeed, 1e-3f);
@@ -91,7 +91,7 @@ TEST_F(ForceAndJointTest, ExplosionUpwardsModifierAndForceMode) {
     EXPECT_NEAR(other.velocity().x, 1000.0f * 0.5f * 0.02f, 0.05f);
     // Kinematic bodies are not pushed.
     Rigidbody& k = ball("K", {80, 0, 0});
-    k.isKinematic = true;
+    k.setKinematic(true);
     Physics::addExplosionForce(k, 1000.0f, {79, 0, 0}, 5.0f, 0.0f, ForceMode::Impulse);
     EXPECT_EQ(k.velocity(), glm::vec3(0.0f));
 }
@@ -183,7 +183,7 @@ TEST_F(ForceAndJointTest, JointBreaksOnceAndIsRemoved) {
 
 TEST_F(ForceAndJointTest, HingeBetweenTwoBodiesKeepsThemTogether) {
     Rigidbody& post = ball("Post", {0, 5, 0});
-    post.isKinematic = true;
+    post.setKinematic(true);
     Rigidbody& door = ball("Door", {1, 5, 0}, true);
     auto& hinge = door.gameObject().addComponent<HingeJoint>();
     hinge.connectedBody = &post;
@@ -204,18 +204,18 @@ TEST_F(ForceAndJointTest, HingeBetweenTwoBodiesKeepsThemTogether) {
 
 TEST_F(ForceAndJointTest, ConstraintsAndKinematicSwitch) {
     Rigidbody& rb = ball("B", {0, 10, 0}, true);
-    rb.constraints = Rigidbody::kFreezePositionY;
+    rb.setConstraints(Rigidbody::kFreezePositionY);
     engine->runFrames(30);
     EXPECT_NEAR(rb.transform().position().y, 10.0f, 1e-4f);
-    rb.constraints = 0;
-    rb.isKinematic = true;
+    rb.setConstraints(0);
+    rb.setKinematic(true);
     engine->runFrames(30);
     EXPECT_NEAR(rb.transform().position().y, 10.0f, 1e-4f);
-    rb.isKinematic = false;
+    rb.setKinematic(false);
     engine->runFrames(30);
     EXPECT_LT(rb.transform().position().y, 9.0f);
     // Turning still with rotation frozen.
-    rb.freezeRotation = true;
+    rb.setFreezeRotation(true);
     rb.addTorque({0, 50, 0}, ForceMode::Impulse);
     engine->runFrames(5);
     EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-4f);

@@ -69,7 +69,7 @@ TEST_F(ParticleTest, CollisionsReachStruckObjectAndItsBody) {
     GameObject& enemy = engine->createObject("Enemy");
     enemy.transform().setPosition({0, 0, 5});
     auto& rb = enemy.addComponent<Rigidbody>();
-    rb.isKinematic = true;
+    rb.setKinematic(true);
     auto& enemyLog = enemy.addComponent<ParticleLog>();
     GameObject& torso = engine->createObject("Torso", &enemy);
     torso.addComponent<BoxCollider>().size = {2, 2, 1};

@@ -92,7 +92,7 @@ TEST_F(QueryTest, RaycastFindsNearestWithinMaskAndLength) {
 TEST_F(QueryTest, KinematicBodyMovesItsColliderForQueries) {
     GameObject& door = engine->createObject("Door");
     door.transform().setPosition({0, 0, 30});
-    door.addComponent<Rigidbody>().isKinematic = true;
+    door.addComponent<Rigidbody>().setKinematic(true);
     door.addComponent<BoxCollider>().size = {4, 4, 1};
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));

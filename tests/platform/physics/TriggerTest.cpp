@@ -33,8 +33,8 @@ protected:
         GameObject& m = engine->createObject(name);
         m.transform().setPosition(at);
         auto& rb = m.addComponent<Rigidbody>();
-        rb.isKinematic = kinematic;
-        rb.useGravity = false;
+        rb.setKinematic(kinematic);
+        rb.setUseGravity(false);
         m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
         m.addComponent<ContactLog>();
         return m;
@@ -118,7 +118,7 @@ TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
         GameObject& m = engine->createObject("Mover");
         m.transform().setPosition(c.at);
         m.transform().setEulerAngles(c.turn);
-        m.addComponent<Rigidbody>().isKinematic = true;
+        m.addComponent<Rigidbody>().setKinematic(true);
         if (c.ball)
             m.addComponent<SphereCollider>().radius = 0.25f;
         else
@@ -155,7 +155,7 @@ TEST_F(TriggerTest, OverlapOfCapsulesAndBodiesOfSeveralParts) {
         v.transform().setEulerAngles({0, 45, 0});
         GameObject& m = engine->createObject("Mover");
         m.transform().setPosition(c.at);
-        m.addComponent<Rigidbody>().isKinematic = true;
+        m.addComponent<Rigidbody>().setKinematic(true);
         if (c.capsule) {
             auto& cap = m.addComponent<CapsuleCollider>();
             cap.radius = 0.25f;
@@ -208,7 +208,7 @@ TEST_F(TriggerTest, InactiveObjectsNeverTouch) {
     GameObject& holder = engine->createObject("Holder");
     holder.setActive(false);
     GameObject& m = engine->createObject("Mover", &holder);
-    m.addComponent<Rigidbody>().isKinematic = true;
+    m.addComponent<Rigidbody>().setKinematic(true);
     m.addComponent<BoxCollider>();
     m.addComponent<ContactLog>();
     step(5);
@@ -226,7 +226,7 @@ TEST_F(TriggerTest, InactiveObjectsNeverTouch) {
 TEST_F(TriggerTest, ChildVolumeReachesBodyScripts) {
     GameObject& car = engine->createObject("Car");
     car.transform().setPosition({10, 0, 0});
-    car.addComponent<Rigidbody>().isKinematic = true;
+    car.addComponent<Rigidbody>().setKinematic(true);
     car.addComponent<BoxCollider>().size = {2, 1.5f, 4.5f};
     auto& carLog = car.addComponent<ContactLog>();
     GameObject& vol = engine->createObject("CarVolume", &car);
