@@ -335,19 +335,23 @@ void BodySync::syncBodies() {
         bool shapeChanged = false, childMoved = false;
         for (Collider* c : bd.colliders) {
             auto& d = c->detail();
-            if (shapeOutdated(*c) || glm::abs(c->transform().lossyScale()) != d.scale) {
+            if (shapeOutdated(*c)) {
                 shapeChanged = true;
                 continue;
             }
-            if (c->transform().version() != d.version) {
-                d.version = c->transform().version();
-                if (bd.compound && d.childIndex >= 0) {
-                    glm::quat r;
-                    glm::vec3 p = localPoseIn(*rb, *c, r);
-                    bd.compound->updateChildTransform(d.childIndex, bt(r, p), false);
-                    childMoved = true;
-                }
+            // Scale and pose change only with the transform.
+            if (c->transform().version() == d.version) continue;
+            if (glm::abs(c->transform().lossyScale()) != d.scale) {
+                shapeChanged = true;
+                continue;
             }
+            d.version = c->transform().version();
+            // On the body's own object the collider sits still in the body.
+            if (&c->gameObject() == &rb->gameObject() || !bd.compound || d.childIndex < 0) continue;
+            glm::quat r;
+            glm::vec3 p = localPoseIn(*rb, *c, r);
+            bd.compound->updateChildTransform(d.childIndex, bt(r, p), false);
+            childMoved = true;
         }
         if (childMoved) bd.compound->recalculateLocalAabb();
         if (shapeChanged) {

@@ -22,8 +22,10 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+// Calls `fn` for each component on the collider's object and its body's
+// object whose type listens to `hooks`.
 template <class F>
-void eachRecipient(Collider& c, F&& fn) {
+void eachRecipient(Collider& c, unsigned hooks, F&& fn) {
     GameObject* objs[2] = {&c.gameObject(), nullptr};
     const auto& d = c.detail();
     Rigidbody* rb = d.body ? d.body : d.triggerBody;
@@ -34,7 +36,7 @@ void eachRecipient(Collider& c, F&& fn) {
         // so one can switch itself on in response.
         for (size_t i = 0; i < o->components().size(); ++i) {
             Component* comp = o->components()[i].get();
-            if (comp->alive()) fn(*comp);
+            if (comp->alive() && comp->listens(hooks)) fn(*comp);
         }
     }
 }
@@ -65,11 +67,11 @@ void ContactTracker::endContacts(Collider& c, bool notify) {
         if (!trigger) continue;
         Collider* other = table_.lookup(otherId);
         if (!other) continue;
-        eachRecipient(*other, [&](Component& s) {
+        eachRecipient(*other, hook::kTriggers, [&](Component& s) {
             engine().guard(&s, "onTriggerExit", [&] { s.onTriggerExit(c); });
         });
         if (!table_.lookup(otherId)) continue;
-        eachRecipient(c, [&](Component& s) {
+        eachRecipient(c, hook::kTriggers, [&](Component& s) {
             engine().guard(&s, "onTriggerExit", [&] { s.onTriggerExit(*other); });
         });
     }
@@ -172,9 +174,9 @@ void ContactTracker::deliverTrigger(const Event& e) {
                 s.onTriggerExit(other);
         });
     };
-    eachRecipient(*a, [&](Component& s) { call(s, *b); });
+    eachRecipient(*a, hook::kTriggers, [&](Component& s) { call(s, *b); });
     if (table_.lookup(e.a) != a || table_.lookup(e.b) != b) return;
-    eachRecipient(*b, [&](Component& s) { call(s, *a); });
+    eachRecipient(*b, hook::kTriggers, [&](Component& s) { call(s, *a); });
 }
 
 void ContactTracker::deliverCollision(const Event& e) {
@@ -194,7 +196,7 @@ void ContactTracker::deliverCollision(const Event& e) {
             col.contacts.push_back({p.pos, side == 0 ? p.normal : -p.normal, p.sep, self, other});
         }
         const char* what = e.kind == Kind::Enter ? "onCollisionEnter" : "onCollisionStay";
-        eachRecipient(*self, [&](Component& s) {
+        eachRecipient(*self, hook::kCollisions, [&](Component& s) {
             engine().guard(&s, what, [&] {
                 if (e.kind == Kind::Enter)
                     s.onCollisionEnter(col);
