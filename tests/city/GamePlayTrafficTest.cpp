@@ -221,5 +221,41 @@ TEST_F(GamePlayTrafficTest, LevelTwoPlayedToTheGarage) {
     EXPECT_EQ(pref(GC::currency, 0), cash + 200);
 }
 
+// The driven level car set down into the road, near or far (as a spawn or the
+// console's move does), settles on its wheels where it was put.
+TEST_F(GamePlayTrafficTest, DrivenCarPlacedIntoTheRoadSettles) {
+    start(1);
+    // The mission waits for its car.
+    dialog().hideDialogBox();
+    dialog().hideObjBox();
+    gpm().objectiveCount = 41;
+    obj("/Mission/Level1Car").setActive(true);
+    run(0.1);
+    // The level shows the car the player chose.
+    GameObject& car = on("/Mission/Level1Car/SportsCar") ? obj("/Mission/Level1Car/SportsCar")
+                                                         : obj("/Mission/Level1Car/Sedan");
+    ASSERT_TRUE(car.activeInHierarchy());
+    gpm().activeCar = &car;
+    gpm().enterCar();
+    run(2.0);
+    ASSERT_EQ(car.tag(), "Player");
+    ASSERT_TRUE(car.activeInHierarchy());
+    const glm::vec3 spots[] = {{-73, -0.27f, -64}, {-396, -0.27f, -403}, {350, 0, 307.5f}, {120, -0.5f, 107.5f}};
+    for (const glm::vec3& at : spots) {
+        SCOPED_TRACE(at.x);
+        car.transform().setPosition(at);
+        float highest = at.y;
+        for (int i = 0; i < 120; ++i) {
+            engine->frame(1.0 / 60.0);
+            highest = std::max(highest, car.transform().position().y);
+        }
+        EXPECT_LT(highest, 1.0f) << "it leapt";
+        EXPECT_NEAR(car.transform().position().y, 0.25f, 0.5f);
+        EXPECT_LT(glm::distance(glm::vec2(car.transform().position().x, car.transform().position().z), glm::vec2(at.x, at.z)),
+                  1.0f);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
 }  // namespace ct
