@@ -23,12 +23,17 @@ EngineConfig cityConfig() {
     return c;
 }
 
-// One frame of the city at level 2 once it has settled: traffic on its
-// loops, walkers, physics steps and the HUD.
-void BM_GamePlayFrame_City(benchmark::State& state) {
+// Every type registered and the run set for level 2.
+void atLevelTwo() {
     registerAll();
     GameConstants::restoreProgramStart();
     GameConstants::activeLevel = 2;
+}
+
+// One frame of the city at level 2 once it has settled: traffic on its
+// loops, walkers, physics steps and the HUD.
+void BM_GamePlayFrame_City(benchmark::State& state) {
+    atLevelTwo();
     Engine e(cityConfig());
     if (!e.loadScene("GamePlay")) {
         state.SkipWithError("GamePlay does not load");
@@ -41,9 +46,7 @@ BENCHMARK(BM_GamePlayFrame_City)->Unit(benchmark::kMillisecond);
 
 // Loading the scene with its baked navigation mesh, up to its first frame.
 void BM_GamePlayLoad_City(benchmark::State& state) {
-    registerAll();
-    GameConstants::restoreProgramStart();
-    GameConstants::activeLevel = 2;
+    atLevelTwo();
     Engine e(cityConfig());
     for (auto _ : state) {
         if (!e.loadScene("GamePlay")) {
@@ -129,9 +132,7 @@ Json withTraffic(const Json& scene, int count) {
 // the added cars, which stays flat when each car costs the same however many
 // drive near it.
 void BM_TrafficScaling(benchmark::State& state) {
-    registerAll();
-    GameConstants::restoreProgramStart();
-    GameConstants::activeLevel = 2;
+    atLevelTwo();
     Engine e(cityConfig());
     const std::string file = e.config().assetsDir + "/scenes/GamePlay.json";
     std::ifstream in(file);

@@ -29,6 +29,20 @@ protected:
         v.addComponent<ContactLog>();
         return v;
     }
+    // In a fresh scene: the volume turned 45 degrees about Y (its corner reaches
+    // x = 1.414) and a kinematic body without a shape yet.
+    GameObject& turnedVolume() {
+        engine->emptyScene();
+        GameObject& v = volume();
+        v.transform().setEulerAngles({0, 45, 0});
+        return v;
+    }
+    GameObject& kinematicMover(glm::vec3 at) {
+        GameObject& m = engine->createObject("Mover");
+        m.transform().setPosition(at);
+        m.addComponent<Rigidbody>().setKinematic(true);
+        return m;
+    }
     GameObject& mover(const std::string& name, glm::vec3 at, bool kinematic) {
         GameObject& m = engine->createObject(name);
         m.transform().setPosition(at);
@@ -112,13 +126,9 @@ TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine->emptyScene();
-        GameObject& v = volume();
-        v.transform().setEulerAngles({0, 45, 0});
-        GameObject& m = engine->createObject("Mover");
-        m.transform().setPosition(c.at);
+        GameObject& v = turnedVolume();
+        GameObject& m = kinematicMover(c.at);
         m.transform().setEulerAngles(c.turn);
-        m.addComponent<Rigidbody>().setKinematic(true);
         if (c.ball)
             m.addComponent<SphereCollider>().radius = 0.25f;
         else
@@ -150,12 +160,8 @@ TEST_F(TriggerTest, OverlapOfCapsulesAndBodiesOfSeveralParts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine->emptyScene();
-        GameObject& v = volume();
-        v.transform().setEulerAngles({0, 45, 0});
-        GameObject& m = engine->createObject("Mover");
-        m.transform().setPosition(c.at);
-        m.addComponent<Rigidbody>().setKinematic(true);
+        GameObject& v = turnedVolume();
+        GameObject& m = kinematicMover(c.at);
         if (c.capsule) {
             auto& cap = m.addComponent<CapsuleCollider>();
             cap.radius = 0.25f;
