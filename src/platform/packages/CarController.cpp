@@ -145,10 +145,11 @@ void CarController::fixedUpdate() {
         c.dist -= kProbeLift;
         if (c.hit) sunk = std::max(sunk, -c.dist);
     }
-    if (sunk > 0.0f) {
+    if (sunk > 0.0f && up.y > 0.5f) {
         // Placed into the ground (a spawn or a teleport onto the road): the car
         // is set on its wheels rather than left to springs and contacts, which
-        // would throw it into the air.
+        // would throw it into the air. Only while roughly upright: a car on its
+        // side is not pushed away from a wall.
         t.setPosition(t.position() + up * sunk);
         const glm::vec3 v = rb.velocity();
         rb.setVelocity(v - up * std::min(0.0f, glm::dot(v, up)));
@@ -158,7 +159,7 @@ void CarController::fixedUpdate() {
     for (size_t i = 0; i < wheels_.size(); ++i) {
         Wheel& w = wheels_[i];
         const glm::vec3 mount = t.transformPoint(w.mount);
-        const float dist = contacts[i].dist;
+        const float dist = std::max(0.0f, contacts[i].dist);  // the spring is fully home at most
         const glm::vec3 normal = contacts[i].normal;
         const bool hit = contacts[i].hit;
         updateVisuals(w, i, dist, hit, dt);
