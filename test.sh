@@ -6,3 +6,17 @@ cd "$(dirname "$0")"
 ./scripts/build.sh release
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+
+# Short runs of the reliability tools (tools/reliability): the kill test on the release game
+# while the clang ASan+UBSan tree builds, then the fuzz targets, determinism and the soak.
+rel=tools/reliability
+$rel/killtest.sh --kills 200 >build/killtest.log 2>&1 &
+kill_pid=$!
+./scripts/build.sh fuzz croaktown croaktown_soak fuzz_scene fuzz_console fuzz_navmesh fuzz_prefs
+$rel/fuzz.sh --seconds 20 --no-build --out build/fuzz-runs
+$rel/determinism.sh --runs 5
+$rel/soak.sh --minutes 10 --jobs "$jobs"
+kill_ok=0
+wait $kill_pid || kill_ok=$?
+cat build/killtest.log
+[ $kill_ok -eq 0 ]

@@ -11,6 +11,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   xvfb xauth x11-apps imagemagick
+  clang libclang-rt-14-dev
   fonts-dejavu-core
 )
 

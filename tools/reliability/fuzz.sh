@@ -55,7 +55,7 @@ run_target() {
     local t=$1
     mkdir -p "$out/corpus/$t" "$out/crashes/$t"
     (cd "$out" && CROAKTOWN_ASSETS="$root/assets" "$tree/tools/reliability/fuzz_$t" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=6144 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=120 -rss_limit_mb=6144 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/$t.log" 2>&1)
 }
 export -f run_target
@@ -67,9 +67,11 @@ crashed=0
 echo "fuzz: $seconds s per target, $jobs at a time, $(($(date +%s) - start)) s in all"
 for t in $targets; do
     execs=$(grep -m1 "stat::number_of_executed_units" "$out/$t.log" | awk '{print $2}')
-    crashes=$(find "$out/crashes/$t" -type f | wc -l)
+    # slow-unit files are inputs that took long, kept to look at; the rest are failures.
+    crashes=$(find "$out/crashes/$t" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$out/crashes/$t" -type f -name 'slow-unit-*' | wc -l)
     corpus=$(find "$out/corpus/$t" -type f | wc -l)
-    echo "  $t: ${execs:-?} executions, $crashes crashing inputs, corpus $corpus"
+    echo "  $t: ${execs:-?} executions, $crashes crashing inputs, $slow slow inputs, corpus $corpus"
     if [ "$crashes" -gt 0 ] || [ -z "$execs" ]; then
         crashed=$((crashed + 1))
         grep -m12 "ERROR\|runtime error\|#[0-9] \|Test unit written" "$out/$t.log" | sed 's/^/    /'

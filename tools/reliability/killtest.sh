@@ -59,10 +59,10 @@ for ((run = 1; run <= kills; run++)); do
             "$bin" --headless --data-dir "$data" --assets "$assets" >"$out" 2>"$err" &
         pid=$!
         w=0
-        while [ ! -s "$out" ] && [ $w -lt 1000 ]; do sleep 0.01; w=$((w + 1)); done
+        while [ ! -s "$out" ] && [ $w -lt 6000 ]; do sleep 0.01; w=$((w + 1)); done
         if [ ! -s "$out" ]; then
             start_timeouts=$((start_timeouts + 1))
-            fail_line "run $run: no answer within 10 s"
+            fail_line "run $run: no answer within 60 s"
         fi
         sleep "0.$(printf '%03d' $((RANDOM % 250)))"
     fi

@@ -221,12 +221,16 @@ std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned c
     params.maxTiles = get<int32_t>(p + 28);
     params.maxPolys = get<int32_t>(p + 32);
     uint64_t sum = get<uint64_t>(p + 36);
+    // Detour sizes its tables from these; a damaged header must not ask for gigabytes.
+    constexpr int32_t kMaxTiles = 1 << 16, kMaxPolysPerTile = 1 << 22;  // Detour fits both in 22 bits
     if (!(params.tileWidth > 0) || !(params.tileHeight > 0) || params.maxTiles <= 0 ||
-        params.maxPolys <= 0 || count > uint32_t(params.maxTiles))
+        params.maxTiles > kMaxTiles || params.maxPolys <= 0 || params.maxPolys > kMaxPolysPerTile ||
+        count > uint32_t(params.maxTiles))
         return fail("header values are out of range");
     const unsigned char* body = b.data() + kHeaderSize;
     size_t left = b.size() - kHeaderSize;
     if (fnv1a(body, left) != sum) return fail("checksum does not match (file damaged or cut short)");
+    if (count > left / 4) return fail("more tiles than the file could hold");
     std::vector<std::vector<unsigned char>> tiles;
     tiles.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {

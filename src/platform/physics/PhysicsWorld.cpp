@@ -232,7 +232,7 @@ void PhysicsWorld::fixedStep(float dt) {
         if (o.activeInHierarchy())
             for (size_t i = 0; i < o.components().size(); ++i) {
                 Component* c = o.components()[i].get();
-                if (c->alive()) engine().guard(c, "onJointBreak", [&] { c->onJointBreak(f); });
+                if (c->alive()) engine().guard(c, "onJointBreak", [c, force = f] { c->onJointBreak(force); });
             }
         engine().destroy(jp);
     }

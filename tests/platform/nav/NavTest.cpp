@@ -282,6 +282,15 @@ TEST_F(NavFileTest, BakedMeshRoundTripsAndDamageIsAnError) {
         {"newer format", [](auto& v) { v[8] = 9; }, "format 9 is not known"},
         {"flipped byte", [](auto& v) { v[v.size() / 2] ^= 0x40; }, "checksum does not match"},
         {"cut short", [](auto& v) { v.resize(v.size() - 10); }, "checksum does not match"},
+        // Header fields are outside the checksum; Detour would size its tables from them.
+        {"two billion tiles",
+         [](auto& v) {
+             const uint32_t count = 0x7fffffffu;
+             const int32_t maxTiles = 0x7fffffff;
+             std::memcpy(v.data() + 12, &count, 4);
+             std::memcpy(v.data() + 36, &maxTiles, 4);
+         },
+         "header values are out of range"},
         {"triangle base near 2^31",
          [](auto& v) { editSealed<dtPolyDetail>(v, FirstTile(v).details(), [](auto& d) { d.triBase = 0x7ffffff0u; }); },
          "a detail mesh reaches past its tile"},

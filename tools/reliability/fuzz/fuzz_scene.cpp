@@ -16,7 +16,7 @@ using namespace ct;
 
 namespace {
 
-std::unique_ptr<Engine> engine;
+std::unique_ptr<Engine> theEngine;
 fs::path sceneFile;
 
 }  // namespace
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     cfg.assetsDir = dir.string();
     cfg.echoLog = false;
     cfg.seed = 1;
-    engine = std::make_unique<Engine>(cfg);
+    theEngine = std::make_unique<Engine>(cfg);
     return 0;
 }
 
@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(sceneFile, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    if (engine->loadScene("Fuzzed")) {
-        engine->frame();  // the scene comes in at the end of this frame
-        engine->frame();
-        engine->frame();
+    if (theEngine->loadScene("Fuzzed")) {
+        theEngine->frame();  // the scene comes in at the end of this frame
+        theEngine->frame();
+        theEngine->frame();
     }
-    engine->log().clear();
+    theEngine->log().clear();
     return 0;
 }
