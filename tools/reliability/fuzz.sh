@@ -3,11 +3,11 @@
 # preferences store) for SECONDS under ASan+UBSan, JOBS targets at a time, starting from seed
 # corpora made from the real assets. Crashing inputs are kept under OUT/crashes/TARGET.
 # usage: fuzz.sh [--seconds S] [--jobs J] [--out DIR] [--targets "scene console navmesh prefs"]
-#        [--no-build]
+#        [--timeout S (one input longer than this is a failure; default 120)] [--no-build]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-seconds=20 jobs=$(nproc 2>/dev/null || echo 2) out="$root/build/fuzz-runs" build=1
+seconds=20 jobs=$(nproc 2>/dev/null || echo 2) out="$root/build/fuzz-runs" build=1 timeout=120
 targets="scene console navmesh prefs"
 while [ $# -gt 0 ]; do
     case $1 in
@@ -15,6 +15,7 @@ while [ $# -gt 0 ]; do
         --jobs) jobs=$2; shift 2 ;;
         --out) out=$2; shift 2 ;;
         --targets) targets=$2; shift 2 ;;
+        --timeout) timeout=$2; shift 2 ;;
         --no-build) build=0; shift ;;
         *) echo "fuzz: unknown argument '$1'" >&2; exit 2 ;;
     esac
@@ -55,11 +56,11 @@ run_target() {
     local t=$1
     mkdir -p "$out/corpus/$t" "$out/crashes/$t"
     (cd "$out" && CROAKTOWN_ASSETS="$root/assets" "$tree/tools/reliability/fuzz_$t" \
-        -max_total_time="$seconds" -timeout=120 -rss_limit_mb=6144 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=6144 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/$t.log" 2>&1)
 }
 export -f run_target
-export out tree seconds seeds root
+export out tree seconds seeds root timeout
 start=$(date +%s)
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_target {}'
 

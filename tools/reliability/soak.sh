@@ -48,7 +48,7 @@ for ((k = 0; k < jobs; k++)); do
         grep -m20 "ERROR\|runtime error\|#[0-9] " "$work/$s/err" >&2
     fi
 done
-echo "soak: $minutes simulated minutes in $jobs process(es) ($each each, seeds $seed..$((seed + jobs - 1))) with $(basename "$(dirname "$(dirname "$(dirname "$bin")")")") build, $(($(date +%s) - start)) s"
+echo "soak: $minutes simulated minutes in $jobs process(es) ($each each, seeds $seed..$((seed + jobs - 1))) with $bin, $(($(date +%s) - start)) s"
 for ((k = 0; k < jobs; k++)); do
     s=$((seed + k))
     tail -n +1 "$work/$s/out" | grep -v "^soak: [0-9]* simulated minutes.*" | sed "s/^/  seed $s: /"
