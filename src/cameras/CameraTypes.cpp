@@ -1,6 +1,7 @@
 #include "cameras/CameraTypes.h"
 
 #include "cameras/CameraMovement.h"
+#include "cameras/FollowTarget.h"
 #include "cameras/MyLookAt.h"
 #include "cameras/OrbitCam.h"
 
@@ -10,6 +11,7 @@ void registerCameras() {
     types().add<OrbitCam>("OrbitCam");
     types().add<CameraMovement>("CameraMovement");
     types().add<MyLookAt>("MyLookAt");
+    types().add<FollowTarget>("FollowTarget");
 }
 
 }  // namespace ct

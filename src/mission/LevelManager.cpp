@@ -3,7 +3,7 @@
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/RefList.h"
-#include "platform/packages/CarCamera.h"
+#include "platform/packages/ThirdPersonCamera.h"
 #include "state/GameConstants.h"
 
 namespace ct {
@@ -98,8 +98,9 @@ void LevelManager::loadLevel1() {
 void LevelManager::fade() { gpm->fadeIn(1.5f); }
 
 void LevelManager::changeControls() {
-    CarCamera* cam = gpm->mainCam->getComponent<CarCamera>();
-    if (!cam) throw MissingReference("LevelManager", "gpm.mainCam's CarCamera");
+    // The on-foot camera's third-person distance and height.
+    ThirdPersonCamera* cam = gpm->mainCam->getComponent<ThirdPersonCamera>();
+    if (!cam) throw MissingReference("LevelManager", "gpm.mainCam's ThirdPersonCamera");
     cam->distance = 8.1f;
     cam->height = 5.5f;
 }

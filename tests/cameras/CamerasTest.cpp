@@ -92,3 +92,35 @@ TEST_F(Cameras, LookAtFacesTheTargetAndAMissingTargetIsAnErrorLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Cameras, FollowerRidesAboveItsTargetAndOverWhatAHiddenTargetRidesIn) {
+    loadScene(R"({"objects":[{"name":"Car","position":[20,0,0]},
+      {"name":"Hero","position":[1,0,2]},
+      {"name":"Arrow","components":[{"type":"FollowTarget","target":"/Hero","offset":[0,2.5,0]},
+                                    {"type":"MyLookAt","target":"/Car"}]}]})");
+    GameObject& hero = obj("/Hero");
+    GameObject& car = obj("/Car");
+    GameObject& arrow = obj("/Arrow");
+    step();
+    EXPECT_EQ(arrow.transform().position(), glm::vec3(1, 2.5f, 2));
+    hero.transform().setPosition({4, 0, 2});
+    step();
+    EXPECT_EQ(arrow.transform().position(), glm::vec3(4, 2.5f, 2));
+    EXPECT_GT(arrow.transform().forward().x, 0.9f) << "aimed from where it now is";
+    // Into the car: hidden at his offset beside it, the arrow goes over the car.
+    hero.setParent(&car);
+    hero.setActive(false);
+    car.transform().setPosition({30, 0, 0});
+    step();
+    EXPECT_EQ(arrow.transform().position(), glm::vec3(30, 2.5f, 0));
+    // Out again, beside the car: back over him.
+    hero.setParent(nullptr);
+    hero.setActive(true);
+    step();
+    EXPECT_EQ(arrow.transform().position(), hero.transform().position() + glm::vec3(0, 2.5f, 0));
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+}  // namespace

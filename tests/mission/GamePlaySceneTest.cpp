@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/MinimapMarker.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {
@@ -21,6 +25,36 @@ TEST_F(GamePlaySceneTest, EveryLevelStartsWithoutAnErrorLine) {
         EXPECT_EQ(errors(), "");
         engine->log().clear();
     }
+}
+
+TEST_F(GamePlaySceneTest, MeetingPointsAndTheParkingSpotEachHaveTheirOwnReadableLetter) {
+    start(2);
+    std::set<std::string> letters;
+    std::vector<glm::vec4> colours;
+    for (const char* path : {"/Mission/VinniePoint", "/Mission/DonaldPoint", "/Mission/AlphonsePoint",
+                             "/Mission/VinnieGarage"}) {
+        SCOPED_TRACE(path);
+        GameObject* o = engine->scene()->find(path);
+        ASSERT_NE(o, nullptr);
+        auto* m = o->getComponent<MinimapMarker>();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->label.size(), 1u);
+        EXPECT_TRUE(letters.insert(m->label).second) << m->label << " twice";
+        // Drawn on a dark disc: bright enough to read there.
+        const float luma = 0.2126f * m->color.r + 0.7152f * m->color.g + 0.0722f * m->color.b;
+        EXPECT_GT(luma, 0.45f) << m->label;
+        for (const glm::vec4& c : colours) EXPECT_GT(glm::distance(glm::vec3(c), glm::vec3(m->color)), 0.3f);
+        colours.push_back(m->color);
+    }
+    // The parking spot is on the map while the level asks for it, and only then.
+    auto onMap = [&](const std::string& path) {
+        for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+            if (e.path == path) return true;
+        return false;
+    };
+    EXPECT_FALSE(onMap("/Mission/VinnieGarage"));
+    engine->scene()->find("/Mission/VinnieGarage")->setActive(true);
+    EXPECT_TRUE(onMap("/Mission/VinnieGarage"));
 }
 
 }  // namespace

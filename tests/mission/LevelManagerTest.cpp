@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/GamePlayFixture.h"
-#include "platform/packages/CarCamera.h"
+#include "platform/packages/ThirdPersonCamera.h"
 #include "platform/packages/ScreenFade.h"
 
 namespace ct {
@@ -91,7 +91,7 @@ TEST_F(LevelManagerTest, TestModeRefusesALevelTheGameHasNot) {
 TEST_F(LevelManagerTest, SceneControls) {
     start(2);
     lm().changeControls();
-    auto* cam = gpm().mainCam->getComponent<CarCamera>();
+    auto* cam = gpm().mainCam->getComponent<ThirdPersonCamera>();
     ASSERT_NE(cam, nullptr);
     EXPECT_FLOAT_EQ(cam->distance, 8.1f);
     EXPECT_FLOAT_EQ(cam->height, 5.5f);

@@ -223,7 +223,7 @@ TEST_F(MissionScriptTest, AnUnsetMissionObjectIsAnErrorLineNamingItsField) {
 // The arrow sits on the HUD, so it shows only when the HUD comes back.
 TEST_F(MissionScriptTest, LevelOneSwitchesTheDirectionArrow) {
     start(1);
-    const std::string arrow = "/Player/DirectionArrow";
+    const std::string arrow = "/DirectionArrow";
     gpm().objectiveCount = 18;
     gpm().gameControl();
     EXPECT_TRUE(onSelf(arrow));

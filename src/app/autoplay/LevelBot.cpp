@@ -99,10 +99,11 @@ GameObject* LevelBot::goal(bool driving) const {
     if (driving) return arrowLive && arrowTarget->tag() == "Finish" ? arrowTarget : nullptr;
     // A car to take: the arrow points at the level's car once it is out.
     if (arrowLive && arrowTarget->tag() == "Traffic") return arrowTarget;
-    // A letter on the minimap: a meeting point.
+    // A letter on the minimap: a meeting point (the parking spot's is for the car).
     if (auto* map = engine().findObjectOfType<Minimap>())
         for (const MinimapEntry& e : map->markers())
-            if (!e.isPlayer && !e.label.empty() && e.marker) return &e.marker->gameObject();
+            if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish")
+                return &e.marker->gameObject();
     if (arrowLive && arrowTarget->tag() == "dest") return arrowTarget;
     return nullptr;
 }

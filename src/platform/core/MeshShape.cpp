@@ -18,7 +18,7 @@ using Part = MeshShape::Part;
 
 constexpr const char* kPrimitiveNames[] = {"box", "sphere", "capsule", "cylinder", "plane"};
 constexpr const char* kModelNames[] = {"none",    "car",      "character", "hero",
-                                       "officer", "gangster", "building"};
+                                       "officer", "gangster", "building",  "arrow"};
 constexpr const char* kPatternNames[] = {"none", "windows", "grid", "road"};
 
 template <class E, size_t N>
@@ -187,6 +187,17 @@ void buildBuilding(Builder& b, const MeshShape& m) {
     b.add(Prim::Box, {0, 1.0f, 0}, {1.02f, 0.01f, 1.02f}, rim);
 }
 
+// A flat arrow along +Z, 1 m long: a shaft and a head stepped to a point, so
+// it reads as a pointer from behind and above.
+void buildArrow(Builder& b, const MeshShape& m) {
+    b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, m.color);
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i) {
+        const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
+        b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps}, {w, 0.08f, 0.44f / kSteps}, m.color);
+    }
+}
+
 }  // namespace
 
 void MeshShape::reflect(TypeBuilder<MeshShape>& t) {
@@ -258,6 +269,7 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
         case Model::Officer: buildOfficer(b, *this); break;
         case Model::Gangster: buildGangster(b, *this); break;
         case Model::Building: buildBuilding(b, *this); break;
+        case Model::Arrow: buildArrow(b, *this); break;
     }
     const glm::vec3 scale = model == Model::None ? glm::vec3(1.0f) : size;
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), scale);

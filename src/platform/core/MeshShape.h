@@ -16,7 +16,7 @@ namespace ct {
 class MeshShape : public Component {
 public:
     enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
-    enum class Model { None, Car, Character, Hero, Officer, Gangster, Building };
+    enum class Model { None, Car, Character, Hero, Officer, Gangster, Building, Arrow };
     // Surface patterns drawn by the renderer from the part's size in metres.
     enum class Pattern { None, Windows, Grid, Road };
 

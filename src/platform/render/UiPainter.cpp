@@ -269,7 +269,9 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
             dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), {p.x - size, p.y - size},
                         {p.x + size, p.y + size}, {0, 0}, {1, 1}, col);
         } else if (!e.label.empty()) {
-            dl.AddCircleFilled(p, size * 1.2f, IM_COL32(0, 0, 0, 170), 16);
+            // A dark disc ringed in the letter's colour reads on streets and on black alike.
+            dl.AddCircleFilled(p, size * 1.2f, IM_COL32(0, 0, 0, 210), 16);
+            dl.AddCircle(p, size * 1.2f, col, 16, 1.5f);
             const float fs = size * 1.9f;
             const ImVec2 ts = font_->CalcTextSizeA(fs, 1e9f, 0.0f, e.label.c_str());
             dl.AddText(font_, fs, {p.x - ts.x * 0.5f, p.y - ts.y * 0.5f}, col, e.label.c_str());

@@ -216,8 +216,8 @@ void WindowInput::poll(Input& in) {
     in.setVirtualAxis("Vertical", ly != 0.0f ? ly : pedals);
     const float rx = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX));
     const float ry = -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
-    in.setVirtualAxis("Mouse X", rx * 1.5f);
-    in.setVirtualAxis("Mouse Y", ry * 1.5f);
+    in.setVirtualAxis("Look X", rx);
+    in.setVirtualAxis("Look Y", ry);
 }
 
 }  // namespace ct

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
 #include "platform/packages/AIWalker.h"
 #include "platform/packages/ThirdPersonCamera.h"
@@ -70,23 +71,48 @@ TEST_F(CharacterTest, ThirdPersonCameraOrbitsBehindTheHeroByTheLookAxes) {
         {"name": "Cam", "components": [{"type": "ThirdPersonCamera", "target": "/Hero", "distance": 4,
                                         "height": 1.5, "rightOffset": 0, "sensitivity": 10}]}]})");
     ThirdPersonCamera& cam = *obj("/Cam").getComponent<ThirdPersonCamera>();
+    Input& in = Input::get();
     engine->frame(0.02);
     Transform& t = obj("/Cam").transform();
     EXPECT_LT(t.position().z, -3.5f);
     EXPECT_GT(t.position().y, 1.5f);  // pitched down a little, so a little higher
     EXPECT_GT(glm::dot(t.forward(), glm::vec3(0, 0, 1)), 0.9f);
-    // Dragging to the right turns the view round to the right.
-    Input::get().holdAxis("Mouse X", 9.0f);
+    // The cursor moving on its way to a button turns nothing.
+    in.holdAxis("Mouse X", 9.0f);
     engine->frame(0.02);
-    Input::get().holdAxis("Mouse X", 0.0f);
+    EXPECT_NEAR(cam.yaw(), 0.0f, 1e-3);
+    // Dragging to the right with the right button held turns the view round to the right.
+    in.pointerDown(1, 1, {10, 10});
+    engine->frame(0.02);
+    in.holdAxis("Mouse X", 0.0f);
+    in.pointerUp(1, {10, 10});
     engine->frame(0.02);
     EXPECT_NEAR(cam.yaw(), 90.0f, 1e-3);
     EXPECT_LT(t.position().x, -3.5f);
     EXPECT_GT(t.forward().x, 0.9f);
+    // The hero turning leaves the view where it is (holding left walks him left, not round).
+    obj("/Hero").transform().setRotation(math::angleAxis(-90.0f, {0, 1, 0}));
+    engine->frame(0.02);
+    EXPECT_NEAR(cam.yaw(), 90.0f, 1e-3);
+    // A pad's look stick turns it at its rate, button or not.
+    in.holdAxis("Look X", -1.0f);
+    engine->frame(0.1);
+    in.holdAxis("Look X", 0.0f);
+    engine->frame(0.02);
+    EXPECT_NEAR(cam.yaw(), 90.0f - cam.stickSpeed * 0.1f, 0.5f);
     // Pitch stays within its limits however far the drag goes.
-    Input::get().holdAxis("Mouse Y", -100.0f);
+    in.pointerDown(1, 1, {10, 10});
+    in.holdAxis("Mouse Y", -100.0f);
     engine->frame(0.02);
     EXPECT_FLOAT_EQ(cam.pitch(), cam.maxPitch);
+    // Switched off and on again (back from a car), it starts behind the hero.
+    obj("/Cam").setActive(false);
+    obj("/Cam").setActive(true);
+    in.holdAxis("Mouse Y", 0.0f);
+    engine->frame(0.02);
+    EXPECT_NEAR(cam.yaw(), -90.0f, 1e-3);
+    EXPECT_FLOAT_EQ(cam.pitch(), cam.startPitch);
+    EXPECT_GT(t.position().x, 3.0f);
 }
 
 TEST_F(CharacterTest, ThirdPersonCameraDoesNotLookThroughWalls) {
