@@ -187,14 +187,17 @@ void buildBuilding(Builder& b, const MeshShape& m) {
     b.add(Prim::Box, {0, 1.0f, 0}, {1.02f, 0.01f, 1.02f}, rim);
 }
 
-// A flat arrow along +Z, 1 m long: a shaft and a head stepped to a point, so
-// it reads as a pointer from behind and above.
+// An arrow along +Z, 1 m long: a shaft and a head stepped to a point, once
+// lying flat and once standing up, so it reads as a pointer from above (the
+// car camera) and from level with it (the camera behind the hero) alike.
 void buildArrow(Builder& b, const MeshShape& m) {
-    b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, m.color);
     constexpr int kSteps = 5;
-    for (int i = 0; i < kSteps; ++i) {
-        const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
-        b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps}, {w, 0.08f, 0.44f / kSteps}, m.color);
+    for (const glm::mat4& r : {glm::mat4(1.0f), rotZ(glm::half_pi<float>())}) {
+        b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, m.color, r);
+        for (int i = 0; i < kSteps; ++i) {
+            const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
+            b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps}, {w, 0.08f, 0.44f / kSteps}, m.color, r);
+        }
     }
 }
 

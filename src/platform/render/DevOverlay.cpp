@@ -32,7 +32,8 @@ void DevOverlay::submit(const std::string& line) {
 
 void DevOverlay::draw(Engine& engine, const Timings& t) {
     if (statsOpen_) {
-        ImGui::SetNextWindowPos({10, 10}, ImGuiCond_Always);
+        // Under the health bar and clear of the timer at the top centre.
+        ImGui::SetNextWindowPos({10, ImGui::GetIO().DisplaySize.y * 0.1f}, ImGuiCond_Always);
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("##stats", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
