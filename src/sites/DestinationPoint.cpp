@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/prefs/Prefs.h"
+#include "sites/RadialCountdown.h"
 #include "state/GameConstants.h"
 
 namespace ct {
@@ -21,8 +22,6 @@ namespace {
 
 bool isPlayer(const GameObject& o) { return o.compareTag("Player"); }
 
-// Sites share one countdown ring that fills in 10 s of standing in them.
-constexpr float kFillPerSecond = 0.1f;
 constexpr float kFade = 1.5f;
 constexpr float kAfterFade = 1.2f;
 // The contact timer grows by itself every step until it reaches this.
@@ -63,18 +62,10 @@ void DestinationPoint::awake() {
 }
 
 void DestinationPoint::radialStep(const std::function<void()>& done) {
-    Image& bar = *gpm->loadingBar;
-    if (!radialBarCheck) {
-        gpm->radialProgressBar->setActive(true);
-        bar.fillAmount += engine().fixedDeltaTime() * kFillPerSecond;
-    }
-    if (bar.fillAmount >= 1.0f && !oneTimeCheck) {
-        radialBarCheck = true;
-        gpm->radialProgressBar->setActive(false);
-        bar.fillAmount = 0.0f;
-        done();
-        oneTimeCheck = true;
-    }
+    // A spent point's ring was marked done when it completed.
+    if (oneTimeCheck || !fillRadialBar(*gpm, radialBarCheck)) return;
+    done();
+    oneTimeCheck = true;
 }
 
 void DestinationPoint::setDoorClosed(bool closed) {

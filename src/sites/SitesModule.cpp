@@ -1,10 +1,18 @@
 #include "sites/SitesModule.h"
 
 #include "platform/core/Reflection.h"
+#include "sites/ChainBreak.h"
+#include "sites/CoolDown.h"
 #include "sites/DestinationPoint.h"
+#include "sites/Obstacles.h"
 
 namespace ct {
 
-void registerSites() { types().add<DestinationPoint>("DestinationPoint"); }
+void registerSites() {
+    types().add<DestinationPoint>("DestinationPoint");
+    types().add<CoolDown>("CoolDown");
+    types().add<Obstacles>("Obstacles");
+    types().add<ChainBreak>("ChainBreak");
+}
 
 }  // namespace ct

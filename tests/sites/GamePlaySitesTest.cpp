@@ -12,6 +12,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
+#include "platform/core/Camera.h"
+#include "sites/CoolDown.h"
 #include "sites/DestinationPoint.h"
 
 namespace ct::test {
@@ -44,7 +46,7 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
         {"/Mission/VinniePoint", "dest"},  {"/Mission/DonaldPoint", "dest"},
         {"/Mission/AlphonsePoint", "dest"}, {"/Mission/Level1Phone", "dest"},
         {"/Mission/VinnieGarage", "Finish"}, {"/Sites/GunStore", "store"},
-        {"/Sites/CoolDownGarage", "cooldown"}, {"/Sites/Cash1", "cash"},
+        {"/Sites/Cash1", "cash"},
         {"/Sites/Cash2", "cash"}, {"/Sites/Cash3", "cash"}, {"/Sites/Cash4", "cash"}, {"/Sites/Cash5", "cash"},
     };
     for (const Site& s : sites) {
@@ -56,11 +58,21 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
         ASSERT_NE(volume, nullptr);
         EXPECT_TRUE(volume->isTrigger);
     }
-    DestinationPoint& garage = *obj("/Sites/CoolDownGarage").getComponent<DestinationPoint>();
-    ASSERT_NE(garage.nextDestination.get(), nullptr);
-    EXPECT_NE(garage.nextDestination->getComponent<Animator>(), nullptr);
-    ASSERT_NE(garage.objHide.get(), nullptr);
-    EXPECT_FALSE(garage.objHide->activeSelf());
+    // Both garages: a trigger bay whose door has its controller and a hidden door camera.
+    for (const char* path : {"/Sites/CoolDownGarage", "/City/Garages/CoolDown2"}) {
+        SCOPED_TRACE(path);
+        GameObject& bay = obj(path);
+        EXPECT_EQ(bay.tag(), "cooldown");
+        ASSERT_NE(bay.getComponent<Collider>(), nullptr);
+        EXPECT_TRUE(bay.getComponent<Collider>()->isTrigger);
+        CoolDown* garage = bay.getComponent<CoolDown>();
+        ASSERT_NE(garage, nullptr);
+        ASSERT_NE(garage->doorAnim.get(), nullptr);
+        EXPECT_NE(garage->doorAnim->getComponent<Animator>(), nullptr);
+        ASSERT_NE(garage->doorCam.get(), nullptr);
+        EXPECT_FALSE(garage->doorCam->activeSelf());
+        EXPECT_NE(garage->doorCam->getComponent<Camera>(), nullptr);
+    }
     // The arrow, the hero's parts, the guns and the stars.
     ASSERT_EQ(gpm().arrow.size(), 1u);
     EXPECT_NE(gpm().arrow[0]->getComponent<MyLookAt>(), nullptr);
@@ -171,13 +183,16 @@ TEST_F(GamePlaySitesTest, TenSecondsInTheGarageClearTheStars) {
     gpm().handleStars();
     EXPECT_TRUE(onSelf("/HUD/MainCanvas/Stars/Star3"));
     walkTo("/Sites/CoolDownGarage");
-    EXPECT_TRUE(onSelf("/Sites/CoolDownGarage/ClosedDoor"));
+    Animator& door = *obj("/Sites/CoolDownGarage/Door").getComponent<Animator>();
+    EXPECT_TRUE(door.getBool("closeDoor"));
+    EXPECT_TRUE(onSelf("/Sites/CoolDownGarage/DoorCam"));
     seconds(10.1);
     seconds(1.3);
     for (int i = 1; i <= 5; ++i) EXPECT_FALSE(onSelf("/HUD/MainCanvas/Stars/Star" + std::to_string(i))) << i;
     EXPECT_EQ(GC::policeCarMax, 0);
     seconds(2.0);
-    EXPECT_FALSE(onSelf("/Sites/CoolDownGarage/ClosedDoor"));
+    EXPECT_FALSE(door.getBool("closeDoor"));
+    EXPECT_FALSE(onSelf("/Sites/CoolDownGarage/DoorCam"));
     EXPECT_EQ(errors(), "");
 }
 

@@ -72,8 +72,11 @@ Wav parseWav(const std::vector<uint8_t>& b) {
 
 // Every sound clip name a scene or template file refers to: the "clip" of an
 // audio source and any other field that names a clip ("missileClip"...).
+// Animation controllers and animations name animation clips, not sounds.
 void collectClips(const nlohmann::json& j, const std::string& where, std::map<std::string, std::string>& out) {
     if (j.is_object()) {
+        const std::string type = j.value("type", "");
+        if (type == "Animator" || type == "Animation") return;
         for (auto& [key, value] : j.items()) {
             const bool clipField = key == "clip" || (key.size() > 4 && key.compare(key.size() - 4, 4, "Clip") == 0);
             if (clipField && value.is_string() && !value.get<std::string>().empty())
@@ -187,7 +190,8 @@ TEST_F(SoundgenTest, EveryClipAScenePlaysExists) {
     // The walk itself, on a small fixture.
     std::map<std::string, std::string> found;
     collectClips(nlohmann::json::parse(R"({"objects":[{"name":"A","components":[
-        {"type":"AudioSource","clip":"a.wav"},{"type":"Missile","missileClip":"b.wav","clipSize":30}],
+        {"type":"AudioSource","clip":"a.wav"},{"type":"Missile","missileClip":"b.wav","clipSize":30},
+        {"type":"Animator","states":[{"clip":"close"}]},{"type":"Animation","clip":"open","clips":[{"name":"open"}]}],
         "children":[{"name":"B","components":[{"type":"AudioSource","clip":""}]}]}]})"),
                  "fixture", found);
     EXPECT_EQ(found.size(), 2u);

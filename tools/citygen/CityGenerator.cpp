@@ -490,23 +490,36 @@ Json CityGenerator::garages() {
     const glm::vec2 a = blockCentre(3, 3), b = blockCentre(7, 4);
     list.push_back(shell("GarageShell1", {a.x, 0, lotMax(a.y) - 4.6f}, 0));
     list.push_back(shell("GarageShell2", {b.x, 0, lotMax(b.y) - 4.6f}, 0));
-    // A second working cool-down bay, laid out like the first.
+    // A second working cool-down bay, laid out like the first: the door rolls
+    // down behind the hero and a camera outside shows it while it is shut.
     const std::string bay = "/City/Garages/CoolDown2";
-    Json dp;
-    dp["type"] = "DestinationPoint";
-    dp["nextDestination"] = bay + "/Door";
-    dp["objHide"] = bay + "/ClosedDoor";
-    Json closed = object("ClosedDoor", {0, 1.5f, 4}, glm::vec3(0.0f),
-                         Json::array({shape("box", {6, 3, 0.2f}, {0.4f, 0.4f, 0.45f, 1}, glm::vec3(0.0f), "", 0.6f,
-                                            false)}),
-                         Json(), "", false);
-    Json door = object("Door", {0, 1.5f, 4}, glm::vec3(0.0f), Json::array({Json{{"type", "Animator"}}}));
+    Json cd{{"type", "CoolDown"}, {"gpm", "/GamePlayManager"}, {"doorAnim", bay + "/Door"}, {"doorCam", bay + "/DoorCam"}};
+    Json states = Json::array({Json{{"clip", "close"}, {"when", Json{{"closeDoor", true}}}},
+                               Json{{"clip", "open"}, {"when", Json{{"closeDoor", false}}}}});
+    auto roll = [](const std::string& name, float from, float to) {
+        Json scale = Json::array({Json::array({0, 1, num(from), 1}), Json::array({1, 1, num(to), 1})});
+        Json pos = Json::array({Json::array({0, 0, num(1.45f * (1 - from)), 0}),
+                                Json::array({1, 0, num(1.45f * (1 - to)), 0})});
+        return Json{{"name", name}, {"wrap", "once"}, {"length", 1},
+                    {"tracks", Json::array({Json{{"path", "Panel"}, {"property", "scale"}, {"keys", scale}},
+                                            Json{{"path", "Panel"}, {"property", "position"}, {"keys", pos}}})}};
+    };
+    Json anim{{"type", "Animation"}, {"playAutomatically", false},
+              {"clips", Json::array({roll("close", 0.05f, 1.0f), roll("open", 1.0f, 0.05f)})}};
+    Json panel = object("Panel", {0, 1.38f, 0}, glm::vec3(0.0f),
+                        Json::array({shape("box", {6, 3, 0.2f}, {0.4f, 0.4f, 0.45f, 1}, glm::vec3(0.0f), "", 0.6f,
+                                           false)}));
+    panel["scale"] = vec(glm::vec3(1, 0.05f, 1));
+    Json door = object("Door", {0, 1.5f, 4}, glm::vec3(0.0f),
+                       Json::array({Json{{"type", "Animator"}, {"parameters", Json{{"closeDoor", false}}}, {"states", states}}, anim}), Json::array({panel}));
+    Json cam = object("DoorCam", {6, 4, 14}, {12, 211, 0}, Json::array({Json{{"type", "Camera"}, {"depth", 5}}}),
+                      Json(), "", false);
     list.push_back(object("CoolDown2", {b.x, 0, lotMax(b.y) - 4.6f}, glm::vec3(0.0f),
                           Json::array({boxCollider({6, 3, 8}, {0, 1.5f, 0}, true),
                                        shape("plane", {6, 1, 8}, {0.3f, 0.9f, 0.3f, 0.8f}, {0, 0.05f, 0}, "", 0.6f,
                                              false),
-                                       dp}),
-                          Json::array({door, closed}), "cooldown"));
+                                       cd}),
+                          Json::array({door, cam}), "cooldown"));
     return group("Garages", std::move(list));
 }
 
