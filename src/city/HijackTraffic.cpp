@@ -48,13 +48,19 @@ void HijackTraffic::onTriggerEnter(Collider& other) {
     if (o.compareTag("Traffic") && traffic::stoppedState(o).value_or(false)) stopCar(o);
 }
 
-void HijackTraffic::onTriggerStay(Collider&) {
+void HijackTraffic::onTriggerStay(Collider& other) {
     if (!isTraffic()) return;
+    gap_.notice(traffic::carObject(*this), other);
     // Any collider will do; enterCheck is never cleared, so this happens once.
     if (GC::enterCarCheck && !enterCheck) {
         invoke("enterCar", 1.0f);
         enterCheck = true;
     }
+}
+
+void HijackTraffic::fixedUpdate() {
+    if (!isTraffic()) return;
+    gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
 
 void HijackTraffic::onTriggerExit(Collider& other) {

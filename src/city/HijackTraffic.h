@@ -1,4 +1,5 @@
 #pragma once
+#include "city/TrafficGap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -21,6 +22,7 @@ public:
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
+    void fixedUpdate() override;
     void onTriggerExit(Collider& other) override;
 
     void enterCar();
@@ -30,6 +32,7 @@ private:
     bool isTraffic() const;
     void stopCar(GameObject& cause);
     void resumeCar();
+    TrafficGap gap_;
 };
 
 }  // namespace ct

@@ -63,12 +63,18 @@ void Traffic::onTriggerEnter(Collider& other) {
 
 void Traffic::onTriggerStay(Collider& other) {
     if (!gameObject().compareTag("Traffic")) return;
+    gap_.notice(traffic::carObject(*this), other);
     if (!other.gameObject().compareTag("Player")) return;
     // Asked on every step the player stays, so a press while he is here is honoured.
     if (GC::enterCarCheck && !enterCheck) {
         invoke("enterCar", 1.0f);
         enterCheck = true;
     }
+}
+
+void Traffic::fixedUpdate() {
+    if (!gameObject().compareTag("Traffic")) return;
+    gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
 
 void Traffic::onTriggerExit(Collider& other) {

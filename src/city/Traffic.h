@@ -1,4 +1,5 @@
 #pragma once
+#include "city/TrafficGap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -27,6 +28,7 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
+    void fixedUpdate() override;
     void onTriggerExit(Collider& other) override;
     void onCollisionEnter(Collision& c) override;
 
@@ -36,6 +38,7 @@ public:
 private:
     void stopCar(GameObject& cause);
     void resumeCar();
+    TrafficGap gap_;
 };
 
 }  // namespace ct

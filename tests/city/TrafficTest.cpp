@@ -200,3 +200,31 @@ TEST_F(TrafficTest, TheDrivenCarRunsOverAWalkerItHits) {
 
 }  // namespace
 }  // namespace ct
+
+namespace ct {
+namespace {
+
+TEST_F(TrafficTest, ACarInItsLaneHoldsTrafficUntilItIsGoneAndNothingDrivesThroughIt) {
+    // A car left standing in CarA's lane (no traffic script of its own, so the
+    // halting rules never see it), then taken away.
+    street(R"(, {"name": "Parked", "tag": "Vehicle", "position": [20, 0, 0], "rotation": [0, 90, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+        {"type": "BoxCollider", "size": [2, 1.5, 4.5], "center": [0, 0.75, 0]},
+        {"type": "CarController", "enabled": false}]})");
+    GameObject& a = obj("/CarA");
+    engine->runSeconds(8.0);
+    const float gap = 20.0f - a.transform().position().x;
+    EXPECT_GT(gap, 3.2f) << "stopped short of it, not inside it";
+    EXPECT_LT(gap, 9.0f) << "drove up to it first";
+    EXPECT_FALSE(traffic("/CarA").isStopped) << "a hold, not a halt other cars would read";
+    const float held = a.transform().position().x;
+    engine->runSeconds(2.0);
+    EXPECT_NEAR(a.transform().position().x, held, 0.05f);
+    obj("/Parked").setActive(false);
+    engine->runSeconds(1.0);
+    EXPECT_GT(a.transform().position().x, held + 2.0f) << "drives on once the way is clear";
+    EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
+}  // namespace ct
