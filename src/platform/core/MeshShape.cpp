@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/ActiveSet.h"
+#include "platform/core/CarWheels.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -228,23 +229,24 @@ void FieldTraits<MeshShape::Pattern>::load(MeshShape::Pattern& v, const Json& j,
     loadWord(v, j, kPatternNames);
 }
 
-void MeshShape::onEnable() { ActiveSet<MeshShape>::of(engine()).add(*this); }
-
-void MeshShape::onDisable() { ActiveSet<MeshShape>::of(engine()).remove(*this); }
-
-void MeshShape::start() {
-    lastPosition_ = transform().position();
-    const glm::vec3 f = transform().forward();
-    lastYaw_ = std::atan2(f.x, f.z);
-    tracked_ = true;
+void MeshShape::onEnable() {
+    ActiveSet<MeshShape>::of(engine()).add(*this);
+    if (model == Model::Car) {
+        tracked_ = false;
+        CarWheels::of(engine()).add(*this);
+    }
 }
 
-void MeshShape::lateUpdate() {
+void MeshShape::onDisable() {
+    ActiveSet<MeshShape>::of(engine()).remove(*this);
+    CarWheels::of(engine()).remove(*this);
+}
+
+void MeshShape::rollWheels(float dt) {
     if (model != Model::Car) return;
     const glm::vec3 pos = transform().position();
     const glm::vec3 f = transform().forward();
     const float yaw = std::atan2(f.x, f.z);
-    const float dt = engine().deltaTime();
     if (tracked_ && dt > 0) {
         const float scale = std::max(size.y, 1e-3f);
         wheelSpin = std::fmod(wheelSpin + glm::dot(pos - lastPosition_, f) / (kWheelRadius * scale),

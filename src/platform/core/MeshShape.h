@@ -34,7 +34,7 @@ public:
     bool castShadows = true;
 
     // Cars only: wheel roll (radians) and front wheel steer (degrees), kept
-    // up to date from the car's own motion.
+    // up to date from the car's own motion while it is on show.
     float wheelSpin = 0.0f;
     float wheelSteer = 0.0f;
 
@@ -64,8 +64,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void start() override;
-    void lateUpdate() override;
+    // Cars: turns the wheels by the motion since the last call.
+    void rollWheels(float dt);
 
     // The primitives that make up the shape, relative to the object.
     std::vector<Part> parts() const;

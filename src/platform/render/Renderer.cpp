@@ -112,15 +112,29 @@ struct Renderer::Impl {
     EffectRenderer effects;
     GLuint instanceVbo = 0;
     unsigned frame = 0;
-    // Parts seen by the camera, by material, mesh and winding.
+    // Parts seen by the camera; each belongs to a batch of one material,
+    // mesh and winding, drawn in one call.
     static constexpr size_t kBatches = ShapeShaders::kVariants * Kind::kKinds * 2;
-    std::vector<std::vector<Instance>> batches = std::vector<std::vector<Instance>>(kBatches);
+    std::vector<Instance> seen;
+    struct Order {
+        int kindRank;
+        float batchRank;  // planes: 0, so their layers interleave by height
+        float depth;
+        unsigned batch, at;
+    };
+    std::vector<Order> order;
+    std::array<float, kBatches> nearest{};
     // Parts that cast into the shadow map, by mesh.
     std::array<std::vector<Instance>, Kind::kKinds> casters;
     std::vector<Instance> upload;
 
-    static size_t batchIndex(const ShapeShaders::Variant& v, Kind k, bool mirrored) {
-        return (static_cast<size_t>(v.index()) * Kind::kKinds + k) * 2 + (mirrored ? 1 : 0);
+    static unsigned batchOf(const ShapeShaders::Variant& v, Kind k, bool mirrored) {
+        return (static_cast<unsigned>(v.index()) * Kind::kKinds + k) * 2 + (mirrored ? 1 : 0);
+    }
+    static Kind kindOfBatch(unsigned b) { return static_cast<Kind>((b / 2) % Kind::kKinds); }
+    static ShapeShaders::Variant variantOfBatch(unsigned b) {
+        const unsigned vi = b / 2 / Kind::kKinds;
+        return {static_cast<int>(vi & 3), (vi & 4) != 0, (vi & 8) != 0, (vi & 16) != 0};
     }
 };
 
@@ -196,7 +210,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
         return false;
     };
 
-    for (auto& b : s.batches) b.clear();
+    s.seen.clear();
+    s.order.clear();
+    s.nearest.fill(1e30f);
     for (auto& b : s.casters) b.clear();
     const auto planes = frustumPlanes(f.viewProj);
     if (shadows) {
@@ -222,33 +238,50 @@ void Renderer::draw(Engine& engine, int width, int height) {
             in.normalMat = w.normal;
             in.color = w.part.color;
             in.sizeGlow = glm::vec4(w.size, w.part.emission);
-            in.depth = dist;
+            // Ground, pavements and streets lie in layers: the one nearest the
+            // eye's height hides the others, whatever their centres' distance.
+            in.depth = kind == Kind::Plane ? std::abs(f.eye.y - w.centre.y) : dist;
             ShapeShaders::Variant v;
             v.pattern = static_cast<int>(w.part.pattern);
             v.smooth = PrimitiveMeshes::smooth(kind);
             v.shadows = overMap;
             v.lamps = f.lampCount > 0 && litByLamp(w.centre, w.radius);
-            s.batches[Impl::batchIndex(v, kind, w.mirrored)].push_back(in);
+            const unsigned batch = Impl::batchOf(v, kind, w.mirrored);
+            s.nearest[batch] = std::min(s.nearest[batch], in.depth);
+            s.order.push_back({0, 0.0f, in.depth, batch, static_cast<unsigned>(s.seen.size())});
+            s.seen.push_back(in);
             ++stats_.drawn;
         }
     }
 
-    // Near parts first, so the depth test spares the shading of what they hide.
-    for (auto& b : s.batches)
-        std::sort(b.begin(), b.end(), [](const Instance& x, const Instance& y) { return x.depth < y.depth; });
+    // Near parts first, so the depth test spares the shading of what they
+    // hide: the meshes in their order, the batches of each by their nearest
+    // part, the parts of each batch near to far. The software rasteriser
+    // pays for every hidden layer of ground drawn before the one on top.
+    std::array<int, Kind::kKinds> rank{};
+    for (size_t i = 0; i < std::size(kDrawOrder); ++i) rank[kDrawOrder[i]] = static_cast<int>(i);
+    for (Impl::Order& o : s.order) {
+        const Kind k = Impl::kindOfBatch(o.batch);
+        o.kindRank = rank[k];
+        o.batchRank = k == Kind::Plane ? 0.0f : s.nearest[o.batch];
+    }
+    const int planeRank = rank[Kind::Plane];
+    std::sort(s.order.begin(), s.order.end(), [planeRank](const Impl::Order& x, const Impl::Order& y) {
+        if (x.kindRank != y.kindRank) return x.kindRank < y.kindRank;
+        if (x.batchRank != y.batchRank) return x.batchRank < y.batchRank;
+        if (x.kindRank != planeRank && x.batch != y.batch) return x.batch < y.batch;
+        return x.depth < y.depth;
+    });
 
     // One upload for the frame: the casters, then the seen parts.
     s.upload.clear();
     std::array<size_t, Kind::kKinds> casterAt{};
-    std::vector<size_t> batchAt(s.batches.size());
     for (size_t k = 0; k < s.casters.size(); ++k) {
         casterAt[k] = s.upload.size();
         s.upload.insert(s.upload.end(), s.casters[k].begin(), s.casters[k].end());
     }
-    for (size_t b = 0; b < s.batches.size(); ++b) {
-        batchAt[b] = s.upload.size();
-        s.upload.insert(s.upload.end(), s.batches[b].begin(), s.batches[b].end());
-    }
+    const size_t seenAt = s.upload.size();
+    for (const Impl::Order& o : s.order) s.upload.push_back(s.seen[o.at]);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)), nullptr,
                  GL_STREAM_DRAW);
@@ -281,21 +314,22 @@ void Renderer::draw(Engine& engine, int width, int height) {
     // mirrored part flips that again.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (Kind kind : kDrawOrder) {
-        const PrimitiveMeshes::Mesh& m = s.meshes.get(kind);
-        for (int vi = 0; vi < ShapeShaders::kVariants; ++vi) {
-            for (int mirrored = 0; mirrored < 2; ++mirrored) {
-                ShapeShaders::Variant v{vi & 3, (vi & 4) != 0, (vi & 8) != 0, (vi & 16) != 0};
-                const size_t b = Impl::batchIndex(v, kind, mirrored != 0);
-                const auto n = static_cast<GLsizei>(s.batches[b].size());
-                if (n == 0 || !s.shaders.use(v, f, s.frame)) continue;
-                glFrontFace(mirrored ? GL_CCW : GL_CW);
-                glBindVertexArray(m.vao);
-                bindInstances(s.instanceVbo, batchAt[b], true);
-                glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, n);
-                ++stats_.drawCalls;
-            }
+    // One call for each run of parts of the same batch.
+    for (size_t i = 0; i < s.order.size();) {
+        const unsigned batch = s.order[i].batch;
+        size_t j = i + 1;
+        while (j < s.order.size() && s.order[j].batch == batch) ++j;
+        const Kind kind = Impl::kindOfBatch(batch);
+        const ShapeShaders::Variant v = Impl::variantOfBatch(batch);
+        if (s.shaders.use(v, f, s.frame)) {
+            const PrimitiveMeshes::Mesh& m = s.meshes.get(kind);
+            glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+            glBindVertexArray(m.vao);
+            bindInstances(s.instanceVbo, seenAt + i, true);
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            ++stats_.drawCalls;
         }
+        i = j;
     }
     glBindVertexArray(0);
     glFrontFace(GL_CCW);

@@ -9,8 +9,8 @@ namespace ct {
 // current GL context for its whole life.
 class ShadowMap {
 public:
-    static constexpr int kSize = 1024;
-    static constexpr float kRadius = 60.0f;  // half the square's side, metres
+    static constexpr int kSize = 768;
+    static constexpr float kRadius = 45.0f;  // half the square's side, metres: 12 cm a texel
 
     ShadowMap();
     ~ShadowMap();

@@ -81,8 +81,11 @@ uniform vec3 uPointColor[8];
 out vec4 fragColor;
 
 #if PATTERN == 1
+// Without sin(), which costs the software rasteriser dearly.
 float hash(vec3 p) {
-    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    p = fract(p * 0.1031);
+    p += dot(p, p.zyx + 31.32);
+    return fract((p.x + p.y) * p.z);
 }
 #endif
 
@@ -93,7 +96,10 @@ float shadowFactor(vec3 n) {
     // The depth range is 400 m: 0.0002 is 8 cm, more on faces turned from the sun.
     float bias = 0.0002 + 0.0006 * (1.0 - abs(dot(n, -uLightDir)));
     // One lookup: the map's linear filter already blends the four texels around it.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Shadows thin out towards the map's edge instead of ending on a line.
+    float edge = max(abs(p.x - 0.5), abs(p.y - 0.5));
+    return mix(lit, 1.0, smoothstep(0.42, 0.5, edge));
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <stb/stb_image.h>
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshShape.h"
@@ -224,18 +225,19 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
     const ImVec2 mlo{c.x - rad, c.y - rad}, mhi{c.x + rad, c.y + rad};
     dl.AddRectFilled(mlo, mhi, IM_COL32(30, 38, 34, 215), 6.0f);
     dl.PushClipRect(mlo, mhi, true);
-    for (MeshShape* s : engine().findObjectsOfType<MeshShape>()) {
+    for (MeshShape* s : ActiveSet<MeshShape>::of(engine()).items()) {
         const bool road = s->pattern == MeshShape::Pattern::Road;
         const bool building = s->model == MeshShape::Model::Building;
-        if (!s->enabled() || (!road && !building)) continue;
-        glm::vec3 bc, be;
-        s->bounds(bc, be);
-        const glm::mat4 world = s->transform().localToWorld();
+        if (!road && !building) continue;
+        const std::vector<MeshShape::WorldPart>& parts = s->worldParts();
+        if (parts.empty()) continue;
+        // The footprint of the street's plane or the building's walls.
+        const glm::mat4& world = parts.front().model;
         ImVec2 q[4];
-        const glm::vec2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const glm::vec2 corner[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
         ImVec2 qlo{1e9f, 1e9f}, qhi{-1e9f, -1e9f};
         for (int i = 0; i < 4; ++i) {
-            const glm::vec3 w = glm::vec3(world * glm::vec4(bc + glm::vec3(corner[i].x * be.x, 0, corner[i].y * be.z), 1));
+            const glm::vec3 w = glm::vec3(world * glm::vec4(corner[i].x, 0, corner[i].y, 1));
             q[i] = toScreen(w);
             qlo = {std::min(qlo.x, q[i].x), std::min(qlo.y, q[i].y)};
             qhi = {std::max(qhi.x, q[i].x), std::max(qhi.y, q[i].y)};
