@@ -4,21 +4,26 @@ namespace ct {
 
 namespace {
 
+// Whether a shader or program built; if not, its driver log goes to `err`.
+template <class GetIv, class GetLog>
+bool built(GLuint id, GLenum status, GetIv getIv, GetLog getLog, std::string& err) {
+    GLint ok = 0;
+    getIv(id, status, &ok);
+    if (ok) return true;
+    char log[2048];
+    getLog(id, sizeof log, nullptr, log);
+    err += log;
+    return false;
+}
+
 GLuint compile(GLenum kind, const std::string& src, std::string& err) {
     GLuint s = glCreateShader(kind);
     const char* text = src.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        err += log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, err)) return s;
+    glDeleteShader(s);
+    return 0;
 }
 
 }  // namespace
@@ -37,12 +42,7 @@ GlProgram::GlProgram(const std::string& vertex, const std::string& fragment) {
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error_ += log;
+    if (!built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, error_)) {
         glDeleteProgram(p);
         return;
     }
