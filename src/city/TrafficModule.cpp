@@ -2,7 +2,9 @@
 
 #include "city/HijackTraffic.h"
 #include "city/MyWayPoint.h"
+#include "city/CreateAI.h"
 #include "city/PlayerDetect.h"
+#include "city/PoliceCar.h"
 #include "city/StraightTraffic.h"
 #include "city/Traffic.h"
 
@@ -14,6 +16,8 @@ void registerTraffic() {
     types().add<StraightTraffic>("StraightTraffic");
     types().add<MyWayPoint>("MyWayPoint");
     types().add<PlayerDetect>("PlayerDetect");
+    types().add<CreateAI>("CreateAI");
+    types().add<PoliceCar>("PoliceCar");
 }
 
 }  // namespace ct

@@ -60,6 +60,8 @@ void EnemyAI::update() {
 }
 
 void EnemyAI::onAnimatorIK(int) {
+    // An officer placed this frame has not started yet: no controller taken.
+    if (!started) return;
     enemies::pinHand(*anim, AvatarIKGoal::RightHand, 1.0f, *rightIK);
     enemies::pinHand(*anim, AvatarIKGoal::LeftHand, 1.0f, *leftIK);
 }

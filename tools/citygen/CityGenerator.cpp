@@ -587,8 +587,10 @@ Json CityGenerator::spawnNodes() {
         for (int i = 0; i < kBlocks; ++i) {
             const glm::vec2 c = blockCentre(i, j);
             const float h = kSpacing * 0.5f;
-            list.push_back(object(fmt::format("Node{:03}", ++n), {c.x - h + off, 0, c.y - h + off}, glm::vec3(0.0f),
-                                  Json::array(), Json(), "Node"));
+            // The spawner finds nodes by their volume; it sits above the node so
+            // the ray down to the road starts outside it.
+            list.push_back(object(fmt::format("Node{:03}", ++n), {c.x - h + off, 1, c.y - h + off}, glm::vec3(0.0f),
+                                  Json::array({boxCollider({1, 1, 1}, {0, 1.5f, 0}, true)}), Json(), "Node"));
         }
     return group("SpawnNodes", std::move(list));
 }

@@ -1,0 +1,75 @@
+#include "city/PoliceCar.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "enemies/EnemyAI.h"
+#include "mission/GamePlayManager.h"
+#include "mission/RefList.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/AutoMover.h"
+
+namespace ct {
+
+namespace {
+constexpr float kStopping = 8.0f;
+constexpr float kDrop = 7.0f;
+constexpr float kGone = 6.0f;
+
+void stopMovers(GameObject& o) {
+    for (auto& c : o.components())
+        if (auto* mover = dynamic_cast<AutoMover*>(c.get())) mover->setEnabled(false);
+    for (auto& child : o.children()) stopMovers(*child);
+}
+
+void makePartner(GameObject& officer, GameObject& other) {
+    auto* ai = officer.getComponent<EnemyAI>();
+    if (!ai) throw MissingReference("PoliceCar", "policeMan (no EnemyAI)");
+    ai->partner = &other;
+}
+}  // namespace
+
+void PoliceCar::reflect(TypeBuilder<PoliceCar>& t) {
+    t.field("navAgent", &PoliceCar::navAgent)
+        .field("gpm", &PoliceCar::gpm)
+        .field("oneTimeCheck", &PoliceCar::oneTimeCheck)
+        .field("policeMan", &PoliceCar::policeMan)
+        .field("policeMenPOS", &PoliceCar::policeMenPOS)
+        .field("police1", &PoliceCar::police1)
+        .field("police2", &PoliceCar::police2)
+        .method("setDestination", &PoliceCar::setDestination);
+}
+
+void PoliceCar::start() {
+    gpm = engine().findObjectOfType<GamePlayManager>();
+    navAgent->setDestination(gpm->player->transform().position());
+    navAgent->stoppingDistance = kStopping;
+    invokeRepeating("setDestination", 0.5f, 2.0f);
+}
+
+GameObject* PoliceCar::dropAt(size_t point) {
+    GameObject& spot = refAt(policeMenPOS, int(point), "PoliceCar", "policeMenPOS");
+    return engine().instantiate(policeMan, spot.transform().position(), spot.transform().localRotation(),
+                                engine().findWithTag("system"));
+}
+
+void PoliceCar::setDestination() {
+    const glm::vec3 hero = gpm->player->transform().position();
+    navAgent->setDestination(hero);
+    if (glm::distance(transform().position(), hero) > kDrop || oneTimeCheck) return;
+    navAgent->stop();
+    navAgent->isStopped = true;
+    stopMovers(gameObject());
+    police1 = dropAt(0);
+    police2 = dropAt(1);
+    if (police1 && police2) {
+        makePartner(*police1, *police2);
+        makePartner(*police2, *police1);
+    }
+    engine().destroy(&gameObject(), kGone);
+    oneTimeCheck = true;
+}
+
+}  // namespace ct
