@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/modules/Modules.h"
+#include "mission/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -21,6 +23,19 @@ EngineConfig cityConfig() {
     c.echoLog = false;
     c.assetsDir = bench::cityAssets();
     return c;
+}
+
+// A fast frame runs the level's clock out within the run; the level failed,
+// time stands still and the frames left measure a paused game. The clock is
+// set far out, and a run that still ends the level is reported, not timed.
+void keepLevelRunning(Engine& e) {
+    if (Timer* t = e.findObjectOfType<Timer>()) t->timeLeft = 1e9f;
+}
+
+void timedFrames(benchmark::State& state, Engine& e) {
+    keepLevelRunning(e);
+    for (auto _ : state) e.frame();
+    if (e.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
 }
 
 // Every type registered and the run set for level 2.
@@ -40,7 +55,7 @@ void BM_GamePlayFrame_City(benchmark::State& state) {
         return;
     }
     e.runFrames(120);
-    for (auto _ : state) e.frame();
+    timedFrames(state, e);
 }
 BENCHMARK(BM_GamePlayFrame_City)->Unit(benchmark::kMillisecond);
 
@@ -144,11 +159,69 @@ void BM_TrafficScaling(benchmark::State& state) {
         return;
     }
     e.runFrames(120);
-    for (auto _ : state) e.frame();
+    timedFrames(state, e);
     state.counters["contacts"] = double(PhysicsWorld::get().contactCount());
     state.counters["perCar"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TrafficScaling)->Arg(20)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The GamePlay scene with its plaza crowded: walkers copied from the scene's
+// first one, each with its own agent and two of the plaza's spots to walk between.
+Json sceneWithWalkers(const std::string& assets, int walkers) {
+    std::ifstream in(std::filesystem::path(assets) / "scenes" / "GamePlay.json");
+    Json doc = Json::parse(in);
+    for (Json& root : doc["objects"]) {
+        if (root.value("name", "") != "Walkers") continue;
+        Json& kids = root["children"];
+        Json model;
+        int have = 0;
+        for (const Json& k : kids) {
+            const std::string name = k.value("name", "");
+            if (name.rfind("Walker", 0) != 0) continue;
+            if (model.is_null()) model = k;
+            ++have;
+        }
+        for (int i = have; i < walkers; ++i) {
+            Json w = model;
+            const std::string name = "Walker" + std::to_string(i + 1);
+            w["name"] = name;
+            // A grid over the plaza, two metres apart.
+            w["position"] = {-20 + 2 * (i % 30), 0, -10 + 2 * ((i / 30) % 24)};
+            for (Json& c : w["components"]) {
+                const std::string type = c.value("type", "");
+                if (type == "AIWalker")
+                    c["targets"] = {"/Walkers/Spots/S" + std::to_string(1 + i % 6),
+                                    "/Walkers/Spots/S" + std::to_string(1 + (i + 3) % 6)};
+                if (type == "DestroyGameObject") {
+                    c["cash"] = "/Walkers/" + name + "/Cash";
+                    c["myRoot"] = "/Walkers/" + name;
+                }
+            }
+            kids.push_back(std::move(w));
+        }
+    }
+    return doc;
+}
+
+// One frame of level 2 with that many walkers on their agents.
+void BM_WalkerScaling(benchmark::State& state) {
+    atLevelTwo();
+    EngineConfig cfg = cityConfig();
+    Engine e(cfg);
+    const std::string file = (std::filesystem::path(cfg.assetsDir) / "scenes" / "GamePlay.json").string();
+    if (!e.loadSceneJson("GamePlay", sceneWithWalkers(cfg.assetsDir, static_cast<int>(state.range(0))), file)) {
+        state.SkipWithError("GamePlay with walkers does not load");
+        return;
+    }
+    e.runFrames(120);
+    timedFrames(state, e);
+    state.counters["walkers"] = static_cast<double>(e.findAllWithTag("Human").size());
+}
+BENCHMARK(BM_WalkerScaling)->Arg(3)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

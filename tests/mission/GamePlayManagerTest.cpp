@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -399,8 +401,10 @@ class GamePlayExitTest : public GamePlayManagerTest {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
+        // The process id too: other checkouts may run this test at the same moment.
         dir_ = fs::temp_directory_path() /
-               ("ct-exit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ct-exit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         // Everything the game ships but the other screens, which stand-ins replace.
         const fs::path real = GamePlayManagerTest::assetsDir();

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/Animation.h"
@@ -227,6 +228,16 @@ void Animator::restoreHands() {
     }
 }
 
+namespace {
+// The hand-goal callback of a type, looked up by name once per type, not every frame.
+const MethodInfo* ikMethodOf(const TypeInfo& type) {
+    static std::unordered_map<const TypeInfo*, const MethodInfo*> known;
+    auto [it, fresh] = known.try_emplace(&type, nullptr);
+    if (fresh) it->second = type.method("onAnimatorIK");
+    return it->second;
+}
+}  // namespace
+
 void Animator::runIKPass() {
     for (auto& g : goals_) {
         g.positionWeight = 0.0f;
@@ -241,7 +252,7 @@ void Animator::runIKPass() {
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
-        const MethodInfo* m = c->type().method("onAnimatorIK");
+        const MethodInfo* m = ikMethodOf(c->type());
         if (!m) continue;
         engine().guard(c, "onAnimatorIK", [&] { m->call(*c, m->arg == ArgKind::None ? Json(nullptr) : Json(0), nullptr); });
         if (!alive()) return;

@@ -42,8 +42,12 @@ public:
     void setEnabled(bool on);
     // Kept up to date as activation and enabling change, so reading it costs nothing.
     bool isActiveAndEnabled() const { return activeAndEnabled_ && alive(); }
-    // Whether this component's type overrides any of the `hook` callbacks.
+    // Whether this component takes part in any of the `hooks` callbacks: its
+    // type overrides one and the component has not stepped out of it.
     bool listens(unsigned hooks) const;
+    // Steps in or out of frame passes its type has, for a component whose
+    // callback has nothing to do in its setup (the frame skips it at no cost).
+    void takePart(unsigned hooks, bool on);
 
     // Lifecycle, in the order the engine calls them.
     virtual void awake() {}
@@ -91,6 +95,7 @@ private:
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
+    unsigned passMask_ = hook::kAll;
 };
 
 }  // namespace ct

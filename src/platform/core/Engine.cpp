@@ -221,9 +221,9 @@ void Engine::markStarted(Component& c) {
     if (listed) joinPasses(c);
 }
 
-void Engine::componentActiveChanged(Component& c) {
+void Engine::componentActiveChanged(Component& c, bool active) {
     if (tearingDown_) return;
-    if (c.isActiveAndEnabled())
+    if (active)
         joinPasses(c);
     else
         leavePasses(c);

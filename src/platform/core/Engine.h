@@ -149,13 +149,24 @@ public:
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
         systems_.push_back(std::move(s));
+        systemBySlot_.clear();
         return ref;
     }
+    // Scripts ask for systems every frame: the answer is kept per type.
     template <class S>
     S* system() const {
+        const size_t slot = static_cast<size_t>(typeSlot<S>());
+        if (slot < systemBySlot_.size() && systemBySlot_[slot].known)
+            return static_cast<S*>(systemBySlot_[slot].system);
+        S* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<S*>(s.get())) {
+                found = t;
+                break;
+            }
+        if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1);
+        systemBySlot_[slot] = {found, true};
+        return found;
     }
 
     // ---- bookkeeping called by GameObject and Component -----------------
@@ -164,7 +175,7 @@ public:
     void componentAdded(GameObject& obj, Component& c);
     void componentEnabled(Component& c, bool on);
     // A listed component's active-and-enabled flag changed: it joins or leaves the passes.
-    void componentActiveChanged(Component& c);
+    void componentActiveChanged(Component& c, bool active);
     bool isLive(const GameObject& obj) const;
     void markOrderDirty() { orderDirty_ = true; }
     // `kind` names what was thrown ("NullReferenceException" for a missing reference).
@@ -207,6 +218,11 @@ private:
     std::unique_ptr<Prefs> prefs_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<System>> systems_;
+    struct KnownSystem {
+        System* system = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<KnownSystem> systemBySlot_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
@@ -255,7 +271,7 @@ std::vector<T*> Engine::findObjectsOfType() const {
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && c->alive()) out.push_back(t);
     });
     return out;
 }

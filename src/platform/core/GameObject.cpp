@@ -71,6 +71,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* c) {
     children_.erase(it);
     out->parent_ = nullptr;
     out->refreshHierarchy();
+    out->transform_.touch();  // its world place now hangs on no parent
     return out;
 }
 
@@ -78,6 +79,7 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> c) {
     c->parent_ = this;
     c->setSceneRecursive(scene_);
     c->refreshHierarchy();
+    c->transform_.touch();
     children_.push_back(std::move(c));
 }
 
@@ -147,6 +149,21 @@ void GameObject::removeComponent(Component* c) {
 const TypeInfo& typeInfoOf(const std::type_info& t) {
     if (const TypeInfo* info = types().find(std::type_index(t))) return *info;
     throw std::logic_error(std::string("component type is not registered: ") + t.name());
+}
+
+}  // namespace ct
+
+namespace ct {
+
+int newTypeSlot() {
+    static int next = 0;
+    return next++;
+}
+
+signed char& typeSlotAnswer(const TypeInfo& type, int slot) {
+    auto& answers = type.isA;
+    if (static_cast<size_t>(slot) >= answers.size()) answers.resize(static_cast<size_t>(slot) + 1, -1);
+    return answers[static_cast<size_t>(slot)];
 }
 
 }  // namespace ct

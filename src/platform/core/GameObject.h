@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -91,6 +92,28 @@ private:
 const TypeInfo& typeInfoOf(const std::type_info& t);
 void notifyComponentAdded(GameObject& obj, Component& c);
 
+// Look-up by type without a dynamic_cast per component: each type asked for
+// gets a small number, and each registered type remembers, per number,
+// whether it is one (worked out once, on first ask).
+int newTypeSlot();
+signed char& typeSlotAnswer(const TypeInfo& type, int slot);
+template <class T>
+int typeSlot() {
+    static const int slot = newTypeSlot();
+    return slot;
+}
+
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        signed char& known = typeSlotAnswer(c->type(), typeSlot<T>());
+        if (known < 0) known = dynamic_cast<T*>(c) ? 1 : 0;
+        return known ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -103,7 +126,7 @@ template <class T>
 T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -122,7 +145,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy()) return out;
     for (auto& c : components_)
         if (c->alive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) {
         auto sub = ch->getComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

@@ -76,6 +76,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     unsigned hooks = hook::kAll;  // the callbacks the type overrides
+    // Per type slot (see componentAs): -1 not yet known, 0 no, 1 this type is one.
+    mutable std::vector<signed char> isA;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;

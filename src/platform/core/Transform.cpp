@@ -64,10 +64,14 @@ glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotati
 void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatFromEuler(d)); }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    if (GameObject* p = owner_.parent()) return p->transform().localToWorld() * m;
-    return m;
+    if (worldVersion_ != version_) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+        if (GameObject* p = owner_.parent()) m = p->transform().localToWorld() * m;
+        world_ = m;
+        worldVersion_ = version_;
+    }
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -76,8 +80,13 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    if (GameObject* p = owner_.parent()) return p->transform().rotation() * localRotation_;
-    return localRotation_;
+    GameObject* p = owner_.parent();
+    if (!p) return localRotation_;
+    if (rotationVersion_ != version_) {
+        worldRotation_ = p->transform().rotation() * localRotation_;
+        rotationVersion_ = version_;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -136,7 +145,11 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
+    if (inverseVersion_ != version_) {
+        worldInverse_ = glm::inverse(localToWorld());
+        inverseVersion_ = version_;
+    }
+    return glm::vec3(worldInverse_ * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }

@@ -57,6 +57,11 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned version_ = 0;
+    // World data worked out once per version: scripts read it many times a frame.
+    static constexpr unsigned kStale = ~0u;
+    mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable unsigned worldVersion_ = kStale, inverseVersion_ = kStale, rotationVersion_ = kStale;
 };
 
 // Euler angles in degrees, applied Z, then X, then Y.

@@ -42,9 +42,16 @@ bool Input::isKnownKey(const std::string& name) {
 
 // ---- reading ---------------------------------------------------------------
 
-bool Input::getKey(const std::string& name) const { return keys_.count(normalizeKey(name)) != 0; }
-bool Input::getKeyDown(const std::string& name) const { return down_.count(normalizeKey(name)) != 0; }
-bool Input::getKeyUp(const std::string& name) const { return up_.count(normalizeKey(name)) != 0; }
+// Scripts ask about keys every frame and mostly none is held: skip the name work then.
+bool Input::getKey(const std::string& name) const {
+    return !keys_.empty() && keys_.count(normalizeKey(name)) != 0;
+}
+bool Input::getKeyDown(const std::string& name) const {
+    return !down_.empty() && down_.count(normalizeKey(name)) != 0;
+}
+bool Input::getKeyUp(const std::string& name) const {
+    return !up_.empty() && up_.count(normalizeKey(name)) != 0;
+}
 
 bool Input::getMouseButton(int button) const {
     for (auto& [id, h] : pointers_)
