@@ -1,5 +1,6 @@
 #include "enemies/EnemiesModule.h"
 
+#include "enemies/AnimationLoader.h"
 #include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
@@ -36,6 +37,7 @@ void registerEnemies() {
     types().add<EnemyAI2>("EnemyAI2");
     types().add<IKHandling>("IKHandling");
     types().add<IKHandling2>("IKHandling2");
+    types().add<AnimationLoader>("AnimationLoader");
 
     AICharacter::setDeathHook([](AICharacter& c) {
         if (!c.diesByAnimation()) return;

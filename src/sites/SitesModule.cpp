@@ -4,6 +4,7 @@
 #include "sites/ChainBreak.h"
 #include "sites/CoolDown.h"
 #include "sites/DestinationPoint.h"
+#include "sites/GarbageTruck.h"
 #include "sites/Obstacles.h"
 
 namespace ct {
@@ -13,6 +14,7 @@ void registerSites() {
     types().add<CoolDown>("CoolDown");
     types().add<Obstacles>("Obstacles");
     types().add<ChainBreak>("ChainBreak");
+    types().add<GarbageTruck>("GarbageTruck");
 }
 
 }  // namespace ct

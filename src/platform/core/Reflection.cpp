@@ -41,6 +41,29 @@ void TypeInfo::labelRefs(Component& c) const {
         if (f.label) f.label(c, RefLabel{&name, &f.name, -1});
 }
 
+namespace {
+// Plain fields never look paths up.
+class NoPaths : public RefResolver {
+public:
+    GameObject* object(const std::string& path) override {
+        throw FieldError("no object path can be used here: " + path);
+    }
+    bool hasTemplate(const std::string&) override { return false; }
+};
+}  // namespace
+
+void setReflectedField(Component& c, const std::string& field, const Json& value) {
+    const FieldInfo* f = c.type().field(field);
+    if (!f) throw FieldError(c.typeName() + " has no field " + field);
+    if (f->deref) throw FieldError(c.typeName() + "." + field + " is a reference");
+    NoPaths none;
+    try {
+        f->set(c, value, none);
+    } catch (const FieldError& e) {
+        throw FieldError(c.typeName() + "." + field + ": " + e.what());
+    }
+}
+
 const char* argKindName(ArgKind k) {
     switch (k) {
         case ArgKind::None: return "no argument";

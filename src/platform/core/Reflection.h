@@ -508,4 +508,10 @@ private:
 // The one registry of the process; types are added by each module's register function.
 TypeRegistry& types();
 
+// Writes a plain (not reference) field of a component by its reflected name,
+// for a script that reaches a component of a type it may not include.
+// Throws FieldError naming the type and field when there is no such field or
+// the value does not fit.
+void setReflectedField(Component& c, const std::string& field, const Json& value);
+
 }  // namespace ct

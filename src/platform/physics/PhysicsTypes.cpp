@@ -8,6 +8,7 @@
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerEvent.h"
 
 namespace ct {
 
@@ -19,6 +20,7 @@ void registerPhysics() {
     types().add<FixedJoint>("FixedJoint");
     types().add<HingeJoint>("HingeJoint");
     types().add<ParticleSystem>("ParticleSystem");
+    types().add<TriggerEvent>("TriggerEvent");
 }
 
 }  // namespace ct
