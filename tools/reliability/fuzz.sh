@@ -27,6 +27,8 @@ if [ $build -eq 1 ]; then
 fi
 . "$root/scripts/sanitizers.sh"
 mkdir -p "$out"
+# Each target runs from inside $out, so a relative --out must be made absolute first.
+out=$(cd "$out" && pwd)
 
 # Seeds: the real scenes (all but the very large city, whose size would slow every run), the
 # baked navigation mesh with and without its checksum made to match, a store the game wrote,
