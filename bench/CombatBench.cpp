@@ -18,10 +18,7 @@ void BM_GamePlayFrame_Combat(benchmark::State& state) {
     registerAll();
     GameConstants::restoreProgramStart();
     GameConstants::activeLevel = 8;
-    EngineConfig c;
-    c.echoLog = false;
-    c.assetsDir = bench::cityAssets();
-    Engine e(c);
+    Engine e(bench::cityConfig());
     if (!e.loadScene("GamePlay")) {
         state.SkipWithError("GamePlay does not load");
         return;

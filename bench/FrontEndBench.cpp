@@ -13,20 +13,13 @@ using namespace ct;
 
 namespace {
 
-EngineConfig frontConfig() {
-    EngineConfig c;
-    c.echoLog = false;
-    c.assetsDir = bench::cityAssets();
-    return c;
-}
-
 const char* const kScenes[] = {"Intro", "MainMenu", "CharacterSelection", "VehicleSelection", "LevelSelection"};
 
 // A front-end scene from its file to its first frame on screen (goal: 20 ms).
 void BM_FrontEndSceneLoad(benchmark::State& state) {
     registerAll();
     GameConstants::restoreProgramStart();
-    Engine e(frontConfig());
+    Engine e(bench::cityConfig());
     const char* name = kScenes[state.range(0)];
     state.SetLabel(name);
     for (auto _ : state) {
@@ -48,7 +41,7 @@ void BM_LaterLaunchToMainMenu(benchmark::State& state) {
         GameConstants::restoreProgramStart();
         OrvoAdsManager::restoreProgramStart();
         RewardedVideo::restoreProgramStart();
-        Engine e(frontConfig());
+        Engine e(bench::cityConfig());
         e.prefs().setInt(GameConstants::entryCheck, 1);
         if (!e.loadScene("Intro")) {
             state.SkipWithError("the intro does not load");

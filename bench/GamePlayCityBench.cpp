@@ -18,13 +18,6 @@ using namespace ct;
 
 namespace {
 
-EngineConfig cityConfig() {
-    EngineConfig c;
-    c.echoLog = false;
-    c.assetsDir = bench::cityAssets();
-    return c;
-}
-
 // A fast frame runs the level's clock out within the run; the level failed,
 // time stands still and the frames left measure a paused game. The clock is
 // set far out, and a run that still ends the level is reported, not timed.
@@ -49,7 +42,7 @@ void atLevelTwo() {
 // loops, walkers, physics steps and the HUD.
 void BM_GamePlayFrame_City(benchmark::State& state) {
     atLevelTwo();
-    Engine e(cityConfig());
+    Engine e(bench::cityConfig());
     if (!e.loadScene("GamePlay")) {
         state.SkipWithError("GamePlay does not load");
         return;
@@ -62,7 +55,7 @@ BENCHMARK(BM_GamePlayFrame_City)->Unit(benchmark::kMillisecond);
 // Loading the scene with its baked navigation mesh, up to its first frame.
 void BM_GamePlayLoad_City(benchmark::State& state) {
     atLevelTwo();
-    Engine e(cityConfig());
+    Engine e(bench::cityConfig());
     for (auto _ : state) {
         if (!e.loadScene("GamePlay")) {
             state.SkipWithError("GamePlay does not load");
@@ -148,7 +141,7 @@ Json withTraffic(const Json& scene, int count) {
 // drive near it.
 void BM_TrafficScaling(benchmark::State& state) {
     atLevelTwo();
-    Engine e(cityConfig());
+    Engine e(bench::cityConfig());
     const std::string file = e.config().assetsDir + "/scenes/GamePlay.json";
     std::ifstream in(file);
     Json scene = Json::parse(in, nullptr, false);
@@ -211,7 +204,7 @@ Json sceneWithWalkers(const std::string& assets, int walkers) {
 // One frame of level 2 with that many walkers on their agents.
 void BM_WalkerScaling(benchmark::State& state) {
     atLevelTwo();
-    EngineConfig cfg = cityConfig();
+    EngineConfig cfg = bench::cityConfig();
     Engine e(cfg);
     const std::string file = (std::filesystem::path(cfg.assetsDir) / "scenes" / "GamePlay.json").string();
     if (!e.loadSceneJson("GamePlay", sceneWithWalkers(cfg.assetsDir, static_cast<int>(state.range(0))), file)) {

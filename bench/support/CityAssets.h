@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Engine.h"
+
 namespace ct::bench {
 
 // The shipped assets: $CROAKTOWN_ASSETS, else the assets folder found
@@ -16,6 +18,14 @@ inline std::string cityAssets() {
         if (d == d.root_path()) break;
     }
     return "assets";
+}
+
+// A quiet engine on the shipped assets, as every city benchmark starts one.
+inline EngineConfig cityConfig() {
+    EngineConfig c;
+    c.echoLog = false;
+    c.assetsDir = cityAssets();
+    return c;
 }
 
 }  // namespace ct::bench
