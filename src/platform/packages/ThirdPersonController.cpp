@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/RaycastIgnoring.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ct {
@@ -18,6 +20,7 @@ void ThirdPersonController::reflect(TypeBuilder<ThirdPersonController>& t) {
     t.field("turnSpeed", &ThirdPersonController::turnSpeed);
     t.field("stepHeight", &ThirdPersonController::stepHeight);
     t.field("radius", &ThirdPersonController::radius);
+    t.field("height", &ThirdPersonController::height);
     t.field("gravity", &ThirdPersonController::gravity);
     t.field("useInput", &ThirdPersonController::useInput);
     t.field("horizontalAxis", &ThirdPersonController::horizontalAxis);
@@ -68,6 +71,36 @@ void ThirdPersonController::face(const glm::vec3& dir, float dt) {
     transform().setRotation(math::rotateTowards(transform().rotation(), want, turnSpeed * dt));
 }
 
+Capsule ThirdPersonController::body(const glm::vec3& feet) const {
+    // The lowest part clears a step, so kerbs and stairs are left to the ground ray.
+    const float bottom = stepHeight + 0.05f + radius;
+    const float top = std::max(bottom, height - radius);
+    return {feet + glm::vec3(0, bottom, 0), feet + glm::vec3(0, top, 0), radius};
+}
+
+bool ThirdPersonController::ownPart(const Collider& c) const { return isUnder(&c.gameObject(), gameObject()); }
+
+glm::vec3 ThirdPersonController::slide(glm::vec3 feet, glm::vec3 delta) const {
+    constexpr float kSkin = 0.02f;  // kept clear of what he meets, so the next sweep starts free
+    const ColliderFilter skip = [this](const Collider& c) { return ownPart(c); };
+    for (int i = 0; i < 3; ++i) {
+        const float len = glm::length(delta);
+        if (len < 1e-5f) break;
+        const glm::vec3 dir = delta / len;
+        RaycastHit hit;
+        if (!Physics::capsuleCast(body(feet), dir, hit, len + kSkin, skip)) return feet + delta;
+        const float go = std::max(0.0f, hit.distance - kSkin);
+        feet += dir * go;
+        // The rest of the move goes along what he met.
+        glm::vec3 n(hit.normal.x, 0.0f, hit.normal.z);
+        if (glm::length(n) < 1e-4f) break;
+        n = glm::normalize(n);
+        delta = dir * (len - go);
+        delta -= n * glm::dot(delta, n);
+    }
+    return feet;
+}
+
 void ThirdPersonController::update() {
     const float dt = engine().deltaTime();
     const glm::vec3 stick = wantedMove();
@@ -82,15 +115,14 @@ void ThirdPersonController::update() {
     Transform& t = transform();
     glm::vec3 p = t.position();
     const GameObject& self = gameObject();
-    // Walls: stop short of anything higher than a step in the way.
+    // Out of whatever stands in him (a car parked on him, someone who walked
+    // into him), along the ground only: the ground ray keeps his height.
+    glm::vec3 push = Physics::capsulePenetration(body(p), [this](const Collider& c) { return ownPart(c); });
+    push.y = 0.0f;
+    if (glm::length(push) > 1e-4f) p = slide(p, push);
     if (glm::length(move_) > 0) {
         const glm::vec3 dir = glm::normalize(move_);
-        const float step = glm::length(move_) * dt;
-        RaycastHit wall;
-        if (raycastIgnoring(self, p + glm::vec3(0, stepHeight + 0.05f, 0), dir, step + radius, wall))
-            p += dir * std::max(0.0f, wall.distance - radius);
-        else
-            p += dir * step;
+        p = slide(p, move_ * dt);
         face(dir, dt);
     }
     // Ground: stand on what is below, stepping up low edges; fall otherwise.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/Capsule.h"
 #include "platform/packages/DamageRecord.h"
 
 namespace ct {
@@ -14,8 +15,10 @@ namespace ct {
 // walls; damage records reach his health controller through it.
 //
 // With a non-kinematic Rigidbody on the object he moves by its velocity in
-// the physics step; without one he moves his transform and casts rays for
-// the ground and for walls.
+// the physics step; without one he moves his transform, sweeps his body
+// (a capsule from just above a step to the top of his head) against walls,
+// cars and people, sliding along what he meets and stepping out of what
+// walked into him, and casts a ray for the ground.
 class ThirdPersonController : public Component {
 public:
     static void reflect(TypeBuilder<ThirdPersonController>& t);
@@ -36,6 +39,7 @@ public:
     float turnSpeed = 540.0f;  // degrees per second
     float stepHeight = 0.4f;
     float radius = 0.35f;
+    float height = 1.8f;
     float gravity = 20.0f;
     bool useInput = true;
     std::string horizontalAxis = "Horizontal";
@@ -45,6 +49,10 @@ public:
 private:
     glm::vec3 wantedMove() const;
     void face(const glm::vec3& dir, float dt);
+    Capsule body(const glm::vec3& feet) const;
+    // Where a move of `delta` from `feet` ends, sliding along what it meets.
+    glm::vec3 slide(glm::vec3 feet, glm::vec3 delta) const;
+    bool ownPart(const Collider& c) const;
     glm::vec3 move_{0.0f};
     glm::vec3 aiStick_{0.0f};
     float fallSpeed_ = 0.0f;

@@ -25,6 +25,17 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float rad
     return w->overlapSphere(center, radius, layerMask, triggers);
 }
 
+bool Physics::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                          const ColliderFilter& skip, int layerMask) {
+    PhysicsWorld* w = PhysicsWorld::find();
+    return w && w->capsuleCast(capsule, direction, &hit, maxDistance, layerMask, skip);
+}
+
+glm::vec3 Physics::capsulePenetration(const Capsule& capsule, const ColliderFilter& skip, int layerMask) {
+    PhysicsWorld* w = PhysicsWorld::find();
+    return w ? w->capsulePenetration(capsule, layerMask, skip) : glm::vec3(0.0f);
+}
+
 void Physics::addExplosionForce(Rigidbody& body, float force, const glm::vec3& center, float radius,
                                 float upwardsModifier, ForceMode mode) {
     body.addExplosionForce(force, center, radius, upwardsModifier, mode);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/physics/Bounds.h"
+#include "platform/physics/Capsule.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -34,6 +35,15 @@ public:
     static std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
+    // The first solid collider (triggers never) the capsule meets moving
+    // along the direction within maxDistance; colliders `skip` names and
+    // surfaces the move already leaves are passed through.
+    static bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit& hit,
+                            float maxDistance, const ColliderFilter& skip = {}, int layerMask = kAllLayers);
+    // The move found to take the capsule out of the solid colliders it
+    // overlaps; zero when it is clear.
+    static glm::vec3 capsulePenetration(const Capsule& capsule, const ColliderFilter& skip = {},
+                                        int layerMask = kAllLayers);
     static void addExplosionForce(Rigidbody& body, float force, const glm::vec3& center, float radius,
                                   float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 

@@ -135,6 +135,110 @@ struct FastRay : btBroadphaseRayCallback {
     }
 };
 
+// A Bullet capsule standing on the segment, and its pose.
+struct CapsuleProbe {
+    btCapsuleShape shape;
+    btTransform pose;
+
+    explicit CapsuleProbe(const Capsule& c)
+        : shape(std::max(c.radius, 1e-4f), glm::length(c.b - c.a)), pose(btTransform::getIdentity()) {
+        pose.setOrigin(bt((c.a + c.b) * 0.5f));
+        const glm::vec3 axis = c.b - c.a;
+        const float len = glm::length(axis);
+        // Bullet's capsule stands along y: turn y onto the segment.
+        if (len > 1e-6f) {
+            const btVector3 up(0, 1, 0), to = bt(axis / len);
+            const btVector3 cross = up.cross(to);
+            const float d = up.dot(to);
+            if (cross.length2() > 1e-12f)
+                pose.setRotation(btQuaternion(cross.normalized(), std::acos(std::clamp(d, -1.0f, 1.0f))));
+            else if (d < 0)
+                pose.setRotation(btQuaternion(btVector3(1, 0, 0), SIMD_PI));
+        }
+    }
+};
+
+void fillHit(RaycastHit& hit, Collider& c, float distance, const glm::vec3& point, const glm::vec3& normal,
+             const glm::vec3& dir) {
+    hit.distance = distance;
+    hit.point = point;
+    hit.normal = glm::length(normal) > 1e-8f ? glm::normalize(normal) : -dir;
+    hit.collider = &c;
+    hit.gameObject = &c.gameObject();
+    hit.rigidbody = c.detail().body ? c.detail().body : c.detail().triggerBody;
+}
+
+bool skipped(const Collider* c, int mask, const ColliderFilter& skip) {
+    return !c || !inMask(c, mask) || (skip && skip(*c));
+}
+
+struct SweepQuery : btCollisionWorld::ConvexResultCallback {
+    int mask;
+    const ColliderFilter& skip;
+    btVector3 dir;
+    Collider* hit = nullptr;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+
+    SweepQuery(int m, const ColliderFilter& s, const btVector3& d) : mask(m), skip(s), dir(d) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!wanted(o, mask, false)) return false;
+        return o->getUserIndex() != ColliderTable::kColliderObject ||
+               !skipped(static_cast<const Collider*>(o->getUserPointer()), mask, skip);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderTable::colliderOf(r.m_hitCollisionObject, child);
+        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the move already leaves does not hold it (a capsule that
+        // starts touching a wall can still step away from it).
+        if (n.dot(dir) >= -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit = c;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    int mask;
+    const ColliderFilter& skip;
+    // Deepest push out of each collider met.
+    std::vector<std::pair<Collider*, btVector3>> pushes;
+
+    PenetrationQuery(const btCollisionObject* p, int m, const ColliderFilter& s) : probe(p), mask(m), skip(s) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return o != probe && wanted(o, mask, false);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() >= 0.0f) return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        Collider* c = ColliderTable::colliderOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                                firstIsProbe ? index1 : index0);
+        if (skipped(c, mask, skip)) return 0;
+        // The normal is on the second object; the probe moves along it when it is the first.
+        btVector3 push = cp.m_normalWorldOnB * -cp.getDistance() * (firstIsProbe ? 1.0f : -1.0f);
+        for (auto& [other, deepest] : pushes)
+            if (other == c) {
+                if (push.length2() > deepest.length2()) deepest = push;
+                return 0;
+            }
+        pushes.emplace_back(c, push);
+        return 0;
+    }
+};
+
 }  // namespace
 
 bool PhysicsQueries::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
@@ -148,15 +252,8 @@ bool PhysicsQueries::raycast(const glm::vec3& origin, const glm::vec3& direction
     FastRay walk(q, from, to);
     broadphase_.rayTest(from, to, walk);
     if (!q.hit) return false;
-    if (hit) {
-        hit->distance = q.m_closestHitFraction * dist;
-        hit->point = origin + dir * hit->distance;
-        glm::vec3 n = gl(q.normal);
-        hit->normal = glm::length(n) > 1e-8f ? glm::normalize(n) : -dir;
-        hit->collider = q.hit;
-        hit->gameObject = &q.hit->gameObject();
-        hit->rigidbody = q.hit->detail().body ? q.hit->detail().body : q.hit->detail().triggerBody;
-    }
+    const float at = q.m_closestHitFraction * dist;
+    if (hit) fillHit(*hit, *q.hit, at, origin + dir * at, gl(q.normal), dir);
     return true;
 }
 
@@ -173,6 +270,34 @@ std::vector<Collider*> PhysicsQueries::overlapSphere(const glm::vec3& center, fl
     std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->detail().id < b->detail().id; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+bool PhysicsQueries::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit,
+                                 float maxDistance, int layerMask, const ColliderFilter& skip) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(maxDistance, kLongestRay);
+    CapsuleProbe probe(capsule);
+    btTransform to = probe.pose;
+    to.setOrigin(probe.pose.getOrigin() + bt(dir * dist));
+    SweepQuery q(layerMask, skip, bt(dir));
+    world_.convexSweepTest(&probe.shape, probe.pose, to, q);
+    if (!q.hit) return false;
+    if (hit) fillHit(*hit, *q.hit, q.m_closestHitFraction * dist, gl(q.point), gl(q.normal), dir);
+    return true;
+}
+
+glm::vec3 PhysicsQueries::capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const {
+    CapsuleProbe shape(capsule);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape.shape);
+    probe.setWorldTransform(shape.pose);
+    PenetrationQuery q(&probe, layerMask, skip);
+    world_.contactTest(&probe, q);
+    btVector3 sum(0, 0, 0);
+    for (auto& [c, push] : q.pushes) sum += push;
+    return gl(sum);
 }
 
 }  // namespace ct

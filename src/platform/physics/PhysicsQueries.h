@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/physics/Capsule.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDbvtBroadphase;
@@ -22,6 +23,13 @@ public:
     // Sorted by collider id, each once.
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                          QueryTriggers triggers) const;
+    // The first solid collider the capsule meets moving along `direction`;
+    // surfaces it is already leaving (normal along the move) do not stop it.
+    bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
+                     int layerMask, const ColliderFilter& skip) const;
+    // The shortest move found that takes the capsule out of the solid
+    // colliders it overlaps (zero when it is clear).
+    glm::vec3 capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const;
 
 private:
     btDbvtBroadphase& broadphase_;

@@ -252,4 +252,15 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     return impl_->queries.overlapSphere(center, radius, layerMask, triggers);
 }
 
+bool PhysicsWorld::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit,
+                               float maxDistance, int layerMask, const ColliderFilter& skip) const {
+    impl_->sync.flushPending();
+    return impl_->queries.capsuleCast(capsule, direction, hit, maxDistance, layerMask, skip);
+}
+
+glm::vec3 PhysicsWorld::capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const {
+    impl_->sync.flushPending();
+    return impl_->queries.capsulePenetration(capsule, layerMask, skip);
+}
+
 }  // namespace ct

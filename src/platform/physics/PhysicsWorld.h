@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/Capsule.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -60,6 +61,9 @@ public:
                  float maxDistance, int layerMask, QueryTriggers triggers) const;
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                          QueryTriggers triggers) const;
+    bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
+                     int layerMask, const ColliderFilter& skip) const;
+    glm::vec3 capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const;
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);

@@ -141,5 +141,80 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingAndInside) {
     EXPECT_EQ(names(Physics::overlapSphere({18.4f, 0, 0}, 1.0f)), V{});
 }
 
+// An upright capsule 0.5 in radius round the segment 1 m long centred on `at`.
+Capsule capsuleAt(glm::vec3 at) { return {at - glm::vec3(0, 0.5f, 0), at + glm::vec3(0, 0.5f, 0), 0.5f}; }
+
+TEST_F(QueryTest, CapsuleCastMeetsWhatItsWidthTouches) {
+    const ColliderFilter skipWallA = [](const Collider& c) { return c.gameObject().name() == "WallA"; };
+    struct Case {
+        const char* what;
+        glm::vec3 at, dir;
+        float maxDistance;
+        int mask;
+        ColliderFilter skip;
+        const char* expect;  // nullptr: a miss
+        float distance;
+    } cases[] = {
+        {"volumes never stop it", {0, 0, 0}, {1, 0, 0}, 20, Physics::kAllLayers, {}, "WallA", 4.0f},
+        {"its side grazes a wall a ray from its axis misses", {0, 0, 2.3f}, {1, 0, 0}, 20, Physics::kAllLayers, {},
+         "WallA", 4.1f},  // round the wall's corner
+        {"clear of the wall's edge", {0, 0, 2.6f}, {1, 0, 0}, 20, Physics::kAllLayers, {}, nullptr, 0},
+        {"too short", {0, 0, 0}, {1, 0, 0}, 3.9f, Physics::kAllLayers, {}, nullptr, 0},
+        {"mask picks layer 3", {0, 0, 0}, {1, 0, 0}, 20, 1 << 3, {}, "WallB", 9.0f},
+        {"filter passes through", {0, 0, 0}, {1, 0, 0}, 20, Physics::kAllLayers, skipWallA, "WallB", 9.0f},
+        {"a body", {17, 0, 0}, {2, 0, 0}, 20, Physics::kAllLayers, {}, "Ball", 2.0f},
+        {"touching, pressing on", {4.0f, 0, 0}, {1, 0, 0}, 1, Physics::kAllLayers, {}, "WallA", 0.0f},
+        {"touching, stepping away", {4.0f, 0, 0}, {-1, 0, 0}, 3, Physics::kAllLayers, {}, nullptr, 0},
+        {"sunk in, stepping away", {4.2f, 0, 0}, {-1, 0, 0}, 3, Physics::kAllLayers, {}, nullptr, 0},
+        {"sunk in, along the face", {4.2f, 0, 0}, {0, 0, 1}, 1, Physics::kAllLayers, {}, nullptr, 0},
+        {"sunk in, pressing on", {4.2f, 0, 0}, {1, 0, 0}, 1, Physics::kAllLayers, {}, "WallA", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool got = Physics::capsuleCast(capsuleAt(c.at), c.dir, hit, c.maxDistance, c.skip, c.mask);
+        if (!c.expect) {
+            EXPECT_FALSE(got) << (got ? hit.gameObject->name() : "");
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(hit.gameObject->name(), c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 0.03f);
+        EXPECT_LT(glm::dot(hit.normal, glm::normalize(c.dir)), -0.5f);
+        EXPECT_EQ(hit.rigidbody != nullptr, std::string(c.expect) == "Ball");
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::capsuleCast(capsuleAt({0, 0, 0}), {0, 0, 0}, hit, 20));
+}
+
+TEST_F(QueryTest, CapsulePenetrationPushesOutOfSolids) {
+    const ColliderFilter skipWallA = [](const Collider& c) { return c.gameObject().name() == "WallA"; };
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        ColliderFilter skip;
+        glm::vec3 push;
+    } cases[] = {
+        {"clear", {0, 0, 0}, {}, {0, 0, 0}},
+        {"touching is clear", {3.99f, 0, 0}, {}, {0, 0, 0}},
+        {"a volume is no solid", {2, 0, 0}, {}, {0, 0, 0}},
+        {"sunk into a wall's face", {4.2f, 0, 0}, {}, {-0.2f, 0, 0}},
+        {"from the other side", {5.8f, 0, 0}, {}, {0.2f, 0, 0}},
+        {"filtered out", {4.2f, 0, 0}, skipWallA, {0, 0, 0}},
+        {"into a body", {19.2f, 0, 0}, {}, {-0.2f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 push = Physics::capsulePenetration(capsuleAt(c.at), c.skip);
+        EXPECT_NEAR(push.x, c.push.x, 0.02f);
+        EXPECT_NEAR(push.y, c.push.y, 0.02f);
+        EXPECT_NEAR(push.z, c.push.z, 0.02f);
+    }
+    // Deep inside: the way out is found, whichever side.
+    const glm::vec3 push = Physics::capsulePenetration(capsuleAt({5.1f, 0, 0}));
+    EXPECT_GT(glm::length(push), 0.5f);
+    EXPECT_FALSE(Physics::capsulePenetration(capsuleAt(glm::vec3(5.1f, 0, 0) + push * 1.05f)) != glm::vec3(0.0f));
+}
+
 }  // namespace
 }  // namespace ct::test
