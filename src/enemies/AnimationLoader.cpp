@@ -54,9 +54,12 @@ Rigidbody& AnimationLoader::body() const {
 }
 
 float AnimationLoader::throttle() const {
+    // The stick is the rider's only while he rides: on foot the same axis
+    // walks the hero, and a riderless animal stands.
+    const CarController& c = car();
+    if (!c.enabled() || !c.canControl) return 0.0f;
     const Input& in = Input::get();
-    const std::string& axis = car().throttleAxis;
-    return in.hasAxis(axis) ? in.getAxis(axis) : 0.0f;
+    return in.hasAxis(c.throttleAxis) ? in.getAxis(c.throttleAxis) : 0.0f;
 }
 
 void AnimationLoader::update() {

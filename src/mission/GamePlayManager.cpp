@@ -106,7 +106,8 @@ void GamePlayManager::awake() {
 
 void GamePlayManager::start() {
     GC::resetForGameplayStart();
-    if (GC::activeLevel == 9) nextBtn->setActive(false);
+    // Nothing follows the free roam of level 10, so no next level is offered there either.
+    if (GC::activeLevel == 9 || GC::activeLevel == 10) nextBtn->setActive(false);
     engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().setTimeScale(1.0f);
     RewardedVideoAds::initialize(GC::RewardedAdsAndroidID);

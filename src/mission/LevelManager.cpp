@@ -60,6 +60,7 @@ const char* LevelManager::firstObjective(int level) {
         case 5: case 6: return "Goto Uncle Ronnie's Place For Next Mission";
         case 7: return "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap";
         case 8: case 9: return "Goto Boss Alphonse Place For Next Mission";
+        case 10: return kFreeRoamObjective;
         default: return "";
     }
 }
@@ -78,12 +79,14 @@ void LevelManager::loadLevel() {
         gpm->mainCanvas->setActive(false);
         gpm->minimap->setActive(false);
         gpm->gameControl();
-    } else if (n >= 2 && n <= 9) {
+    } else if (n >= 2 && n <= 10) {
+        // Level 10 is set up like a story level: without the on-foot camera
+        // nothing would show the city at all.
         refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
         gpm->mainCam->setActive(true);
         gpm->dialogScript->showObjectiveBox(firstObjective(n));
         placePlayer(n - 1);
-    } else if (n >= 10 && n <= 30) {
+    } else if (n >= 11 && n <= 30) {
         refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
         placePlayer(n - 1);
     }

@@ -240,12 +240,19 @@ std::vector<MissionStep> level9() {
     };
 }
 
+// Free roam: confirming the objective only hands the city back.
+std::vector<MissionStep> level10() {
+    return {
+        /* 1 */ step({hideObjective()}),
+    };
+}
+
 }  // namespace
 
 const std::vector<MissionStep>* MissionScript::steps(int level) {
     static const std::map<int, std::vector<MissionStep>> tables = {
         {1, level1()}, {2, level2()}, {3, level3()}, {4, level4()}, {5, level5()},
-        {6, level6()}, {7, level7()}, {8, level8()}, {9, level9()},
+        {6, level6()}, {7, level7()}, {8, level8()}, {9, level9()}, {10, level10()},
     };
     auto it = tables.find(level);
     return it == tables.end() ? nullptr : &it->second;

@@ -114,6 +114,31 @@ TEST_F(AnimationLoaderTest, RamAndHowlHoldTheThrottleOffForTheirLength) {
     EXPECT_FALSE(rider().ishowling);
 }
 
+// The hero on foot walks with the same axis: a riderless animal must not
+// take his steps for its own.
+TEST_F(AnimationLoaderTest, ARiderlessAnimalStandsWhateverTheStick) {
+    throttle(0.6f);
+    ASSERT_EQ(clip(), "Horse_Walk");
+    CarController& ride = *obj("/Ride").getComponent<CarController>();
+    struct Case {
+        bool canControl, enabled;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        ride.canControl = c.canControl;
+        ride.setEnabled(c.enabled);
+        for (float v : {0.6f, -0.5f}) {
+            throttle(v);
+            EXPECT_EQ(clip(), "Horse_Idle") << v;
+            EXPECT_TRUE(kinematic()) << v;
+            EXPECT_FALSE(runButton()) << v;
+        }
+    }
+    ride.canControl = true;
+    ride.setEnabled(true);
+    throttle(0.6f);
+    EXPECT_EQ(clip(), "Horse_Walk") << "mounted again, the stick walks it";
+}
+
 TEST_F(AnimationLoaderTest, AFigureWithoutAnimationIsNamed) {
     loadScene(R"({"objects": [{"name": "Ride", "components": [{"type": "Rigidbody"}, {"type": "CarController"}],
       "children": [{"name": "Goat"}]},

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <vector>
+
 #include "frontend/FrontendFixture.h"
 #include "frontend/LevelSelection.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
 namespace ct {
@@ -10,8 +14,10 @@ using GC = GameConstants;
 
 const char* const kPages[] = {"FirstLevels", "SecondLevels", "ThirdLevels"};
 
+// Three story levels a page; the free roam, level 10, is on the last page too.
+constexpr int kLevels = 10;
 std::string levelPath(int n) {
-    return std::string("/Canvas/") + kPages[(n - 1) / 3] + "/Level" + std::to_string(n);
+    return std::string("/Canvas/") + kPages[std::min((n - 1) / 3, 2)] + "/Level" + std::to_string(n);
 }
 
 class LevelSelectionTest : public test::FrontendFixture {
@@ -32,7 +38,7 @@ TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
         int open;      // levels 1..open have no lock
         int completed; // levels 1..completed carry the mark
     };
-    const Case cases[] = {{-1, 1, 0}, {1, 1, 0}, {4, 4, 3}, {9, 9, 8}, {10, 9, 9}};
+    const Case cases[] = {{-1, 1, 0}, {1, 1, 0}, {4, 4, 3}, {9, 9, 8}, {10, 10, 9}, {11, 10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE("unlockedLevels " + std::to_string(c.unlocked));
         if (c.unlocked < 0)
@@ -40,7 +46,7 @@ TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
         else
             engine->prefs().setInt(GC::unlockedLevels, c.unlocked);
         show("LevelSelection");
-        for (int n = 1; n <= 9; ++n) {
+        for (int n = 1; n <= kLevels; ++n) {
             SCOPED_TRACE("level " + std::to_string(n));
             EXPECT_EQ(obj(levelPath(n) + "/Lock").activeSelf(), n > c.open);
             EXPECT_EQ(obj(levelPath(n) + "/Complete").activeSelf(), n <= c.completed);
@@ -111,6 +117,39 @@ TEST_F(LevelSelectionTest, TheLoadingScreenActivatesTheLevelAtNinetyPercent) {
     EXPECT_LT(seen.front(), 1.0f);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
     EXPECT_EQ(logCount("progress: complete"), 1);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(LevelSelectionTest, TheTenthButtonOpensTheFreeRoamOnceNineIsDone) {
+    // Each page's buttons, and the levels they choose.
+    show("LevelSelection");
+    std::vector<int> chosen;
+    for (int p = 0; p < 3; ++p)
+        for (const auto& child : obj(std::string("/Canvas/") + kPages[p]).children()) {
+            Button* b = child->getComponent<Button>();
+            ASSERT_NE(b, nullptr) << child->name();
+            ASSERT_EQ(b->onClick.size(), 1u) << child->name();
+            chosen.push_back(b->onClick[0].arg.get<int>());
+        }
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    for (int unlocked : {9, 10}) {
+        SCOPED_TRACE("unlockedLevels " + std::to_string(unlocked));
+        engine->prefs().setInt(GC::unlockedLevels, unlocked);
+        GC::activeLevel = 1;
+        show("LevelSelection");
+        press("/Canvas/NextBtn");
+        press("/Canvas/NextBtn");
+        press(levelPath(10));
+        EXPECT_EQ(on("/Canvas/SelectBtn"), unlocked == 10);
+        EXPECT_EQ(on("/Canvas/LevelLockedPanel"), unlocked == 9);
+        EXPECT_EQ(GC::activeLevel, unlocked == 10 ? 10 : 1);
+    }
+    press("/Canvas/SelectBtn");
+    ASSERT_TRUE(reach("GamePlay", 5.0));
+    engine->frame();  // the scene starts
+    EXPECT_EQ(GC::activeLevel, 10);
+    EXPECT_TRUE(obj("/Levels/Level10").activeSelf());
     EXPECT_EQ(errors(), "");
 }
 

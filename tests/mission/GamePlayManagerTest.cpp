@@ -77,11 +77,14 @@ TEST_F(GamePlayManagerTest, MusicCarriedIntoTheSceneIsTurnedDown) {
     EXPECT_FLOAT_EQ(source.volume, 0.3f);
 }
 
-TEST_F(GamePlayManagerTest, LevelNineHidesNextAndDismissedTutorialStaysHidden) {
+TEST_F(GamePlayManagerTest, TheLastTwoLevelsHideNextAndDismissedTutorialStaysHidden) {
     engine->prefs().setInt(GC::tutorial, 1);
-    start(9);
-    EXPECT_FALSE(onSelf("/HUD/LevelCompletePanel/NextBtn"));
-    EXPECT_FALSE(onSelf("/HUD/Tutorial"));
+    for (int level : {8, 9, 10}) {
+        SCOPED_TRACE(level);
+        start(level);
+        EXPECT_EQ(onSelf("/HUD/LevelCompletePanel/NextBtn"), level == 8);
+        EXPECT_FALSE(onSelf("/HUD/Tutorial"));
+    }
 }
 
 TEST_F(GamePlayManagerTest, SetTutorialSavesAndHides) {

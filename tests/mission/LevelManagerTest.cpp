@@ -14,7 +14,7 @@ protected:
     bool near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
 };
 
-TEST_F(LevelManagerTest, LevelsTwoToNineShowTheirFirstObjectiveAtTheirStart) {
+TEST_F(LevelManagerTest, LevelsTwoToTenShowTheirFirstObjectiveAtTheirStart) {
     const std::pair<int, const char*> cases[] = {
         {2, "Goto Roode's Place For Next Mission"},
         {3, "Goto Roode's Place For Next Mission"},
@@ -24,6 +24,7 @@ TEST_F(LevelManagerTest, LevelsTwoToNineShowTheirFirstObjectiveAtTheirStart) {
         {7, "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap"},
         {8, "Goto Boss Alphonse Place For Next Mission"},
         {9, "Goto Boss Alphonse Place For Next Mission"},
+        {10, LevelManager::kFreeRoamObjective},
     };
     for (auto [level, text] : cases) {
         SCOPED_TRACE(level);
@@ -56,15 +57,20 @@ TEST_F(LevelManagerTest, LevelOneOpensOnTheCutsceneDialogue) {
     EXPECT_EQ(gpm().player->transform().position(), placed) << "the hero is not moved yet";
 }
 
-TEST_F(LevelManagerTest, LevelTenOnlyPlacesTheHero) {
+TEST_F(LevelManagerTest, ConfirmingTheFreeRoamObjectiveHandsTheCityBack) {
     start(10);
-    EXPECT_TRUE(onSelf("/Levels/Level10"));
+    ASSERT_TRUE(on(kObjBox));
+    press(kObjOk);
+    EXPECT_FALSE(on(kObjBox));
+    for (int i = 0; i < 100; ++i) engine->frame(Engine::kFixedStep);
+    EXPECT_TRUE(on(kMainCanvas));
+    EXPECT_TRUE(on(kMinimap));
+    EXPECT_TRUE(on("/MainCamera"));
+    // No story follows: another call changes nothing.
+    gpm().gameControl();
     EXPECT_FALSE(on(kObjBox));
     EXPECT_FALSE(on(kDialogBox));
-    EXPECT_FALSE(on("/MainCamera"));
-    EXPECT_EQ(gpm().player->transform().position(), obj("/StartingPoints/Start10").transform().position());
-    gpm().gameControl();
-    EXPECT_EQ(gpm().objectiveCount, 1);
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(LevelManagerTest, TestModeOverridesTheMenusChoice) {

@@ -259,7 +259,7 @@ TEST_F(MissionScriptTest, RunsOnStepsAdvanceSeveralInOneCall) {
 }
 
 TEST_F(MissionScriptTest, CallsWithNoStepChangeNothing) {
-    for (auto [level, count] : {std::pair{2, 11}, {9, 15}, {10, 1}, {0, 1}}) {
+    for (auto [level, count] : {std::pair{2, 11}, {9, 15}, {10, 2}, {11, 1}, {0, 1}}) {
         SCOPED_TRACE(level);
         start(level);
         const bool objUp = on(kObjBox);
@@ -356,7 +356,7 @@ TEST_F(MissionScriptTest, EveryLineNamesItsSpeaker) {
                     EXPECT_GT(a.text.size(), colon + 3) << a.text;
                 }
     }
-    EXPECT_EQ(MissionScript::steps(10), nullptr);
+    EXPECT_EQ(MissionScript::steps(11), nullptr);
 }
 
 }  // namespace

@@ -665,6 +665,13 @@ void CityGenerator::placements() {
     p.push_back({"/Walkers", "Midtown: the park", {park.x - 10, 0, park.y - 12}, {}});
     p.push_back({"/Walkers/StrollerPath", "Midtown: the park", {park.x - 83, 0, park.y - 96}, {}});
     p.push_back({"/Walkers/Stroller", "Midtown: the park", {park.x + 21, 0, park.y - 32}, {}});
+    // Level 10's free roam: the truck job runs up the street east of the park,
+    // the goat and the obstacle course are in the park, a gull circles over it.
+    p.push_back({"/Levels/Level10/TruckJob", "Midtown: the street east of the park",
+                 {park.x + 50 - kLane, 0, park.y - 50}, {}});
+    p.push_back({"/Levels/Level10/Goat", "Midtown: the park", {park.x + 20, 0, park.y - 20}, {}});
+    p.push_back({"/Levels/Level10/HazardCourse", "Midtown: the park", {park.x - 10, 0, park.y + 6}, {}});
+    p.push_back({"/Levels/Level10/Bird", "Midtown: the park", {park.x, 0, park.y}, {}});
     // Traffic drives the city's loops.
     city_.riders = {{"/Traffic/Car1", 1, 0},        {"/Traffic/Hijack1", 1, 20}, {"/Traffic/Car2", 4, 0},
                     {"/Traffic/Car3", 3, 0},        {"/Traffic/HelpCar", 3, 80}, {"/Traffic/Car4", 6, 0},

@@ -465,14 +465,19 @@ def level_selection():
     sky = [0.1, 0.12, 0.2, 1]
     ls = "/LevelSelection"
     pages = []
+    # The nine story levels three to a page; the free roam (10) joins the last page.
+    page_levels = [[1, 2, 3], [4, 5, 6], [7, 8, 9, 10]]
     for p, pname in enumerate(["FirstLevels", "SecondLevels", "ThirdLevels"]):
         btns = []
-        for k in range(3):
-            n = p * 3 + k + 1
+        count = len(page_levels[p])
+        side, step = (380, 440) if count == 3 else (320, 350)
+        for k, n in enumerate(page_levels[p]):
+            caption = "Free Roam" if n == 10 else "Level %d" % n
             btns.append(button("Level%d" % n, None, [call(ls, "selectLevel", n)],
-                               at(0.5, 0.5, 380, 380, -440 + 440 * k, 20), [0.2, 0.45, 0.3, 1], children=[
-                    text("Number", str(n), 150, at(0.5, 0.5, 300, 200, 0, 40)),
-                    text("Caption", "Level %d" % n, 40, at(0.5, 0, 300, 60, 0, 60)),
+                               at(0.5, 0.5, side, side, step * (k - (count - 1) / 2), 20), [0.2, 0.45, 0.3, 1],
+                               children=[
+                    text("Number", str(n), 150 if count == 3 else 130, at(0.5, 0.5, side - 80, 200, 0, 40)),
+                    text("Caption", caption, 40, at(0.5, 0, side - 20, 60, 0, 60)),
                     image("Complete", [0.1, 0.1, 0.1, 0.0], at(1, 1, 120, 120, -40, -40),
                           [image("Mark", GOLD, fill(), sprite="star", touch=False)], active=False, touch=False),
                     image("Lock", [0.05, 0.05, 0.08, 0.78], fill(),
@@ -491,8 +496,8 @@ def level_selection():
         text("Tip", "Tip: park a stolen car in a garage to lose the police.", 32, at(0.5, 0, 1600, 60, 0, 100),
              [0.7, 0.75, 0.8, 1]),
     ], active=False)
-    locks = ["/Canvas/%s/Level%d/Lock" % (["FirstLevels", "SecondLevels", "ThirdLevels"][(n - 1) // 3], n)
-             for n in range(1, 10)]
+    locks = ["/Canvas/%s/Level%d/Lock" % (["FirstLevels", "SecondLevels", "ThirdLevels"][min((n - 1) // 3, 2)], n)
+             for n in range(1, 11)]
     marks = [l.replace("/Lock", "/Complete") for l in locks]
     ui = canvas("Canvas", [
         text("Title", "Choose a level", 80, at(0.5, 1, 1200, 120, 0, -90), GOLD),

@@ -4,6 +4,7 @@
 #include "platform/core/Light.h"
 #include "platform/core/MeshShape.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/ShowWhileTagged.h"
 
 namespace ct {
 
@@ -11,6 +12,7 @@ void registerCore() {
     types().add<Camera>("Camera");
     types().add<MeshShape>("MeshShape");
     types().add<Light>("Light");
+    types().add<ShowWhileTagged>("ShowWhileTagged");
 }
 
 }  // namespace ct

@@ -23,6 +23,7 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
         .property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::setFreezeRotation)
         .property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints)
+        .method("setKinematic", &Rigidbody::setKinematic)
         .method("wakeUp", &Rigidbody::wakeUp)
         .method("sleep", &Rigidbody::sleep);
 }

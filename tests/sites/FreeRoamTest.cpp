@@ -1,0 +1,309 @@
+// Level 10, the free roam, as the real GamePlay scene builds it: the truck
+// job, the goat in the park and the obstacle course, played by a player's inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "cameras/AnimationSet.h"
+#include "cameras/MyLookAt.h"
+#include "enemies/AnimationLoader.h"
+#include "mission/GamePlayFixture.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/packages/CarController.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerEvent.h"
+#include "sites/GarbageTruck.h"
+
+namespace ct::test {
+namespace {
+
+using GC = GameConstants;
+
+constexpr const char* kJob = "/Levels/Level10/TruckJob";
+constexpr const char* kTruck = "/Levels/Level10/TruckJob/Truck";
+constexpr const char* kCourse = "/Levels/Level10/HazardCourse";
+constexpr const char* kRide = "/Levels/Level10/Goat/Ride";
+constexpr const char* kAnimalControls = "/HUD/MainCanvas/AnimalControls";
+
+class FreeRoamTest : public GamePlayFixture {
+protected:
+    void TearDown() override {
+        Input::get().releaseAxis("Vertical");
+        Input::get().releaseAxis("Horizontal");
+        GamePlayFixture::TearDown();
+    }
+    // Level 10 with its objective confirmed and the HUD back.
+    void play() {
+        start(10);
+        press(kObjOk);
+        seconds(1.6);
+    }
+    void seconds(double s) {
+        for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i) engine->frame(Engine::kFixedStep);
+    }
+    std::string path(const std::string& p) { return std::string(kJob) + "/" + p; }
+    // Walks up beside a car and takes it as a player would: the enter button.
+    void getInto(const std::string& car) {
+        gpm().player->transform().setPosition(obj(car).transform().position() + glm::vec3(-2, 0, 0));
+        seconds(0.2);
+        ASSERT_TRUE(on("/HUD/MainCanvas/EnterCarBtn"));
+        press("/HUD/MainCanvas/EnterCarBtn");
+        seconds(2.2);
+        ASSERT_EQ(obj(car).tag(), "Player");
+    }
+    // Full throttle, steering at `goal`, until `done` holds or `limit` seconds pass.
+    template <class F>
+    bool driveTo(const std::string& car, const std::string& goal, F done, double limit = 40) {
+        Input& in = Input::get();
+        for (double t = 0; t < limit; t += Engine::kFixedStep) {
+            if (done()) {
+                in.holdAxis("Vertical", 0);
+                in.holdAxis("Horizontal", 0);
+                return true;
+            }
+            const Transform& c = obj(car).transform();
+            const glm::vec3 to = obj(goal).transform().position() - c.position();
+            const glm::vec2 f(c.forward().x, c.forward().z), d(to.x, to.z);
+            const float angle = std::atan2(f.x * d.y - f.y * d.x, glm::dot(f, d));
+            in.holdAxis("Horizontal", std::clamp(-angle / glm::radians(25.0f), -1.0f, 1.0f));
+            in.holdAxis("Vertical", 1.0f);
+            engine->frame(Engine::kFixedStep);
+        }
+        in.holdAxis("Vertical", 0);
+        return false;
+    }
+    Camera* shown() { return Camera::current(); }
+    Camera* camera(const char* p) { return obj(p).getComponent<Camera>(); }
+};
+
+TEST_F(FreeRoamTest, LevelTenLoadsWithEveryPieceWired) {
+    play();
+    engine->runFrames(3);
+    EXPECT_EQ(errors(), "");
+    EXPECT_TRUE(on("/MainCamera"));
+
+    // The truck and the rig of its second errand.
+    struct Rig {
+        const char* path;
+        const char* civilian;
+        const char* can;
+        bool opensNext;
+    } rigs[] = {{kTruck, "Civilian1", "Can1", true}, {"/Levels/Level10/TruckJob/Truck/SecondRun", "Civilian2", "Can2", false}};
+    for (const Rig& r : rigs) {
+        SCOPED_TRACE(r.path);
+        GarbageTruck* t = obj(r.path).getComponent<GarbageTruck>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->gpm.get(), &gpm());
+        EXPECT_EQ(t->civilian.get(), &obj(path(r.civilian)));
+        EXPECT_EQ(t->trashCan.get(), &obj(path(r.can)));
+        EXPECT_EQ(t->garbage.get(), &obj(path(r.can) + "/Garbage"));
+        EXPECT_EQ(t->hooks.get(), &obj(std::string(r.path) + "/Hooks"));
+        EXPECT_EQ(t->nextDestination.get(), r.opensNext ? &obj(path("Stop2")) : nullptr);
+        EXPECT_NE(t->civilian->findComponent("MyWayPoint"), nullptr);
+    }
+    // Only the truck starts a stop's errand, and the first stop owns the arrow.
+    for (const char* stop : {"Stop1", "Stop2"}) {
+        TriggerEvent* e = obj(path(stop)).getComponent<TriggerEvent>();
+        ASSERT_NE(e, nullptr) << stop;
+        EXPECT_EQ(e->source.get(), &obj(kTruck)) << stop;
+    }
+    EXPECT_TRUE(on(path("Stop1")));
+    EXPECT_FALSE(on(path("Stop2")));
+    EXPECT_EQ(gpm().arrow[0]->getComponent<MyLookAt>()->target.get(), &obj(path("Stop1")));
+
+    // The course's hazards and its finish carry their tags.
+    struct Site {
+        const char* name;
+        const char* tag;
+    } sites[] = {{"GrassLeft", "Grass"}, {"GrassRight", "Grass"}, {"Obstacle", "obstacle"},
+                 {"Puddle", "Water"},    {"Pole", "pole"},        {"Finish", "End"}};
+    for (const Site& s : sites) EXPECT_EQ(obj(std::string(kCourse) + "/" + s.name).tag(), s.tag) << s.name;
+    EXPECT_NE(obj(std::string(kCourse) + "/Chain/Crate").findComponent("ChainBreak"), nullptr);
+    EXPECT_NE(obj(std::string(kCourse) + "/Chain/Crate").getComponent<Joint>(), nullptr);
+
+    // The goat: a car its rider steers, its looks and its buttons.
+    AnimationLoader* goat = obj(std::string(kRide) + "/Figure").getComponent<AnimationLoader>();
+    ASSERT_NE(goat, nullptr);
+    EXPECT_EQ(goat->goat->parent(), &obj(kRide));
+    EXPECT_NE(obj(kRide).getComponent<CarController>(), nullptr);
+    Animation* clips = goat->goat->getComponent<Animation>();
+    ASSERT_NE(clips, nullptr);
+    for (const char* c : {"Horse_Walk", "Horse_Run", "Horse_Idle", "ramAttack", "howl"})
+        EXPECT_NE(clips->findClip(c), nullptr) << c;
+    EXPECT_EQ(goat->runbutton.get(), &obj(std::string(kAnimalControls) + "/RunBtn"));
+    EXPECT_FALSE(on(kAnimalControls));
+
+    // The small behaviours where they belong (the clean error log above says
+    // each found what it acts on).
+    struct Effect {
+        const char* object;
+        const char* type;
+    } effects[] = {{"/Levels/Level10/TruckJob/Lamps/Lamp1/Bulb", "Light_Flicker"},
+                   {"/Levels/Level10/TruckJob/Lamps/ShopSign/Neon", "Light_Flicker"},
+                   {"/Levels/Level10/TruckJob/ParkedPolice", "SirenScript"},
+                   {kTruck, "BackLightsEffect"},
+                   {"/Levels/Level10/HazardCourse/StartLine", "DirectionArrowAnim"},
+                   {"/Levels/Level10/Bird/Gull", "RotateAround"},
+                   {"/Levels/Level10/HazardCourse/Fountain", "PlayAnimOnKeyUp"},
+                   {"/Levels/Level10/HazardCourse/Pole", "AnimationSet"},
+                   {kAnimalControls, "MyTest"}};
+    for (const Effect& e : effects) EXPECT_NE(obj(e.object).findComponent(e.type), nullptr) << e.type;
+}
+
+// Both errands, driven: each stop lifts and empties its can, the civilian
+// walks home, play comes back to the truck, and the second completes the level.
+TEST_F(FreeRoamTest, TheTruckDoesBothErrandsByDriving) {
+    play();
+    getInto(kTruck);
+    Rigidbody& body = *obj(kTruck).getComponent<Rigidbody>();
+    GameObject& can1 = obj(path("Can1"));
+    GameObject& can2 = obj(path("Can2"));
+    EXPECT_EQ(shown(), camera("/CarCamera"));
+
+    ASSERT_TRUE(driveTo(kTruck, path("Stop1"), [&] { return !on(path("Stop1")); }));
+    const double t0 = engine->time();
+    EXPECT_TRUE(body.isKinematic()) << "the truck stands while it loads";
+    EXPECT_FALSE(on(kMainCanvas));
+    EXPECT_EQ(can1.parent(), &obj(std::string(kTruck) + "/Hooks"));
+    seconds(14.0);
+    EXPECT_FALSE(on(path("Civilian1"))) << "he has walked home";
+    EXPECT_FALSE(on(path("Stop2")));
+    seconds(15.4 - (engine->time() - t0));
+    EXPECT_TRUE(on(path("Stop2")));
+    EXPECT_FALSE(can1.activeSelf());
+    EXPECT_TRUE(on(kMainCanvas));
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_TRUE(GC::firstObjectiveCleared);
+    EXPECT_EQ(gpm().arrow[0]->getComponent<MyLookAt>()->target.get(), &obj(path("Stop2")));
+    // The errand switched the on-foot camera on while he drives: the car's still shows.
+    EXPECT_TRUE(on("/MainCamera"));
+    EXPECT_EQ(shown(), camera("/CarCamera"));
+
+    ASSERT_TRUE(driveTo(kTruck, path("Stop2"), [&] { return !on(path("Stop2")); }));
+    const double t1 = engine->time();
+    EXPECT_EQ(can2.parent(), &obj(std::string(kTruck) + "/SecondRun/Hooks"));
+    seconds(16.7 - (engine->time() - t1));
+    EXPECT_FALSE(on(kCompletePanel));
+    seconds(0.2);
+    EXPECT_TRUE(on(kCompletePanel));
+    EXPECT_FALSE(onSelf("/HUD/LevelCompletePanel/NextBtn")) << "nothing follows level 10";
+    EXPECT_EQ(GC::activeLevel, 11);
+    EXPECT_EQ(pref(GC::unlockedLevels), 11);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(FreeRoamTest, OnFootTheStopsIgnoreTheHeroAndOutOfTheCarHisCameraShows) {
+    play();
+    gpm().player->transform().setPosition(obj(path("Stop1")).transform().position());
+    seconds(0.5);
+    EXPECT_TRUE(on(path("Stop1")));
+    EXPECT_TRUE(on(kMainCanvas));
+    EXPECT_EQ(shown(), camera("/MainCamera"));
+    getInto(kTruck);
+    EXPECT_EQ(shown(), camera("/CarCamera"));
+    press("/HUD/MainCanvas/ExitCarBtn");
+    seconds(1.2);
+    EXPECT_EQ(shown(), camera("/MainCamera"));
+}
+
+TEST_F(FreeRoamTest, TheGoatIsRiddenWithTheStickAndItsButtons) {
+    play();
+    AnimationLoader& goat = *obj(std::string(kRide) + "/Figure").getComponent<AnimationLoader>();
+    Animation& clips = *goat.goat->getComponent<Animation>();
+    Input& in = Input::get();
+    // Walking past on foot does not move it.
+    in.holdAxis("Vertical", 1.0f);
+    seconds(0.3);
+    in.holdAxis("Vertical", 0.0f);
+    EXPECT_EQ(clips.currentClip(), "Horse_Idle");
+    EXPECT_FALSE(on(kAnimalControls));
+
+    getInto(kRide);
+    EXPECT_TRUE(on(kAnimalControls));
+    EXPECT_EQ(logCount("Screen Enabled"), 1);
+    EXPECT_FALSE(on(std::string(kAnimalControls) + "/RunBtn"));
+    const glm::vec3 from = obj(kRide).transform().position();
+    in.holdAxis("Vertical", 1.0f);
+    seconds(2.0);
+    EXPECT_EQ(clips.currentClip(), "Horse_Walk");
+    EXPECT_GT(glm::length(obj(kRide).transform().position() - from), 2.0f) << "the stick walks it";
+    ASSERT_TRUE(on(std::string(kAnimalControls) + "/RunBtn"));
+    press(std::string(kAnimalControls) + "/RunBtn");
+    seconds(0.1);
+    EXPECT_EQ(clips.currentClip(), "Horse_Run");
+    EXPECT_EQ(obj(kRide).getComponent<CarController>()->topSpeed, 80.0f);
+    press(std::string(kAnimalControls) + "/RamBtn");
+    seconds(0.1);
+    EXPECT_EQ(clips.currentClip(), "ramAttack");
+    EXPECT_TRUE(goat.isAttacking);
+    seconds(0.8);
+    EXPECT_FALSE(goat.isAttacking) << "the clip's end says so";
+    EXPECT_EQ(clips.currentClip(), "Horse_Walk");
+    press(std::string(kAnimalControls) + "/HowlBtn");
+    seconds(2.0);
+    EXPECT_EQ(clips.currentClip(), "howl");
+    seconds(0.9);
+    EXPECT_FALSE(goat.ishowling);
+    in.holdAxis("Vertical", 0.0f);
+    seconds(0.1);
+    EXPECT_EQ(clips.currentClip(), "Horse_Idle");
+    EXPECT_TRUE(obj(kRide).getComponent<Rigidbody>()->isKinematic());
+
+    press("/HUD/MainCanvas/ExitCarBtn");
+    seconds(1.2);
+    EXPECT_FALSE(on(kAnimalControls));
+    EXPECT_EQ(logCount("Screen Disabled"), 1);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(FreeRoamTest, EachHazardOfTheCourseFailsAndItsFinishCompletes) {
+    struct Case {
+        const char* site;
+        double after;  // seconds from the touch to the panel
+        bool completes;
+    } cases[] = {{"GrassLeft", 0.1, false}, {"GrassRight", 0.1, false}, {"Puddle", 0.1, false},
+                 {"Obstacle", 3.0, false},  {"Finish", 3.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        play();
+        GameObject& site = obj(std::string(kCourse) + "/" + c.site);
+        gpm().player->transform().setPosition(site.transform().position());
+        seconds(c.after - 0.2);
+        EXPECT_FALSE(on(kFailPanel) || on(kCompletePanel));
+        seconds(0.4);
+        EXPECT_EQ(on(kFailPanel), !c.completes);
+        EXPECT_EQ(on(kCompletePanel), c.completes);
+    }
+}
+
+TEST_F(FreeRoamTest, ThePoleRisesForThePlayerAndTheChainFailsWhenItSnaps) {
+    play();
+    Animator& pole = *obj(std::string(kCourse) + "/Pole").getComponent<Animator>();
+    obj("/Walkers/Walker1").transform().setPosition(obj(std::string(kCourse) + "/Pole").transform().position() +
+                                                    glm::vec3(0, 0, -2));
+    seconds(0.2);
+    EXPECT_FALSE(pole.getBool("goUp")) << "a walker only makes it log";
+    gpm().player->transform().setPosition(obj(std::string(kCourse) + "/Pole").transform().position() +
+                                          glm::vec3(0, 0, -2));
+    seconds(0.2);
+    EXPECT_TRUE(pole.getBool("goUp"));
+    EXPECT_FALSE(on(kFailPanel));
+
+    // A hard shove snaps the crate's chain.
+    Rigidbody& crate = *obj(std::string(kCourse) + "/Chain/Crate").getComponent<Rigidbody>();
+    crate.addForce(glm::vec3(0, 0, 200000.0f));
+    seconds(0.2);
+    EXPECT_TRUE(GC::isLevelFail);
+    EXPECT_TRUE(on(kFailPanel));
+}
+
+}  // namespace
+}  // namespace ct::test
