@@ -22,20 +22,7 @@ void Component::setEnabled(bool on) {
         Engine::current().componentEnabled(*this, on);
 }
 
-bool Component::listens(unsigned hooks) const { return (type_->hooks & passMask_ & hooks) != 0; }
-
-void Component::takePart(unsigned hooks, bool on) {
-    unsigned mask = on ? (passMask_ | hooks) : (passMask_ & ~hooks);
-    if (mask == passMask_) return;
-    if (!inPasses) {
-        passMask_ = mask;
-        return;
-    }
-    Engine& e = Engine::current();
-    e.componentActiveChanged(*this, false);
-    passMask_ = mask;
-    e.componentActiveChanged(*this, true);
-}
+bool Component::listens(unsigned hooks) const { return (type_->hooks & hooks) != 0; }
 
 void Component::refreshActive() {
     bool now = enabled_ && alive() && owner_ && owner_->activeInHierarchy();

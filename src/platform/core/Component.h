@@ -21,9 +21,14 @@ constexpr unsigned kStart = 1u << 0;
 constexpr unsigned kUpdate = 1u << 1;
 constexpr unsigned kFixedUpdate = 1u << 2;
 constexpr unsigned kLateUpdate = 1u << 3;
-constexpr unsigned kTriggers = 1u << 4;    // enter, stay, exit
-constexpr unsigned kCollisions = 1u << 5;  // enter, stay
-constexpr unsigned kJointBreak = 1u << 6;
+// Each trigger callback apart: a volume that only counts entries and exits
+// need not hear every step that something stays inside it.
+constexpr unsigned kTriggerEnter = 1u << 4;
+constexpr unsigned kTriggerStay = 1u << 5;
+constexpr unsigned kTriggerExit = 1u << 6;
+constexpr unsigned kTriggers = kTriggerEnter | kTriggerStay | kTriggerExit;
+constexpr unsigned kCollisions = 1u << 7;  // enter, stay
+constexpr unsigned kJointBreak = 1u << 8;
 constexpr unsigned kAll = ~0u;
 }  // namespace hook
 
@@ -42,12 +47,8 @@ public:
     void setEnabled(bool on);
     // Kept up to date as activation and enabling change, so reading it costs nothing.
     bool isActiveAndEnabled() const { return activeAndEnabled_ && alive(); }
-    // Whether this component takes part in any of the `hooks` callbacks: its
-    // type overrides one and the component has not stepped out of it.
+    // Whether this component's type overrides any of the `hooks` callbacks.
     bool listens(unsigned hooks) const;
-    // Steps in or out of frame passes its type has, for a component whose
-    // callback has nothing to do in its setup (the frame skips it at no cost).
-    void takePart(unsigned hooks, bool on);
 
     // Lifecycle, in the order the engine calls them.
     virtual void awake() {}
@@ -95,7 +96,6 @@ private:
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
-    unsigned passMask_ = hook::kAll;
 };
 
 }  // namespace ct

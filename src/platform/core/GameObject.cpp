@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 
 namespace ct {
 
@@ -130,6 +131,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo
     c->attach(*this, type);
     type.labelRefs(ref);
     components_.push_back(std::move(c));
+    hooks_ |= type.hooks;
     if (Engine::exists()) Engine::current().componentAdded(*this, ref);
     return ref;
 }
@@ -143,7 +145,10 @@ Component* GameObject::findComponent(const std::string& typeName) const {
 void GameObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& p) { return p.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    hooks_ = 0;
+    for (auto& p : components_) hooks_ |= p->type().hooks;
 }
 
 const TypeInfo& typeInfoOf(const std::type_info& t) {

@@ -61,6 +61,9 @@ public:
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* findComponent(const std::string& typeName) const;
+    // The callbacks (hook bits) any of its components' types override, so
+    // contact delivery can pass objects by whose scripts would not listen.
+    unsigned listenedHooks() const { return hooks_; }
 
     bool markedForDestroy() const { return destroyMarked_; }
 
@@ -82,6 +85,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
+    unsigned hooks_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

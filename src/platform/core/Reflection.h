@@ -468,8 +468,8 @@ constexpr unsigned hooksOf() {
 #define CT_HOOK(fn, bit) (std::is_same_v<decltype(&T::fn), decltype(&Component::fn)> ? 0u : (bit))
     return CT_HOOK(start, hook::kStart) | CT_HOOK(update, hook::kUpdate) |
            CT_HOOK(fixedUpdate, hook::kFixedUpdate) | CT_HOOK(lateUpdate, hook::kLateUpdate) |
-           CT_HOOK(onTriggerEnter, hook::kTriggers) | CT_HOOK(onTriggerStay, hook::kTriggers) |
-           CT_HOOK(onTriggerExit, hook::kTriggers) | CT_HOOK(onCollisionEnter, hook::kCollisions) |
+           CT_HOOK(onTriggerEnter, hook::kTriggerEnter) | CT_HOOK(onTriggerStay, hook::kTriggerStay) |
+           CT_HOOK(onTriggerExit, hook::kTriggerExit) | CT_HOOK(onCollisionEnter, hook::kCollisions) |
            CT_HOOK(onCollisionStay, hook::kCollisions) | CT_HOOK(onJointBreak, hook::kJointBreak);
 #undef CT_HOOK
 }

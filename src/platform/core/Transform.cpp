@@ -65,8 +65,10 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatF
 
 glm::mat4 Transform::localToWorld() const {
     if (worldVersion_ != version_) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+        // T * R * S written out: three full matrix products cost several times more.
+        glm::mat3 r = glm::mat3_cast(localRotation_);
+        glm::mat4 m(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                    glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
         if (GameObject* p = owner_.parent()) m = p->transform().localToWorld() * m;
         world_ = m;
         worldVersion_ = version_;

@@ -302,7 +302,10 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vect
     query_->findNearestPoly(&from.x, ext, filter_.get(), &a, pa);
     query_->findNearestPoly(&to.x, ext, filter_.get(), &b, pb);
     if (!a || !b) return false;
-    std::vector<dtPolyRef> path(kMaxPathPolys);
+    // Scratch kept between calls: walkers ask for paths every step, and
+    // fresh buffers cost more than short searches.
+    std::vector<dtPolyRef>& path = pathScratch_;
+    path.resize(kMaxPathPolys);
     int n = 0;
     dtStatus st = query_->findPath(a, b, pa, pb, filter_.get(), path.data(), &n, kMaxPathPolys);
     if (dtStatusFailed(st) || n == 0) return false;
@@ -310,7 +313,8 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vect
     if (path[size_t(n - 1)] != b) query_->closestPointOnPoly(path[size_t(n - 1)], pb, end, nullptr);
     else if (complete && !dtStatusDetail(st, DT_PARTIAL_RESULT)) *complete = true;
     constexpr int kMaxCorners = 512;
-    std::vector<float> pts(kMaxCorners * 3);
+    std::vector<float>& pts = cornerScratch_;
+    pts.resize(kMaxCorners * 3);
     int nc = 0;
     query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc, kMaxCorners);
     for (int i = 0; i < nc; ++i) corners.emplace_back(pts[size_t(i * 3)], pts[size_t(i * 3 + 1)], pts[size_t(i * 3 + 2)]);

@@ -62,6 +62,8 @@ private:
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
+    mutable std::vector<PolyRef> pathScratch_;
+    mutable std::vector<float> cornerScratch_;
 };
 
 }  // namespace ct

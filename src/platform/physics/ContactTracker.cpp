@@ -31,7 +31,7 @@ void eachRecipient(Collider& c, unsigned hooks, F&& fn) {
     Rigidbody* rb = d.body ? d.body : d.triggerBody;
     if (rb && &rb->gameObject() != objs[0]) objs[1] = &rb->gameObject();
     for (GameObject* o : objs) {
-        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
+        if (!o || !o->alive() || !o->activeInHierarchy() || !(o->listenedHooks() & hooks)) continue;
         // Scripts hear contacts even when disabled, as in mainstream engines,
         // so one can switch itself on in response.
         for (size_t i = 0; i < o->components().size(); ++i) {
@@ -67,11 +67,11 @@ void ContactTracker::endContacts(Collider& c, bool notify) {
         if (!trigger) continue;
         Collider* other = table_.lookup(otherId);
         if (!other) continue;
-        eachRecipient(*other, hook::kTriggers, [&](Component& s) {
+        eachRecipient(*other, hook::kTriggerExit, [&](Component& s) {
             engine().guard(&s, "onTriggerExit", [&] { s.onTriggerExit(c); });
         });
         if (!table_.lookup(otherId)) continue;
-        eachRecipient(c, hook::kTriggers, [&](Component& s) {
+        eachRecipient(c, hook::kTriggerExit, [&](Component& s) {
             engine().guard(&s, "onTriggerExit", [&] { s.onTriggerExit(*other); });
         });
     }
@@ -164,6 +164,9 @@ void ContactTracker::deliverTrigger(const Event& e) {
     Collider* b = table_.lookup(e.b);
     if (!a || !b) return;
     const char* what = e.kind == Kind::Enter ? "onTriggerEnter" : e.kind == Kind::Stay ? "onTriggerStay" : "onTriggerExit";
+    unsigned hooks = e.kind == Kind::Enter  ? hook::kTriggerEnter
+                     : e.kind == Kind::Stay ? hook::kTriggerStay
+                                            : hook::kTriggerExit;
     auto call = [&](Component& s, Collider& other) {
         engine().guard(&s, what, [&] {
             if (e.kind == Kind::Enter)
@@ -174,9 +177,9 @@ void ContactTracker::deliverTrigger(const Event& e) {
                 s.onTriggerExit(other);
         });
     };
-    eachRecipient(*a, hook::kTriggers, [&](Component& s) { call(s, *b); });
+    eachRecipient(*a, hooks, [&](Component& s) { call(s, *b); });
     if (table_.lookup(e.a) != a || table_.lookup(e.b) != b) return;
-    eachRecipient(*b, hook::kTriggers, [&](Component& s) { call(s, *a); });
+    eachRecipient(*b, hooks, [&](Component& s) { call(s, *a); });
 }
 
 void ContactTracker::deliverCollision(const Event& e) {

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderTable.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/JointSet.h"
 #include "platform/physics/PhysicsQueries.h"
@@ -59,7 +60,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     ColliderTable table;

@@ -20,13 +20,20 @@ bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
 bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
+    btVector3 tw = tb.getOrigin() - ta.getOrigin();
+    if (A == B) {
+        // Turned alike (a volume on its own car, unturned boxes): the face
+        // axes of one box decide on their own.
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(tw.dot(A.getColumn(i))) > ea[i] + eb[i]) return false;
+        return true;
+    }
     float R[3][3], AR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             R[i][j] = A.getColumn(i).dot(B.getColumn(j));
             AR[i][j] = std::abs(R[i][j]) + 1e-6f;
         }
-    btVector3 tw = tb.getOrigin() - ta.getOrigin();
     float t[3] = {tw.dot(A.getColumn(0)), tw.dot(A.getColumn(1)), tw.dot(A.getColumn(2))};
     for (int i = 0; i < 3; ++i)
         if (std::abs(t[i]) > ea[i] + eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2]) return false;

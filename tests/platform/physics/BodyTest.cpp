@@ -126,5 +126,59 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
     }
 }
 
+// A kinematic body moved by its transform gets the velocity of its move each
+// step, sliding, turning or both, and none while it stands; a resting box it
+// slides into is pushed and hears the approach speed.
+TEST_F(BodySettingsTest, KinematicMoveGivesTheBodyItsVelocity) {
+    struct Case {
+        const char* what;
+        glm::vec3 slidePerStep;
+        float turnPerStep;  // degrees about Y
+        glm::vec3 velocity, spin;
+    } cases[] = {
+        {"stands", {0, 0, 0}, 0.0f, {0, 0, 0}, {0, 0, 0}},
+        {"slides", {0.1f, 0, 0}, 0.0f, {5, 0, 0}, {0, 0, 0}},
+        {"turns", {0, 0, 0}, 1.8f, {0, 0, 0}, {0, 1.5708f, 0}},
+        {"slides and turns", {0, 0, -0.04f}, -0.9f, {0, 0, -2}, {0, -0.7854f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->emptyScene();
+        GameObject& k = engine->createObject("Pusher");
+        k.addComponent<Rigidbody>().setKinematic(true);
+        k.addComponent<BoxCollider>().size = {1, 1, 1};
+        auto* rb = k.getComponent<Rigidbody>();
+        for (int i = 0; i < 5; ++i) {
+            k.transform().setPosition(k.transform().position() + c.slidePerStep);
+            k.transform().rotate({0, c.turnPerStep, 0}, true);
+            engine->frame(Engine::kFixedStep);
+        }
+        glm::vec3 v = rb->velocity(), w = rb->angularVelocity();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(v[i], c.velocity[i], 1e-3f) << "velocity axis " << i;
+            EXPECT_NEAR(w[i], c.spin[i], 3e-3f) << "spin axis " << i;
+        }
+    }
+
+    engine->emptyScene();
+    GameObject& k = engine->createObject("Pusher");
+    k.addComponent<Rigidbody>().setKinematic(true);
+    k.addComponent<BoxCollider>().size = {1, 1, 1};
+    GameObject& box = engine->createObject("Box");
+    box.transform().setPosition({2, 0, 0});
+    auto& brb = box.addComponent<Rigidbody>();
+    brb.setUseGravity(false);
+    box.addComponent<BoxCollider>().size = {1, 1, 1};
+    types().add<ContactLog>("TestContactLog");
+    auto& hits = box.addComponent<ContactLog>();
+    for (int i = 0; i < 20; ++i) {
+        k.transform().setPosition(k.transform().position() + glm::vec3(0.1f, 0, 0));
+        engine->frame(Engine::kFixedStep);
+    }
+    EXPECT_GT(box.transform().position().x, 2.5f);
+    ASSERT_FALSE(hits.collisions.empty()) << hits.joined();
+    EXPECT_NEAR(hits.collisions.front().relativeVelocity.x, -5.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace ct::test

@@ -11,11 +11,37 @@
 namespace ct::test {
 namespace {
 
+// Scripts that each hear one of the trigger callbacks only.
+struct HeardCounts {
+    int enter = 0, stay = 0, exit = 0;
+};
+class HearsEnter : public Component {
+public:
+    HeardCounts n;
+    static void reflect(TypeBuilder<HearsEnter>&) {}
+    void onTriggerEnter(Collider&) override { ++n.enter; }
+};
+class HearsStay : public Component {
+public:
+    HeardCounts n;
+    static void reflect(TypeBuilder<HearsStay>&) {}
+    void onTriggerStay(Collider&) override { ++n.stay; }
+};
+class HearsExit : public Component {
+public:
+    HeardCounts n;
+    static void reflect(TypeBuilder<HearsExit>&) {}
+    void onTriggerExit(Collider&) override { ++n.exit; }
+};
+
 class TriggerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         types().add<ContactLog>("TestContactLog");
+        types().add<HearsEnter>("TestHearsEnter");
+        types().add<HearsStay>("TestHearsStay");
+        types().add<HearsExit>("TestHearsExit");
         engine->emptyScene();
     }
     void step(int n = 1) {
@@ -98,6 +124,57 @@ TEST_F(TriggerTest, PassThroughSequence) {
         EXPECT_EQ(mlog->count("enter:Volume"), 1);
         EXPECT_EQ(mlog->count("stay:Volume"), stays);
         EXPECT_EQ(mlog->count("exit:Volume"), 1);
+        EXPECT_EQ(errorCount(), 0u);
+    }
+}
+
+// A script hears the trigger callbacks its type has, wherever it sits (on the
+// volume, on the mover's body object above its collider), also when it is
+// added while the mover is inside or when another script on its object goes.
+TEST_F(TriggerTest, EachCallbackReachesTheScriptsThatHaveIt) {
+    struct Case {
+        const char* what;
+        bool onMover;      // else on the volume
+        int addedAtStep;   // 0: from the start
+        bool dropOthers;   // a script that hears all is there and destroyed at step 4
+        HeardCounts enter, stay, exit;
+    } cases[] = {
+        // The mover's part is inside after steps 3 to 7 (it leaves at step 8).
+        {"on the volume", false, 0, false, {1, 0, 0}, {0, 4, 0}, {0, 0, 1}},
+        {"on the mover's body", true, 0, false, {1, 0, 0}, {0, 4, 0}, {0, 0, 1}},
+        {"added while inside", false, 5, false, {0, 0, 0}, {0, 3, 0}, {0, 0, 1}},
+        {"others on the object go", true, 0, true, {1, 0, 0}, {0, 4, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->emptyScene();
+        GameObject& v = engine->createObject("Volume");
+        v.addComponent<BoxCollider>().isTrigger = true;
+        v.getComponent<BoxCollider>()->size = {2, 2, 2};
+        GameObject& m = kinematicMover({-2.5f, 0, 0});
+        GameObject& part = engine->createObject("Part", &m);
+        part.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        GameObject& host = c.onMover ? m : v;
+        // A script that hears everything, whose going must not deafen the rest.
+        ContactLog* other = c.dropOthers ? &host.addComponent<ContactLog>() : nullptr;
+        HearsEnter* e = nullptr;
+        HearsStay* st = nullptr;
+        HearsExit* x = nullptr;
+        auto add = [&] {
+            e = &host.addComponent<HearsEnter>();
+            st = &host.addComponent<HearsStay>();
+            x = &host.addComponent<HearsExit>();
+        };
+        if (c.addedAtStep == 0) add();
+        for (int i = 1; i <= 12; ++i) {
+            if (i == c.addedAtStep) add();
+            if (i == 4 && c.dropOthers) engine->destroy(other);
+            m.transform().setPosition({-2.5f + 0.5f * float(i), 0, 0});
+            step();
+        }
+        EXPECT_EQ(e->n.enter, c.enter.enter);
+        EXPECT_EQ(st->n.stay, c.stay.stay);
+        EXPECT_EQ(x->n.exit, c.exit.exit);
         EXPECT_EQ(errorCount(), 0u);
     }
 }
