@@ -245,6 +245,9 @@ void GamePlayManager::buyThisGun(int val) {
 
 void GamePlayManager::toggleQuestionPanel(bool val) {
     questionPanel->setActive(val);
+    // Closed beside the mission-passed or failed card (level 5 asks then),
+    // the HUD stays away: it would lie over the card with the level over.
+    if (!val && (levelCompletePanel->activeSelf() || levelFailPanel->activeSelf())) return;
     minimap->setActive(!val);
     mainCanvas->setActive(!val);
 }

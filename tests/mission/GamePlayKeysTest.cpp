@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "mission/GamePlayManager.h"
 #include "platform/input/KeyShortcuts.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {
@@ -41,6 +46,48 @@ TEST_F(GamePlayKeysTest, ReturnConfirmsTheBoxThenGunKeysAndEscapeReachTheHud) {
     EXPECT_FALSE(KeyShortcuts::press("e"));
     EXPECT_FALSE(KeyShortcuts::press("x"));
     EXPECT_EQ(errors(), "");
+}
+
+// The keys the controls page names: each entry is "KEYS: what", entries
+// apart by four spaces or a line, keys joined by "and" or "or".
+std::set<std::string> keysOnPage(const std::string& text) {
+    std::set<std::string> keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        for (size_t at = 0; at <= line.size();) {
+            size_t end = line.find("    ", at);
+            if (end == std::string::npos) end = line.size();
+            const std::string entry = line.substr(at, end - at);
+            at = end + 4;
+            const size_t colon = entry.find(':');
+            if (colon == std::string::npos) continue;
+            std::istringstream words(entry.substr(0, colon));
+            for (std::string w; words >> w;)
+                if (w != "and" && w != "or") keys.insert(w);
+        }
+    }
+    return keys;
+}
+
+TEST_F(GamePlayKeysTest, ControlsPageNamesEveryKeyTheGameBindsAndNoOther) {
+    // How the page writes each key the key map knows; a key bound without a
+    // name here fails below, so the page and this list are kept up together.
+    const std::map<std::string, std::string> shown = {
+        {"space", "Space"}, {"e", "E"}, {"g", "G"}, {"f", "F"}, {"q", "Q"}, {"r", "R"},
+        {"return", "Enter"}, {"escape", "Esc"}};
+    // Walking keys are read as axes, not through the key map.
+    std::set<std::string> expected = {"W", "A", "S", "D", "the", "arrow", "keys"};
+    for (const std::string& key : KeyShortcuts::boundKeys()) {
+        auto it = shown.find(key);
+        ASSERT_NE(it, shown.end()) << "no page name for the bound key '" << key << "'";
+        expected.insert(it->second);
+    }
+    start(1);
+    GameObject* page = engine->find("/HUD/Tutorial/Keyboard");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(keysOnPage(page->getComponent<Text>()->text), expected);
+    // The reader itself: entries on one line, keys joined.
+    EXPECT_EQ(keysOnPage("Q and R: guns    F: aim\nEnter: OK"), (std::set<std::string>{"Q", "R", "F", "Enter"}));
 }
 
 }  // namespace

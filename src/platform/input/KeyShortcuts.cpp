@@ -29,6 +29,12 @@ const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& k
     return it == table().end() ? none : it->second;
 }
 
+std::vector<std::string> KeyShortcuts::boundKeys() {
+    std::vector<std::string> out;
+    for (const auto& [key, ops] : table()) out.push_back(key);
+    return out;
+}
+
 bool KeyShortcuts::matches(const std::string& op, const ClickBinding& binding) {
     // "method" takes any argument; "method ARG" only that one.
     const size_t space = op.find(' ');

@@ -20,6 +20,8 @@ public:
     static void bind(const std::string& key, std::vector<std::string> operations);
     // The operations a key stands for; empty for keys that press nothing.
     static const std::vector<std::string>& operationsFor(const std::string& key);
+    // Every key that stands for something, in name order (for the help pages).
+    static std::vector<std::string> boundKeys();
     // The button `key` would press now, or null.
     static Button* target(const std::string& key);
     // Presses it; false when the key pressed nothing.

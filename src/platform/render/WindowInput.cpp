@@ -30,6 +30,7 @@ const char* padKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_BACK: return "escape";
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "q";
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "r";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "f";
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ct {
@@ -8,12 +9,14 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("sortOrder", &Canvas::sortOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("worldSpace", &Canvas::worldSpace);
 }
 
 float Canvas::scaleFactor(glm::vec2 window) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     if (window.x <= 0.0f || window.y <= 0.0f) return 1.0f;
+    if (expand) return std::min(window.x / referenceResolution.x, window.y / referenceResolution.y);
     // Blend in log space so that halving one side and doubling the other evens out.
     const float lw = std::log2(window.x / referenceResolution.x);
     const float lh = std::log2(window.y / referenceResolution.y);

@@ -16,6 +16,10 @@ public:
     glm::vec2 referenceResolution{0.0f, 0.0f};
     // 0 scales with the width, 1 with the height, between blends the two.
     float matchWidthOrHeight = 1.0f;
+    // Instead of the blend above, the scale of the tighter side: the whole
+    // reference rectangle stays on screen in a narrow or a tall window, and
+    // the spare room goes round it.
+    bool expand = false;
     // A canvas placed in the world (health bars above heads) is drawn at its
     // object and never takes touches.
     bool worldSpace = false;

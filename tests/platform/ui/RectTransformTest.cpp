@@ -83,6 +83,28 @@ TEST_F(RectTransformTest, WidthMatchScalesWithWidth) {
     EXPECT_FLOAT_EQ(r.min.x, 0);
 }
 
+TEST_F(RectTransformTest, ExpandKeepsTheWholeReferenceOnScreenAtAnyShape) {
+    // A bar as wide as the reference, centred: it must fit a narrow or tall window.
+    loadScene(R"({"objects": [{"name": "C", "components": [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "expand": true}],
+        "children": [{"name": "Bar", "components": [{"type": "RectTransform",
+           "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [1920, 100]}]}]}]})");
+    struct Case {
+        glm::vec2 window;
+        float scale;
+    } cases[] = {{{1920, 1080}, 1.0f}, {{1280, 720}, 2.0f / 3.0f}, {{800, 600}, 800.0f / 1920.0f},
+                 {{720, 1280}, 720.0f / 1920.0f}, {{2560, 1080}, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
+        const ScreenRect r = RectTransform::rectOf(obj("/C/Bar"), c.window);
+        EXPECT_NEAR(r.size.x, 1920 * c.scale, 1e-2);
+        EXPECT_NEAR(r.size.y, 100 * c.scale, 1e-2);
+        EXPECT_GE(r.min.x, -1e-2);
+        EXPECT_LE(r.min.x + r.size.x, c.window.x + 1e-2);
+        EXPECT_NEAR(r.min.y + r.size.y / 2, c.window.y / 2, 1e-2);
+    }
+}
+
 TEST_F(RectTransformTest, LayoutSkipsHiddenObjectsAndOrdersCanvases) {
     loadScene(R"({"objects": [
       {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}],
