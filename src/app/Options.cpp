@@ -12,6 +12,21 @@ namespace ct {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= 64 && out <= 16384;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
+}
+
+}  // namespace
+
 std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     CLI::App app{"Croaktown: an open-city action game", "croaktown"};
     uint64_t seed = 0;
@@ -29,6 +44,8 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     app.add_flag("--from-intro", out.fromIntro,
                  "With --autoplay: start at the intro and reach each level through the menus");
     app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
+    std::string size;
+    app.add_option("--size", size, "The window's size in pixels (default 1280x720)")->option_text("WxH");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of the window after --frames frames, then quit")
         ->option_text("FILE");
     app.add_option("--frames", out.frames, "Frames to run before the screenshot (default 60)")
@@ -42,6 +59,11 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         return code == 0 ? 0 : 2;
     }
     if (seedOpt->count()) out.seed = seed;
+    if (!size.empty() && !parseSize(size, out.width, out.height)) {
+        std::cerr << "--size: expected WIDTHxHEIGHT, each 64 to 16384 pixels (for example 1280x720), got '" << size
+                  << "'\n";
+        return 2;
+    }
     if (!out.autoplay.empty()) {
         std::string why;
         if (!LevelRange::parse(out.autoplay, why)) {

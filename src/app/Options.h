@@ -18,6 +18,7 @@ struct Options {
     bool fromIntro = false;  // the bot comes in through the intro, the menu and the level choice
     // Window only.
     bool fullscreen = false;
+    int width = 1280, height = 720;  // the window's size in pixels (--size WxH)
     std::string screenshot;  // save a PNG after `frames` frames and quit
     int frames = 0;
     std::string font;

@@ -124,6 +124,8 @@ int Program::windowed(Engine& engine, Console& console) {
 #ifdef CROAKTOWN_HAS_WINDOW
     WindowOptions window{};
     window.fullscreen = opts_.fullscreen;
+    window.width = opts_.width;
+    window.height = opts_.height;
     window.screenshot = opts_.screenshot;
     window.frames = opts_.frames;
     window.fontPath = opts_.font;

@@ -170,13 +170,23 @@ TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
         {"--headless", "--seed", "banana"},
         {"--headless", "--script", "/nonexistent/commands.txt"},
         {"--headless", "--scene", "NoSuchScene"},
+        {"--headless", "--size", "wide"},
+        {"--headless", "--size", "1280x"},
+        {"--headless", "--size", "x720"},
+        {"--headless", "--size", "10x10"},
+        {"--headless", "--size", "1280x720x2"},
+        {"--headless", "--size", "99999999999x720"},
     };
     for (auto args : cannotStart) {
         args.insert(args.end(), {"--data-dir", dataDir.string()});
         ProgramRun r = runProgram("scene\n", args);
-        EXPECT_NE(r.exitCode, 0) << args[1];
-        EXPECT_TRUE(r.lines.empty()) << args[1];
+        EXPECT_NE(r.exitCode, 0) << args[1] << " " << args[2];
+        EXPECT_TRUE(r.lines.empty()) << args[1] << " " << args[2];
     }
+    // A window size that is well formed is taken (headless runs keep it for the window they do not open).
+    std::vector<std::string> sized = headless();
+    sized.insert(sized.end(), {"--size", "720x1280"});
+    EXPECT_EQ(runProgram("scene\n", sized).exitCode, 0);
 }
 
 }  // namespace
