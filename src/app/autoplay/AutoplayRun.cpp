@@ -9,7 +9,7 @@
 #include "mission/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameConstants.h"
 
@@ -65,6 +65,12 @@ bool AutoplayRun::enterLevel(int level) {
     return true;
 }
 
+FrontDoor& AutoplayRun::door(double start) {
+    // Runs that did not come in through the intro still take the level choice for a retry.
+    if (!door_) door_ = std::make_unique<FrontDoor>(engine_, [this, start](const std::string& l) { print(start, l); });
+    return *door_;
+}
+
 bool AutoplayRun::playLevel(int level) {
     Prefs& prefs = engine_.prefs();
     // As the level choice does: an open level, chosen, then the gameplay scene.
@@ -73,11 +79,31 @@ bool AutoplayRun::playLevel(int level) {
              << prefs.getInt(GC::unlockedLevels, 0) << ")\n";
         return false;
     }
+    out_ << "autoplay: level " << level << ", time limit " << Timer::limitFor(level) << " s\n";
+    const std::string name = "level " + std::to_string(level);
+    for (int attempt = 1;; ++attempt) {
+        if (attempt == 1 ? !enterLevel(level) : !door(engine_.time()).openLevel(level)) {
+            if (attempt > 1) out_ << "autoplay: " << name << " could not be reached through the level choice\n";
+            return false;
+        }
+        const double start = engine_.time();
+        const Try t = playOnce(level, start);
+        if (t == Try::Complete) return true;
+        if (t == Try::Lost) return false;
+        const std::string why = t == Try::OutOfTime ? "not complete within its time limit" : "failed";
+        if (attempt == 2) {
+            print(start, name + " " + why + " a second time; the run ends");
+            return false;
+        }
+        print(start, name + " " + why + "; tries again from the level choice");
+        if (!door(start).leaveTheLevel()) return false;
+    }
+}
+
+AutoplayRun::Try AutoplayRun::playOnce(int level, double start) {
+    Prefs& prefs = engine_.prefs();
     const float limit = Timer::limitFor(level);
-    out_ << "autoplay: level " << level << ", time limit " << limit << " s\n";
-    if (!enterLevel(level)) return false;
-    const double start = engine_.time();
-    auto player = std::make_unique<LevelBot>([&](const std::string& l) { print(start, l); });
+    LevelBot player([&](const std::string& l) { print(start, l); });
     int cash = prefs.getInt(GC::currency, 0);
     size_t logCursor = engine_.log().lines().size();
     double wallGuard = 0;
@@ -91,35 +117,26 @@ bool AutoplayRun::playLevel(int level) {
                              std::to_string(nowCash) + ")");
             cash = nowCash;
         }
-        const LevelBot::Outcome outcome = player->step();
-        const double played = engine_.time() - start;
+        const LevelBot::Outcome outcome = player.step();
         if (outcome == LevelBot::Outcome::Complete) {
             print(start, "level " + std::to_string(level) + " complete");
-            return true;
+            return Try::Complete;
         }
         if (outcome == LevelBot::Outcome::Failed) {
-            // Try again, as a player would, while there is time.
-            print(start, "level " + std::to_string(level) + " failed; restarts");
             auto* gpm = engine_.findObjectOfType<GamePlayManager>();
-            bool pressed = false;
-            for (const ButtonListing& b : UiSystem::get().buttons())
-                if (!pressed && gpm && gpm->levelFailPanel && b.path.find("Restart") != std::string::npos &&
-                    b.button->gameObject().parent() == gpm->levelFailPanel.get())
-                    pressed = UiSystem::get().press(*b.button);
-            if (!pressed) return false;
-            player->release();
-            engine_.frame();
-            player = std::make_unique<LevelBot>([&](const std::string& l) { print(start, l); });
+            const bool hurt = gpm && gpm->health && gpm->health->value <= 1.0f;
+            print(start, std::string("the fail panel is up: ") + (hurt ? "his health ran out" : "the clock ran out"));
+            return Try::Failed;
         }
-        // Game time stands still on a panel; count frames too, so a stuck
-        // pause cannot hang the run.
+        // The level's clock fails it at the limit; a scene without one is
+        // given up a little later. Game time stands still on a panel, so
+        // frames are counted too, and a stuck pause cannot hang the run.
         wallGuard += engine_.config().frameTime;
-        if (played > 2.0 * limit || wallGuard > 4.0 * limit) {
-            player->release();
-            print(start, "level " + std::to_string(level) + " not complete within twice its time limit (" +
-                             std::to_string(int(2 * limit)) + " s)");
-            return false;
+        if (engine_.time() - start > limit + 10.0 || wallGuard > 2.0 * limit + 10.0) {
+            player.release();
+            return Try::OutOfTime;
         }
+        if (engine_.app().quitRequested()) return Try::Lost;
     }
 }
 

@@ -23,8 +23,12 @@ public:
     int run(LevelRange levels, bool fromIntro = false);
 
 private:
+    enum class Try { Complete, Failed, OutOfTime, Lost };
     bool playLevel(int level);
+    // One go at the level in the gameplay scene on screen.
+    Try playOnce(int level, double start);
     bool enterLevel(int level);
+    FrontDoor& door(double start);
     void print(double levelStart, const std::string& line);
 
     Engine& engine_;

@@ -71,6 +71,13 @@ bool FrontDoor::openLevel(int level) {
     return reach("GamePlay", 5.0);
 }
 
+bool FrontDoor::leaveTheLevel() {
+    if (find("gotoLevelSelection"))
+        return press("gotoLevelSelection", nullptr, "Levels on the fail panel") && reach("LevelSelection", 2.0);
+    if (!find("toMainMenu") && !press("pauseGame", nullptr, "pause")) return false;
+    return press("toMainMenu", nullptr, "Main Menu on the pause panel") && reach("MainMenu", 5.0);
+}
+
 bool FrontDoor::backToTheLevels() {
     return press("gotoLevelSelection", nullptr, "Levels on the complete panel") && reach("LevelSelection", 2.0);
 }

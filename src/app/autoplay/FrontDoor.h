@@ -24,6 +24,9 @@ public:
     bool openLevel(int level);
     // From a level's complete panel back to the level choice.
     bool backToTheLevels();
+    // Out of a level that went wrong: the fail panel's way to the level
+    // choice, or, with no panel up, through the pause panel to the main menu.
+    bool leaveTheLevel();
 
 private:
     // The reachable button whose press calls `method` (with `arg`, unless null).

@@ -15,6 +15,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/MinimapMarker.h"
+#include "platform/packages/RaycastIgnoring.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr float kReadTime = 0.4f;  // seconds a box stays up before the bot confirms it
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
-bool isUnder(const GameObject* o, const GameObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
 float signedAngle(glm::vec2 from, glm::vec2 to) {
     return std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to));
 }
@@ -53,7 +49,7 @@ bool LevelBot::seeScreen() {
 
 bool LevelBot::pressUnder(GameObject* box) {
     for (const ButtonListing& b : UiSystem::get().buttons())
-        if (isUnder(&b.button->gameObject(), box)) return UiSystem::get().press(*b.button);
+        if (box && isUnder(&b.button->gameObject(), *box)) return UiSystem::get().press(*b.button);
     return false;
 }
 
@@ -76,7 +72,7 @@ void LevelBot::release() {
     brake(false);
 }
 
-void LevelBot::stick(glm::vec2 dir) {
+void LevelBot::stick(glm::vec2 dir, float magnitude) {
     // The stick is read in the view of the hero's camera, when he has one.
     glm::vec2 fwd(0, 1), right(1, 0);
     auto* tpc = gpm_->player ? gpm_->player->getComponent<ThirdPersonController>() : nullptr;
@@ -87,7 +83,7 @@ void LevelBot::stick(glm::vec2 dir) {
             right = {fwd.y, -fwd.x};
         }
     }
-    if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir);
+    if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir) * magnitude;
     hold(glm::dot(dir, right), glm::dot(dir, fwd));
 }
 
@@ -104,7 +100,7 @@ GameObject* LevelBot::goal(bool driving) const {
         for (const MinimapEntry& e : map->markers())
             if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish")
                 return &e.marker->gameObject();
-    if (arrowLive && arrowTarget->tag() == "dest") return arrowTarget;
+    if (arrowLive && (arrowTarget->tag() == "dest" || arrowTarget->tag() == "Enemy")) return arrowTarget;
     return nullptr;
 }
 
@@ -256,6 +252,11 @@ void LevelBot::drive(GameObject& car, GameObject& target) {
 LevelBot::Outcome LevelBot::step() {
     if (!seeScreen()) return Outcome::Playing;
     const double now = engine().time();
+    // The shop's question may come up over the complete panel.
+    if (answerShop()) {
+        hold(0, 0);
+        return Outcome::Playing;
+    }
     if (shown(gpm_->levelCompletePanel.get())) {
         release();
         return Outcome::Complete;
@@ -274,6 +275,9 @@ LevelBot::Outcome LevelBot::step() {
     if (objective && ds_->objText && ds_->objText->text != lastObjective_) {
         lastObjective_ = ds_->objText->text;
         say_("objective: " + lastObjective_);
+        // Sent after people: from here on the level's people are fought.
+        if (lastObjective_.find("Kill") != std::string::npos || lastObjective_.find("Beat Up") != std::string::npos)
+            fightObjective_ = true;
         boxSeenAt_ = now;
     }
     if (!dialog) lastDialog_.clear();
@@ -326,6 +330,7 @@ LevelBot::Outcome LevelBot::step() {
         drive(*car, *target);
         return Outcome::Playing;
     }
+    if (fight()) return Outcome::Playing;
     if (look) goal_ = goal(false);
     GameObject* target = goal_.get();
     if (!target || !target->activeInHierarchy()) {

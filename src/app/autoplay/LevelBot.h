@@ -5,8 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay/FightPlan.h"
 #include "app/autoplay/StreetMap.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace ct {
 
@@ -21,6 +23,9 @@ class DialogScript;
 // answers only as a player can: the joystick axes, the on-screen buttons and
 // the keys. It walks over the navigation mesh, steals the car it is sent
 // for, drives it along the streets and parks it where it is asked to.
+// Sent after people, it fights them (LevelBotFight.cpp): closes in over the
+// navigation mesh, picks the weapon for the distance, turns and fires, and
+// backs off when hurt; officers of a pursuit who come close are fought too.
 //
 // With CROAKTOWN_AUTOPLAY_TRACE set in the environment it also prints, every
 // two seconds of a walk, where the hero and his goal are, the stick and the
@@ -44,10 +49,31 @@ private:
     GameObject* goal(bool driving) const;
     void walkTo(GameObject& target);
     void drive(GameObject& car, GameObject& target);
-    void stick(glm::vec2 worldDir);
+    void stick(glm::vec2 worldDir, float magnitude = 1.0f);
     void hold(float h, float v);
     void brake(bool on);
     glm::vec3 heroPosition() const;
+    // The on-screen button whose press calls `method` (with `arg`, unless null).
+    bool pressCall(const std::string& method, const Json& arg = nullptr);
+
+    // ---- fights (LevelBotFight.cpp) ----
+    struct Seen {
+        GameObject* object = nullptr;
+        FightPlan::Foe foe;
+    };
+    // False when there is no one to fight this frame.
+    bool fight();
+    std::vector<Seen> foesInView() const;
+    bool clearShot(const GameObject& foe) const;
+    // True once `arm` is in his hand; until then presses the weapon button.
+    bool holdArm(FightPlan::Arm arm);
+    void faceAndFire(const GameObject& foe, float distance, bool armed);
+    float heroHealth() const;
+
+    // ---- the gun shop (LevelBotShop.cpp) ----
+    // True while one of the shop's panels is up and it answered it.
+    bool answerShop();
+    int cashOnScreen() const;
 
     Say say_;
     GamePlayManager* gpm_ = nullptr;
@@ -81,6 +107,13 @@ private:
     double traceAt_ = -10;
     double lookedAt_ = -10;
     Ref<GameObject> goal_;
+    // Fighting.
+    bool fightObjective_ = false;
+    std::vector<Seen> seen_;
+    double foesAt_ = -10;
+    Ref<GameObject> foe_;
+    std::string armSaid_;
+    double backOffUntil_ = -10;
 };
 
 }  // namespace ct

@@ -1,0 +1,56 @@
+#include "app/autoplay/FightPlan.h"
+
+#include <vector>
+
+namespace ct {
+
+namespace {
+constexpr float kReach = 2.0f;       // a punch lands from here
+constexpr float kClose = 8.0f;       // the shotgun's distance
+constexpr float kMiddle = 16.0f;     // the SMG's
+constexpr int kGroup = 3;            // this many near him are a group
+}  // namespace
+
+int FightPlan::pick(const std::vector<Foe>& foes) {
+    // Lower ranks first: the unarmed target, the level's other people, then
+    // officers of a pursuit (who may count for the level too early).
+    auto rank = [](const Foe& f) { return f.mission ? (f.unarmed ? 0 : 1) : 2; };
+    int best = -1;
+    for (int i = 0; i < int(foes.size()); ++i) {
+        const Foe& f = foes[size_t(i)];
+        if (best < 0) {
+            best = i;
+            continue;
+        }
+        const Foe& b = foes[size_t(best)];
+        if (rank(f) < rank(b) || (rank(f) == rank(b) && f.distance < b.distance)) best = i;
+    }
+    return best;
+}
+
+FightPlan::Arm FightPlan::armFor(float distance, int foesNear, const bool loaded[4]) {
+    if (distance <= kReach && foesNear <= 1) return Arm::Fists;
+    // Preference lists, best first.
+    static const std::vector<Arm> closeGroup{Arm::Smg, Arm::Shotgun, Arm::Rifle, Arm::Handgun};
+    static const std::vector<Arm> close{Arm::Shotgun, Arm::Smg, Arm::Rifle, Arm::Handgun};
+    static const std::vector<Arm> middle{Arm::Smg, Arm::Rifle, Arm::Shotgun, Arm::Handgun};
+    static const std::vector<Arm> far{Arm::Rifle, Arm::Smg, Arm::Handgun};
+    const std::vector<Arm>& order =
+        distance <= kClose ? (foesNear >= kGroup ? closeGroup : close) : distance <= kMiddle ? middle : far;
+    for (Arm a : order)
+        if (loaded[int(a)]) return a;
+    return Arm::Fists;
+}
+
+const char* FightPlan::name(Arm arm) {
+    switch (arm) {
+        case Arm::Handgun: return "Handgun";
+        case Arm::Smg: return "SMG";
+        case Arm::Shotgun: return "Shotgun";
+        case Arm::Rifle: return "Assault Rifle";
+        case Arm::Fists: return "fists";
+    }
+    return "?";
+}
+
+}  // namespace ct

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/autoplay/FightPlan.h"
+
+namespace ct {
+namespace {
+
+using Arm = FightPlan::Arm;
+using Foe = FightPlan::Foe;
+
+TEST(FightPlanTest, PicksTheUnarmedTargetThenTheLevelsPeopleThenThePursuit) {
+    struct Case {
+        const char* what;
+        std::vector<Foe> foes;
+        int want;
+    };
+    const Case cases[] = {
+        {"no one", {}, -1},
+        {"the nearest of two guards", {{12, false, true}, {5, false, true}}, 1},
+        {"the target behind her nearer guards", {{4, false, true}, {30, true, true}, {3, false, true}}, 1},
+        {"a guard before a nearer pursuing officer", {{2, false, false}, {20, false, true}}, 1},
+        {"a passer-by without a weapon is no target", {{3, true, false}, {9, false, true}}, 1},
+        {"equal distances keep the first", {{7, false, true}, {7, false, true}}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FightPlan::pick(c.foes), c.want) << c.what;
+}
+
+TEST(FightPlanTest, ArmsForTheDistanceAndTheGroupAndSkipsEmptyGuns) {
+    const bool all[4] = {true, true, true, true};
+    const bool noRifleNoSmg[4] = {true, false, true, false};
+    const bool none[4] = {false, false, false, false};
+    struct Case {
+        float distance;
+        int near;
+        const bool* loaded;
+        Arm want;
+    };
+    const Case cases[] = {
+        {1.5f, 1, all, Arm::Fists},     // a lone foe in reach: a punch
+        {1.5f, 2, all, Arm::Shotgun},   // two in reach: no time for fists
+        {6.0f, 1, all, Arm::Shotgun},
+        {6.0f, 3, all, Arm::Smg},       // a group close up
+        {12.0f, 1, all, Arm::Smg},
+        {30.0f, 1, all, Arm::Rifle},
+        {30.0f, 1, noRifleNoSmg, Arm::Handgun},  // the shotgun is kept for close work
+        {12.0f, 1, noRifleNoSmg, Arm::Shotgun},
+        {6.0f, 1, none, Arm::Fists},    // nothing loaded: fists, whatever the distance
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FightPlan::armFor(c.distance, c.near, c.loaded), c.want)
+            << c.distance << " m, " << c.near << " near";
+}
+
+}  // namespace
+}  // namespace ct
