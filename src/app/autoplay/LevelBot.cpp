@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay/TruckJob.h"
 #include "cameras/MyLookAt.h"
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
@@ -19,6 +20,7 @@
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "state/GameConstants.h"
 
 namespace ct {
 
@@ -88,6 +90,8 @@ void LevelBot::stick(glm::vec2 dir, float magnitude) {
 }
 
 GameObject* LevelBot::goal(bool driving) const {
+    // The free roam has no story to follow: the bot does the truck job there.
+    if (GameConstants::activeLevel == 10) return truckJobGoal(*gpm_, driving);
     GameObject* arrowTarget = nullptr;
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
@@ -326,6 +330,7 @@ LevelBot::Outcome LevelBot::step() {
         if (announced_ != target->name()) {
             announced_ = target->name();
             say_("drives to " + announced_);
+            if (mode_ == Mode::Parked) mode_ = Mode::Driving;  // somewhere new to drive to
         }
         drive(*car, *target);
         return Outcome::Playing;

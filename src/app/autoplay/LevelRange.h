@@ -4,8 +4,8 @@
 
 namespace ct {
 
-// The levels an autoplay run plays: "2" or "1-3", each from 1 to 9 (the
-// levels that have a story).
+// The levels an autoplay run plays: "2" or "1-3", each from 1 to 10 (the
+// story's nine and the free roam, where the bot does the truck job).
 struct LevelRange {
     int first = 1;
     int last = 1;

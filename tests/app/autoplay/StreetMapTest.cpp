@@ -61,13 +61,13 @@ TEST_F(StreetMapTest, NoStreetsMeansStraightThere) {
     EXPECT_EQ(r[1], glm::vec2(30, 40));
 }
 
-TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToNine) {
+TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToTen) {
     struct Case {
         const char* text;
         int first, last;  // 0: refused
     };
-    const Case cases[] = {{"1-3", 1, 3}, {"2", 2, 2}, {"9", 9, 9}, {"1-9", 1, 9}, {"0-3", 0, 0},
-                          {"3-1", 0, 0}, {"10", 0, 0}, {"1-", 0, 0}, {"-2", 0, 0}, {"a", 0, 0},
+    const Case cases[] = {{"1-3", 1, 3}, {"2", 2, 2}, {"9", 9, 9}, {"1-9", 1, 9}, {"10", 10, 10}, {"1-10", 1, 10},
+                          {"0-3", 0, 0}, {"3-1", 0, 0}, {"11", 0, 0}, {"9-11", 0, 0}, {"1-", 0, 0}, {"-2", 0, 0}, {"a", 0, 0},
                           {"", 0, 0},    {"1-3-5", 0, 0}, {"001", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
