@@ -5,7 +5,7 @@ bin=$1 assets=$2 seed=$3
 source "$(dirname "$0")/lib.sh"
 
 # Ranges it cannot play are refused before anything runs.
-for bad in 0-3 3-1 10 1-x -2; do
+for bad in 0-3 3-1 11 1-x -2; do
     "$bin" --autoplay "$bad" --assets "$assets" --data-dir "$dir/bad" >/dev/null 2>&1 && fail "--autoplay '$bad' was accepted"
 done
 [ -e "$dir/bad" ] && fail "a refused run wrote a data folder"
