@@ -298,6 +298,7 @@ LevelBot::Outcome LevelBot::step() {
     const bool look = now - lookedAt_ >= 0.25;
     if (look) {
         lookedAt_ = now;
+        readClock();
         // Other notices with one button (the first-time hint): close them.
         for (const ButtonListing& b : UiSystem::get().buttons())
             if (b.path.find("/Tutorial/") != std::string::npos) {
@@ -320,7 +321,15 @@ LevelBot::Outcome LevelBot::step() {
     if (!driving) mode_ = Mode::OnFoot;
     if (driving) {
         GameObject* car = gpm_->player ? gpm_->player->parent() : nullptr;
-        if (look) goal_ = goal(true);
+        if (look) {
+            const bool wasCooling = coolingOff_;
+            goal_ = coolOff(goal(true), true);
+            // Out of the garage: on to the parking spot.
+            if (wasCooling != coolingOff_ && mode_ == Mode::Parked) {
+                mode_ = Mode::Driving;
+                route_.clear();
+            }
+        }
         GameObject* target = goal_.get();
         if (!car || !target) {
             hold(0, 0);
@@ -335,8 +344,8 @@ LevelBot::Outcome LevelBot::step() {
         drive(*car, *target);
         return Outcome::Playing;
     }
-    if (fight()) return Outcome::Playing;
-    if (look) goal_ = goal(false);
+    if (!coolingOff_ && fight()) return Outcome::Playing;
+    if (look) goal_ = coolOff(goal(false), false);
     GameObject* target = goal_.get();
     if (!target || !target->activeInHierarchy()) {
         hold(0, 0);

@@ -26,6 +26,8 @@ class DialogScript;
 // Sent after people, it fights them (LevelBotFight.cpp): closes in over the
 // navigation mesh, picks the weapon for the distance, turns and fires, and
 // backs off when hurt; officers of a pursuit who come close are fought too.
+// With wanted stars lit on a trip it loses the police in a cool-down garage
+// when the clock allows (LevelBotPolice.cpp).
 //
 // With CROAKTOWN_AUTOPLAY_TRACE set in the environment it also prints, every
 // two seconds of a walk, where the hero and his goal are, the stick and the
@@ -69,6 +71,15 @@ private:
     bool holdArm(FightPlan::Arm arm);
     void faceAndFire(const GameObject& foe, float distance, bool armed);
     float heroHealth() const;
+
+    // ---- the police (LevelBotPolice.cpp) ----
+    int starsLit() const;
+    // Seconds on the level's clock, infinity when it shows none; remembers
+    // the most it has shown, the level's whole time.
+    float readClock();
+    // Where to go: `job`, or the cool-down garage while stars are lit and
+    // there is time for it.
+    GameObject* coolOff(GameObject* job, bool driving);
 
     // ---- the gun shop (LevelBotShop.cpp) ----
     // True while one of the shop's panels is up and it answered it.
@@ -114,6 +125,12 @@ private:
     Ref<GameObject> foe_;
     std::string armSaid_;
     double backOffUntil_ = -10;
+    // The police.
+    int starsSeen_ = 0;
+    bool decided_ = false, coolingOff_ = false;
+    Ref<GameObject> garage_;
+    double garageUsedAt_ = -1;
+    float clockAtStart_ = 0;  // the level's time, as its clock first read
 };
 
 }  // namespace ct
