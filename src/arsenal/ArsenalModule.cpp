@@ -1,6 +1,8 @@
 #include "arsenal/ArsenalModule.h"
 
+#include "arsenal/Grenade.h"
 #include "arsenal/HeartBeat.h"
+#include "arsenal/HomingMissile.h"
 #include "arsenal/MuzzleFire.h"
 
 namespace ct {
@@ -8,6 +10,8 @@ namespace ct {
 void registerArsenal() {
     types().add<MuzzleFire>("MuzzleFire");
     types().add<HeartBeat>("HeartBeat");
+    types().add<Grenade>("Grenade");
+    types().add<HomingMissile>("HomingMissile");
 }
 
 }  // namespace ct

@@ -2,7 +2,7 @@
 
 namespace ct {
 
-// Registers the arsenal's scripts (the officers' guns, the heart on the HUD).
+// Registers the arsenal's scripts (the officers' guns, the heart on the HUD, grenades and missiles).
 void registerArsenal();
 
 }  // namespace ct

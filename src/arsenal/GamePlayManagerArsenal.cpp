@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "arsenal/ExplosionPush.h"
 #include "mission/GamePlayManager.h"
 #include "mission/RefList.h"
 #include "platform/anim/Animator.h"
@@ -102,6 +103,7 @@ void GamePlayManager::reflectArsenal(TypeBuilder<GamePlayManager>& t) {
         .method("toggleAiming", &GamePlayManager::toggleAiming)
         .method("throwGrenade", &GamePlayManager::throwGrenade)
         .method("resetThrow", &GamePlayManager::resetThrow)
+        .method("forceEffect", &GamePlayManager::forceEffect)
         .method("toggleStorePanel", &GamePlayManager::toggleStorePanel)
         .method("toggleGunStorePanel", &GamePlayManager::toggleGunStorePanel)
         .method("toggleBulletStorePanel", &GamePlayManager::toggleBulletStorePanel)
@@ -156,6 +158,9 @@ void GamePlayManager::resetThrow() {
     animatorOf(player).setBool("isThrow", false);
     GC::grenadeCheck = false;
 }
+
+// A scene event's blast around the hub itself; `obj` plays no part.
+void GamePlayManager::forceEffect(GameObject*) { explosionPush(transform().position(), 5.0f, 1000.0f); }
 
 // ---- ammunition records ------------------------------------------------------
 

@@ -139,6 +139,7 @@ public:
     void toggleAiming(bool val);
     void throwGrenade();
     void resetThrow();
+    void forceEffect(GameObject* obj);
     void toggleQuestionPanel(bool val);
     void toggleStorePanel(bool val);
     void toggleGunStorePanel(bool val);

@@ -64,6 +64,18 @@ void setReflectedField(Component& c, const std::string& field, const Json& value
     }
 }
 
+Json callReflected(Component& c, const std::string& method, const Json& arg) {
+    const MethodInfo* m = c.type().method(method);
+    if (!m) throw FieldError(c.typeName() + " has no method " + method);
+    if (m->arg == ArgKind::Object) throw FieldError(c.typeName() + "." + method + " takes an object");
+    NoPaths none;
+    try {
+        return m->call(c, arg, &none);
+    } catch (const FieldError& e) {
+        throw FieldError(c.typeName() + "." + method + ": " + e.what());
+    }
+}
+
 const char* argKindName(ArgKind k) {
     switch (k) {
         case ArgKind::None: return "no argument";

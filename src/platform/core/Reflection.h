@@ -513,5 +513,8 @@ TypeRegistry& types();
 // Throws FieldError naming the type and field when there is no such field or
 // the value does not fit.
 void setReflectedField(Component& c, const std::string& field, const Json& value);
+// Calls a reflected method by name, the same way: throws FieldError naming the
+// type and method when there is no such method or the argument does not fit.
+Json callReflected(Component& c, const std::string& method, const Json& arg = nullptr);
 
 }  // namespace ct

@@ -9,6 +9,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/MeleeAttacker.h"
+#include "platform/packages/ProjectileLauncher.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/packages/SplineFollower.h"
@@ -31,6 +32,7 @@ void registerStandInPackages() {
     types().add<AmmoManager>("AmmoManager");
     types().add<AICharacter>("AICharacter");
     types().add<AIWalker>("AIWalker");
+    types().add<ProjectileLauncher>("ProjectileLauncher");
 }
 
 }  // namespace ct
