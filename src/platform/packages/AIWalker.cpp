@@ -1,6 +1,7 @@
 #include "platform/packages/AIWalker.h"
 
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/ThirdPersonController.h"
 
@@ -12,6 +13,7 @@ void AIWalker::reflect(TypeBuilder<AIWalker>& t) {
     t.field("pace", &AIWalker::pace);
     t.field("randomOrder", &AIWalker::randomOrder);
     t.field("loop", &AIWalker::loop);
+    t.field("wanderRadius", &AIWalker::wanderRadius);
     t.method("setTarget", &AIWalker::setTarget);
 }
 
@@ -45,7 +47,11 @@ void AIWalker::update() {
     GameObject* t = currentTarget();
     if (nav) {
         if (m) m->move(glm::vec3(0.0f));
-        if (!t) return;
+        if (!t) {
+            if (wanderRadius > 0.0f) wander(*nav);
+            return;
+        }
+        strolling_ = false;
         if (t != heading_) {
             heading_ = t;
             if (!nav->setDestination(t->transform().position())) {
@@ -70,6 +76,16 @@ void AIWalker::update() {
     }
     m->move(glm::vec3(0.0f));
     arrived();
+}
+
+void AIWalker::wander(NavMeshAgent& nav) {
+    if (strolling_ && (nav.pathPending() || nav.remainingDistance() > arriveDistance)) return;
+    const glm::vec3 here = transform().position();
+    const glm::vec2 off = engine().random().insideUnitCircle() * wanderRadius;
+    NavMeshHit spot;
+    // A spot off the mesh or out of reach: another try next frame.
+    strolling_ = NavMesh::samplePosition(here + glm::vec3(off.x, 0.0f, off.y), spot, wanderRadius) &&
+                 nav.setDestination(spot.position);
 }
 
 void AIWalker::arrived() {
@@ -97,6 +113,7 @@ void AIWalker::onDisable() {
     // Drop the walk but leave the agent free: a chase may take it over.
     if (NavMeshAgent* nav = agent()) nav->resetPath();
     heading_ = nullptr;
+    strolling_ = false;
 }
 
 }  // namespace ct

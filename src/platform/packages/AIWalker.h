@@ -12,7 +12,9 @@ class ThirdPersonController;
 // The AI control of a walking person: leads him from one walking target to
 // the next, over the navigation mesh when he has a NavMeshAgent, else with
 // the character mover (ThirdPersonController with its input off) in a straight
-// line. Switching it off stops the person where he stands.
+// line. With no targets and a `wanderRadius`, he strolls from one random
+// spot of the navigation mesh within that radius to the next. Switching it
+// off stops the person where he stands.
 class AIWalker : public Component {
 public:
     static void reflect(TypeBuilder<AIWalker>& t);
@@ -29,15 +31,18 @@ public:
     float pace = 0.4f;  // share of the mover's full speed; under 0.5 walks
     bool randomOrder = false;
     bool loop = true;
+    float wanderRadius = 0.0f;  // metres; 0: stand when there is no target
 
 private:
     ThirdPersonController* mover() const;
     NavMeshAgent* agent() const;
     void arrived();
+    void wander(NavMeshAgent& nav);
     int index_ = 0;
     GameObject* heading_ = nullptr;  // the target the agent was last sent to
     Ref<GameObject> override_;
     bool done_ = false;
+    bool strolling_ = false;  // on the way to a random spot
 };
 
 }  // namespace ct
