@@ -1,12 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include "app/modules/Modules.h"
+#include <memory>
+
 #include "enemies/EnemyAI2.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/HealthController.h"
 #include "state/GameConstants.h"
-#include "support/CityAssets.h"
+#include "support/CityRun.h"
 
 using namespace ct;
 
@@ -15,15 +16,9 @@ namespace {
 // One frame of level 8 in the fight: the traitor and his six Russians
 // chasing the hero (who cannot die here), the traffic and the walkers.
 void BM_GamePlayFrame_Combat(benchmark::State& state) {
-    registerAll();
-    GameConstants::restoreProgramStart();
-    GameConstants::activeLevel = 8;
-    Engine e(bench::cityConfig());
-    if (!e.loadScene("GamePlay")) {
-        state.SkipWithError("GamePlay does not load");
-        return;
-    }
-    e.runFrames(2);
+    std::unique_ptr<Engine> city = bench::cityAtLevel(state, 8);
+    if (!city) return;
+    Engine& e = *city;
     auto* hub = e.findObjectOfType<GamePlayManager>();
     GameObject* people = e.find("/Levels/Level8/Level8Obj");
     for (int i = 0; i < 20 && people && !people->activeInHierarchy(); ++i) {

@@ -1,16 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/modules/Modules.h"
 #include "city/PoliceCar.h"
 #include "mission/GamePlayManager.h"
 #include "mission/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/HealthController.h"
 #include "state/GameConstants.h"
-#include "support/CityAssets.h"
+#include "support/CityRun.h"
 
 using namespace ct;
 
@@ -30,20 +30,13 @@ std::vector<GameObject*> police(Engine& e, const char* name) {
 // are out, so the run is held to 2 s of game time while they stand (the
 // counters tell how many were on the streets at the end).
 void BM_GamePlayFrame_FiveStars(benchmark::State& state) {
-    registerAll();
-    GameConstants::restoreProgramStart();
-    GameConstants::activeLevel = 2;
-    Engine e(bench::cityConfig());
-    if (!e.loadScene("GamePlay")) {
-        state.SkipWithError("GamePlay does not load");
-        return;
-    }
-    e.runFrames(2);
+    std::unique_ptr<Engine> city = bench::cityAtLevel(state, 2);
+    if (!city) return;
+    Engine& e = *city;
     auto* gpm = e.findObjectOfType<GamePlayManager>();
     if (Timer* t = e.findObjectOfType<Timer>()) t->timeLeft = 1e9f;
     GameObject& hero = *gpm->player;
-    // The hero must outlive the officers' fire for the whole run.
-    if (auto* h = hero.getComponent<HealthController>()) h->maxHealth = h->currentHealth = 1e9f;
+    hero.getComponent<HealthController>()->immortal = true;  // outlives the officers' fire
     GameConstants::civilianDeadCount = 20;
     gpm->handleStars();
 

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "arsenal/OfficerJson.h"
 #include "state/RunStateFixture.h"
 #include "mission/GamePlayFixture.h"
 
@@ -26,34 +27,15 @@ protected:
         loadScene(std::string(R"({"templates": {"Boom": {"name": "Boom", "components": [
               {"type": "AudioSource", "clip": "explosion.wav"}, {"type": "ParticleSystem", "looping": false}]}},
             "objects": [
-            {"name": "Hub", "components": [{"type": "GamePlayManager", "enabled": false, "player": "/Hero",
-              "copDeathSound": "/Hub", "arrow": ["/Arrow"]}, {"type": "AudioSource", "playOnAwake": false}]},
-            {"name": "Arrow", "components": [{"type": "MyLookAt"}]},
-            {"name": "Hero", "tag": "Player", "position": [0, 0, 80]},
+            )") + test::hubJson(80) + R"(,
             {"name": "Grenade", "position": [0, 1, 0], "components": [
               {"type": "SphereCollider", "radius": 0.12},
               {"type": "Rigidbody", "isKinematic": true},
               {"type": "Grenade", "explosionEffect": "Boom"}]},
-            )") + officer("Near", 1.0f) + "," + officer("Edge", 4.7f) + "," + officer("Far", 5.6f) + "," +
+            )" + test::officerJson("Near", {1.0f, 0, 0}) + "," +
+                  test::officerJson("Edge", {4.7f, 0, 0}) + "," + test::officerJson("Far", {5.6f, 0, 0}) + "," +
                   crate("Crate1", 1.5f) + "," + crate("Crate4", 4.0f) + "," + crate("Crate6", 6.5f) + "]}");
         engine->frame(0.0);
-    }
-    static std::string officer(const std::string& n, float x) {
-        return R"({"name": ")" + n + R"(", "tag": "Enemy", "position": [)" + std::to_string(x) +
-               R"(, 0, 0], "components": [
-              {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.45, "height": 1.9, "center": [0, 0.95, 0]},
-              {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-              {"type": "Animator"}, {"type": "NavMeshAgent"},
-              {"type": "EnemyAI", "muzzleFire": "/)" + n + R"(/Gun", "stopDistance": 10, "currentHealth": 100,
-               "rightIK": "/)" + n + R"(/Gun", "leftIK": "/)" + n + R"(/Gun"}],
-             "children": [
-               {"name": "Body", "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 1.8,
-                 "center": [0, 0.9, 0]}]},
-               {"name": "Gun", "components": [
-                 {"type": "MuzzleFire", "gunEnd": "/)" + n + R"(/Gun", "fpsCam": "/)" + n + R"(/Gun",
-                  "laserLine": "/)" + n + R"(/Gun", "gunAudio": "/)" + n + R"(/Gun"},
-                 {"type": "LineRenderer", "enabled": false},
-                 {"type": "AudioSource", "playOnAwake": false}]}]})";
     }
     // Out along -x, clear of the officers; held kinematic until the blast frees it.
     static std::string crate(const std::string& n, float x) {

@@ -7,6 +7,7 @@
 #include "enemies/EnemyAI.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "arsenal/OfficerJson.h"
 #include "state/RunStateFixture.h"
 
 namespace ct {
@@ -19,30 +20,12 @@ class HomingMissileTest : public test::RunStateFixture {
 protected:
     void build(const std::string& extra) {
         loadScene(R"({"objects": [
-            {"name": "Hub", "components": [{"type": "GamePlayManager", "enabled": false, "player": "/Hero",
-              "copDeathSound": "/Hub", "arrow": ["/Arrow"]}, {"type": "AudioSource", "playOnAwake": false}]},
-            {"name": "Arrow", "components": [{"type": "MyLookAt"}]},
-            {"name": "Hero", "tag": "Player", "position": [0, 0, -80]})" +
+            )" + test::hubJson(-80) +
                   extra + "]}");
         engine->frame(0.0);
     }
-    static std::string person(const std::string& n, glm::vec3 at, const std::string& tag = "target",
-                              const std::string& more = "") {
-        const std::string p = "/" + n;
-        return R"(, {"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(at.x) +
-               "," + std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
-              {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.45, "height": 1.9},
-              {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-              {"type": "Animator"}, {"type": "NavMeshAgent"},
-              {"type": "EnemyAI", "muzzleFire": ")" + p + R"(/Gun", "stopDistance": 1, "currentHealth": 100,
-               "rightIK": ")" + p + R"(/Gun", "leftIK": ")" + p + R"(/Gun"})" + more + R"(],
-             "children": [
-               {"name": "Body", "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 1.8}]},
-               {"name": "Gun", "components": [
-                 {"type": "MuzzleFire", "gunEnd": ")" + p + R"(/Gun", "fpsCam": ")" + p + R"(/Gun",
-                  "laserLine": ")" + p + R"(/Gun", "gunAudio": ")" + p + R"(/Gun"},
-                 {"type": "LineRenderer", "enabled": false},
-                 {"type": "AudioSource", "playOnAwake": false}]}]})";
+    static std::string person(const std::string& n, glm::vec3 at, const std::string& more = "") {
+        return ", " + test::officerJson(n, at, "target", 0.0f, more);
     }
     static std::string wall(const std::string& n, const std::string& tag, float z) {
         return R"(, {"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [0, 1, )" + std::to_string(z) +
@@ -83,7 +66,7 @@ TEST_F(HomingMissileTest, LocksOntoTheNearestTargetWithinTenMetres) {
 
 TEST_F(HomingMissileTest, HitsAMovingTargetAndExplodesThere) {
     // Off to the side and walking away across the missile's nose.
-    build(person("Runner", {2, 1, 7}, "target", R"(, {"type": "AutoMover", "moveSpeed": [4, 0, 0], "worldSpace": true})"));
+    build(person("Runner", {2, 1, 7}, R"(, {"type": "AutoMover", "moveSpeed": [4, 0, 0], "worldSpace": true})"));
     HomingMissile& m = fire();
     GameObject& missile = m.gameObject();
     ASSERT_EQ(m.target.get(), &obj("/Runner"));
