@@ -11,7 +11,8 @@ namespace ct {
 namespace {
 
 // Keys press the on-screen buttons bound to these operations: E enters or
-// leaves a car, Q and R pick the weapon, G throws a grenade, Space attacks,
+// leaves a car, Q and R pick the weapon, G throws a grenade, M fires a homing
+// missile, Space attacks,
 // F aims or stops aiming (whichever aim button is up),
 // Enter confirms a dialogue or objective box (or the tutorial), Esc pauses
 // and resumes.
@@ -19,6 +20,7 @@ void registerKeys() {
     KeyShortcuts::bind("space", {"shoot", "attack", "punch"});
     KeyShortcuts::bind("e", {"enterCarCheck", "exitCarCheck"});
     KeyShortcuts::bind("g", {"throwGrenade"});
+    KeyShortcuts::bind("m", {"launch"});
     KeyShortcuts::bind("f", {"toggleAiming"});
     KeyShortcuts::bind("q", {"prevGun"});
     KeyShortcuts::bind("r", {"nextGun"});

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "arsenal/OfficerJson.h"
+#include "mission/GamePlayFixture.h"
 #include "state/RunStateFixture.h"
 
 namespace ct {
@@ -120,6 +121,33 @@ TEST_F(HomingMissileTest, WithNothingToChaseItFliesOnAndGoesAfterTenSeconds) {
     engine->runSeconds(9.1);
     EXPECT_EQ(engine->find("/HomingMissile"), nullptr);
     EXPECT_EQ(booms(), 0);
+}
+
+// The hero fires from the real city at an officer marked as a target.
+class MissileLaunchTest : public test::GamePlayFixture {};
+
+TEST_F(MissileLaunchTest, TheMissileButtonFiresOneThatFindsAMarkedOfficer) {
+    start(2);
+    press(kObjOk);
+    engine->runSeconds(2.1);
+    GameObject& hero = *gpm().player;
+    const glm::vec3 side = glm::cross(hero.transform().forward(), glm::vec3(0, 1, 0));
+    GameObject* officer = engine->instantiate(
+        Prefab{"Officer"}, hero.transform().position() + hero.transform().forward() * 7.0f + side * 2.0f,
+        hero.transform().rotation());
+    ASSERT_NE(officer, nullptr);
+    officer->setTag("target");
+    engine->frame();
+    const std::string btn = "/HUD/MainCanvas/PlayerControls/MissileBtn";
+    press(btn);
+    press(btn);  // reloading: no second missile
+    EXPECT_EQ(AudioSystem::of(*engine).countPlays("missile_launch.wav"), 1);
+    engine->runSeconds(1.0);
+    EXPECT_TRUE(officer->getComponent<EnemyAI>()->isDead);
+    EXPECT_EQ(AudioSystem::of(*engine).countPlays("explosion.wav"), 1);
+    engine->runSeconds(1.0);
+    press(btn);
+    EXPECT_EQ(AudioSystem::of(*engine).countPlays("missile_launch.wav"), 2) << "reloaded after 1.5 s";
 }
 
 }  // namespace

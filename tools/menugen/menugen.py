@@ -261,6 +261,20 @@ def icon_city(x, y, n=64):
     return (200, 80, 60, 255) if y < 40 else (230, 120, 70, 255)
 
 
+def icon_missile(x, y, n=64):
+    # The HUD's missile button: a rocket flying up to the right, red nose, flame behind.
+    u, v = (x + (n - 1 - y)) / 2.0, (x - (n - 1 - y)) / 2.0  # along and across the diagonal
+    if abs(v) <= 5 and 12 <= u <= 44:
+        return (235, 235, 230, 255) if abs(v) <= 3.5 else (150, 150, 145, 255)
+    if 44 < u <= 54 and abs(v) <= 5 - (u - 44) / 2.0:
+        return (220, 40, 40, 255)
+    if 12 <= u <= 20 and 5 < abs(v) <= 10 - (u - 12) / 2.0:
+        return (200, 50, 40, 255)  # fins
+    if 2 <= u < 12 and abs(v) <= (u - 2) / 2.0:
+        return (255, 170, 40, 255) if abs(v) <= (u - 2) / 4.0 else (255, 110, 30, 255)
+    return (0, 0, 0, 0)
+
+
 PROMOS = [("promo_racer", icon_racer, "Frog Racer"), ("promo_pond", icon_pond, "Pond Jump"),
           ("promo_city", icon_city, "Toad City")]
 
@@ -524,6 +538,7 @@ def main():
     os.makedirs(SPRITES, exist_ok=True)
     for name, fn, _ in PROMOS:
         png(os.path.join(SPRITES, name + ".png"), 64, 64, fn)
+    png(os.path.join(SPRITES, "missile.png"), 64, 64, icon_missile)
     for name, build in [("Intro", intro), ("MainMenu", main_menu), ("CharacterSelection", character_selection),
                         ("VehicleSelection", vehicle_selection), ("LevelSelection", level_selection)]:
         print(write_scene(name, build()))

@@ -9,10 +9,13 @@ void ProjectileLauncher::reflect(TypeBuilder<ProjectileLauncher>& t) {
     t.field("projectile", &ProjectileLauncher::projectile)
         .field("speed", &ProjectileLauncher::speed)
         .field("lift", &ProjectileLauncher::lift)
+        .field("reload", &ProjectileLauncher::reload)
         .method("launch", &ProjectileLauncher::launch);
 }
 
 void ProjectileLauncher::launch() {
+    if (engine().time() < ready_) return;
+    ready_ = engine().time() + reload;
     GameObject* thrown = engine().instantiate(projectile, transform().position(), transform().rotation());
     if (!thrown) return;
     if (auto* body = thrown->getComponent<Rigidbody>())
