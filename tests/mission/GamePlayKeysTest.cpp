@@ -74,7 +74,7 @@ TEST_F(GamePlayKeysTest, ControlsPageNamesEveryKeyTheGameBindsAndNoOther) {
     // name here fails below, so the page and this list are kept up together.
     const std::map<std::string, std::string> shown = {
         {"space", "Space"}, {"e", "E"}, {"g", "G"}, {"f", "F"}, {"q", "Q"}, {"r", "R"},
-        {"return", "Enter"}, {"escape", "Esc"}};
+        {"m", "M"}, {"return", "Enter"}, {"escape", "Esc"}};
     // Walking keys are read as axes, not through the key map.
     std::set<std::string> expected = {"W", "A", "S", "D", "the", "arrow", "keys"};
     for (const std::string& key : KeyShortcuts::boundKeys()) {
