@@ -110,6 +110,18 @@ TEST_F(GrenadeTest, AnEnemyWithoutTheOfficersScriptIsNamedNotFatal) {
     EXPECT_EQ(cop("Near").currentHealth, 66);
 }
 
+TEST_F(GrenadeTest, TheHubsBlastPushesAroundItselfAndHurtsNobody) {
+    engine->frame();
+    obj("/Hub").getComponent<GamePlayManager>()->forceEffect(nullptr);
+    engine->frame();
+    EXPECT_GT(glm::length(body("Crate1").velocity()), glm::length(body("Crate4").velocity()));
+    EXPECT_GT(glm::length(body("Crate4").velocity()), 0.1f);
+    EXPECT_TRUE(body("Crate6").isKinematic());
+    EXPECT_FALSE(body("Near").isKinematic()) << "an officer it reaches is left to the push";
+    EXPECT_EQ(cop("Near").currentHealth, 100);
+    EXPECT_FALSE(grenadeGone());
+}
+
 // The hero throws from the real city: the grenade button, the throw, the blast.
 class GrenadeThrowTest : public test::GamePlayFixture {};
 
