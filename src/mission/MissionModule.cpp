@@ -15,15 +15,16 @@ namespace {
 // missile, Space attacks,
 // F aims or stops aiming (whichever aim button is up),
 // Enter confirms a dialogue or objective box (or the tutorial), Esc pauses
-// and resumes.
+// and resumes. On the goat, whose buttons replace the on-foot ones, R runs,
+// Q walks again, Space rams and G howls.
 void registerKeys() {
-    KeyShortcuts::bind("space", {"shoot", "attack", "punch"});
+    KeyShortcuts::bind("space", {"shoot", "attack", "punch", "attacking"});
     KeyShortcuts::bind("e", {"enterCarCheck", "exitCarCheck"});
-    KeyShortcuts::bind("g", {"throwGrenade"});
+    KeyShortcuts::bind("g", {"throwGrenade", "Howl"});
     KeyShortcuts::bind("m", {"launch"});
     KeyShortcuts::bind("f", {"toggleAiming"});
-    KeyShortcuts::bind("q", {"prevGun"});
-    KeyShortcuts::bind("r", {"nextGun"});
+    KeyShortcuts::bind("q", {"prevGun", "idle"});
+    KeyShortcuts::bind("r", {"nextGun", "run"});
     KeyShortcuts::bind("return", {"gameControl", "setTutorial"});
     // Esc backs out of whatever is on top: the controls page, the leave
     // question ("No"), the pause panel; else it pauses.

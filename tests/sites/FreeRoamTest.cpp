@@ -16,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyShortcuts.h"
 #include "platform/packages/CarController.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -40,8 +41,10 @@ protected:
         Input::get().releaseAxis("Horizontal");
         GamePlayFixture::TearDown();
     }
-    // Level 10 with its objective confirmed and the HUD back.
+    // Level 10 with its objective confirmed and the HUD back (the controls
+    // page long since read).
     void play() {
+        engine->prefs().setInt(GC::tutorial, 1);
         start(10);
         press(kObjOk);
         seconds(1.6);
@@ -256,6 +259,21 @@ TEST_F(FreeRoamTest, TheGoatIsRiddenWithTheStickAndItsButtons) {
     seconds(0.1);
     EXPECT_EQ(clips.currentClip(), "Horse_Idle");
     EXPECT_TRUE(obj(kRide).getComponent<Rigidbody>()->isKinematic());
+
+    // The keys press the same buttons while he rides.
+    struct Key {
+        const char* key;
+        const char* clip;
+    } keys[] = {{"r", "Horse_Run"}, {"q", "Horse_Walk"}, {"space", "ramAttack"}, {"g", "howl"}};
+    in.holdAxis("Vertical", 1.0f);
+    for (const Key& k : keys) {
+        seconds(3.0);
+        EXPECT_TRUE(KeyShortcuts::press(k.key)) << k.key;
+        seconds(0.1);
+        EXPECT_EQ(clips.currentClip(), k.clip) << k.key;
+    }
+    in.holdAxis("Vertical", 0.0f);
+    seconds(3.0);
 
     press("/HUD/MainCanvas/ExitCarBtn");
     seconds(1.2);
