@@ -14,6 +14,7 @@ namespace ct {
 void PoseDriver::reflect(TypeBuilder<PoseDriver>& t) {
     t.field("aimParameter", &PoseDriver::aimParameter)
         .field("punchParameter", &PoseDriver::punchParameter)
+        .field("throwParameter", &PoseDriver::throwParameter)
         .field("flinchParameter", &PoseDriver::flinchParameter)
         .field("deadParameter", &PoseDriver::deadParameter)
         .field("strideLength", &PoseDriver::strideLength)
@@ -49,7 +50,8 @@ void PoseDriver::lateUpdate() {
     p.stride = std::fmod(p.stride + moved / strideLength * glm::pi<float>(), glm::two_pi<float>());
     p.swing = ease(p.swing, std::clamp(speed / runSpeed, 0.0f, 1.0f), 8.0f, dt);
     p.aim = ease(p.aim, !dead && flag(aimParameter) ? 1.0f : 0.0f, 10.0f, dt);
-    p.punch = ease(p.punch, !dead && flag(punchParameter) ? 1.0f : 0.0f, 25.0f, dt);
+    const bool armOut = flag(punchParameter) || flag(throwParameter);
+    p.punch = ease(p.punch, !dead && armOut ? 1.0f : 0.0f, 25.0f, dt);
     p.flinch = ease(p.flinch, flag(flinchParameter) ? 1.0f : 0.0f, 14.0f, dt);
     p.fall = ease(p.fall, dead ? 1.0f : 0.0f, 4.0f, dt);
 }

@@ -10,12 +10,13 @@ namespace ct {
 
 // Simple procedural animation of a person's parts: the stride follows how
 // fast the object moves over the ground, and the animation controller's bools
-// raise the arms (aim), throw the punch, rock the trunk (a blow) and lay the
-// body down (death). Writes the pose of the MeshShape on the same object.
+// raise the arms (aim), throw the punch (or the grenade), rock the trunk (a
+// blow) and lay the body down (death). Writes the pose of the MeshShape on the same object.
 class PoseDriver : public Component {
 public:
     std::string aimParameter = "isAiming";
     std::string punchParameter = "isPunching";
+    std::string throwParameter;  // right arm out as for a punch; none by default
     std::string flinchParameter = "isImpact";
     std::string deadParameter = "isDead";
     float strideLength = 1.4f;  // metres per half cycle
