@@ -54,7 +54,11 @@ Component& GarbageTruck::walker() const {
 }
 
 void GarbageTruck::onCollisionEnter(Collision& c) {
-    if (c.gameObject && c.gameObject->compareTag("Enemy")) gpm->time->timeLeft -= kBumpCost;
+    // An officer's solid shape is a child of the tagged officer: the body it
+    // belongs to says who was hit.
+    const bool officer = (c.gameObject && c.gameObject->compareTag("Enemy")) ||
+                         (c.rigidbody && c.rigidbody->gameObject().compareTag("Enemy"));
+    if (officer) gpm->time->timeLeft -= kBumpCost;
 }
 
 void GarbageTruck::pickUpGarbage() {

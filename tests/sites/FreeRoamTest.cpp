@@ -12,9 +12,11 @@
 #include "cameras/MyLookAt.h"
 #include "enemies/AnimationLoader.h"
 #include "mission/GamePlayFixture.h"
+#include "mission/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Templates.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyShortcuts.h"
 #include "platform/packages/CarController.h"
@@ -201,6 +203,28 @@ TEST_F(FreeRoamTest, TheTruckDoesBothErrandsByDriving) {
     EXPECT_EQ(GC::activeLevel, 11);
     EXPECT_EQ(pref(GC::unlockedLevels), 11);
     EXPECT_EQ(errors(), "");
+}
+
+// Officers as the police spawner places them, one after another in the
+// truck's way: each one it runs into costs three seconds.
+TEST_F(FreeRoamTest, EveryOfficerTheTruckBumpsCostsThreeSeconds) {
+    play();
+    getInto(kTruck);
+    timer().stop = true;  // only the bumps count from here
+    const float before = timer().timeLeft;
+    for (int bump = 1; bump <= 3; ++bump) {
+        SCOPED_TRACE(bump);
+        const Transform& t = obj(kTruck).transform();
+        GameObject* cop = engine->instantiate(Prefab{"Officer"}, t.position() + t.forward() * 9.0f,
+                                              glm::quat(1, 0, 0, 0), gpm().policeParentObj.get());
+        ASSERT_NE(cop, nullptr) << errors();
+        seconds(0.1);
+        EXPECT_TRUE(driveTo(kTruck, path("Stop1"), [&] { return timer().timeLeft < before - 3.0f * bump + 1.0f; },
+                            8.0));
+        engine->destroy(cop);
+        seconds(0.5);
+        EXPECT_FLOAT_EQ(timer().timeLeft, before - 3.0f * bump);
+    }
 }
 
 TEST_F(FreeRoamTest, OnFootTheStopsIgnoreTheHeroAndOutOfTheCarHisCameraShows) {
