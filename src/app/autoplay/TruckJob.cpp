@@ -21,7 +21,11 @@ GameObject* truckJobGoal(const GamePlayManager& gpm, bool driving) {
     }
     if (auto* map = engine().findObjectOfType<Minimap>())
         for (const MinimapEntry& e : map->markers())
-            if (!e.isPlayer && e.label == kTruckLabel && e.marker) return &e.marker->gameObject();
+            if (!e.isPlayer && e.label == kTruckLabel && e.marker) {
+                GameObject& truck = e.marker->gameObject();
+                // Still at its wheel while a stop's errand holds the controls: wait.
+                return truck.compareTag("Player") ? nullptr : &truck;
+            }
     return nullptr;
 }
 
