@@ -39,6 +39,14 @@ glm::vec3 LevelBot::heroPosition() const {
     return gpm_ && gpm_->player ? gpm_->player->transform().position() : glm::vec3(0.0f);
 }
 
+float LevelBot::detourTime(const GameObject& site, const GameObject* job, float stay, bool driving) const {
+    // To the site, the stay there, and on to the job from there instead of from here.
+    const float pace = driving ? kDrivePace : kWalkPace;
+    const glm::vec2 me = flat(heroPosition()), at = flat(site.transform().position());
+    const glm::vec2 there = job ? flat(job->transform().position()) : me;
+    return (glm::length(at - me) + glm::length(there - at) - glm::length(there - me)) / pace + stay;
+}
+
 bool LevelBot::seeScreen() {
     // One player per scene: the runner makes a new one after every load.
     if (!gpm_) {
@@ -345,7 +353,7 @@ LevelBot::Outcome LevelBot::step() {
         return Outcome::Playing;
     }
     if (!coolingOff_ && fight()) return Outcome::Playing;
-    if (look) goal_ = coolOff(goal(false), false);
+    if (look) goal_ = coolOff(restock(goal(false)), false);
     GameObject* target = goal_.get();
     if (!target || !target->activeInHierarchy()) {
         hold(0, 0);

@@ -77,6 +77,11 @@ private:
     // Seconds on the level's clock, infinity when it shows none; remembers
     // the most it has shown, the level's whole time.
     float readClock();
+    // Seconds a stop at `site` (staying `stay` s) adds to the way to `job`.
+    float detourTime(const GameObject& site, const GameObject* job, float stay, bool driving) const;
+    static constexpr float kWalkPace = 4.5f;     // m/s on foot, corners counted
+    static constexpr float kDrivePace = 9.0f;    // m/s in a car through the streets
+    static constexpr float kKeepForJob = 0.35f;  // of the level's time still left after a detour
     // Where to go: `job`, or the cool-down garage while stars are lit and
     // there is time for it.
     GameObject* coolOff(GameObject* job, bool driving);
@@ -85,6 +90,9 @@ private:
     // True while one of the shop's panels is up and it answered it.
     bool answerShop();
     int cashOnScreen() const;
+    // Where to go: `job`, or the gun store while every gun runs low and a
+    // pack is within the cash on screen.
+    GameObject* restock(GameObject* job);
 
     Say say_;
     GamePlayManager* gpm_ = nullptr;
@@ -131,6 +139,8 @@ private:
     Ref<GameObject> garage_;
     double garageUsedAt_ = -1;
     float clockAtStart_ = 0;  // the level's time, as its clock first read
+    // The gun store.
+    bool shopping_ = false;
 };
 
 }  // namespace ct

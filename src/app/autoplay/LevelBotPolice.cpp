@@ -18,10 +18,7 @@
 namespace ct {
 
 namespace {
-constexpr float kWalkPace = 4.5f;    // m/s on foot, corners counted
-constexpr float kDrivePace = 9.0f;   // m/s in a car through the streets
-constexpr float kInGarage = 16.0f;   // s from the door to the stars going out
-constexpr float kKeepForJob = 0.35f; // of the level's time still left after the detour
+constexpr float kInGarage = 16.0f;  // s from the door to the stars going out
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 }  // namespace
 
@@ -86,14 +83,8 @@ GameObject* LevelBot::coolOff(GameObject* job, bool driving) {
         say_(lit + ": the job comes first");
         return job;
     }
-    // The detour: to the garage, the wait inside, and on to the job from
-    // there instead of from here.
-    const float pace = driving ? kDrivePace : kWalkPace;
-    const glm::vec2 garage = flat(best->transform().position());
-    const glm::vec2 there = job ? flat(job->transform().position()) : me;
-    const float detour =
-        (bestDistance + glm::length(there - garage) - glm::length(there - me)) / pace + kInGarage;
     const float left = readClock();
+    const float detour = detourTime(*best, job, kInGarage, driving);
     if (left - detour < kKeepForJob * clockAtStart_) {
         say_(fmt::format("{}: no time for the cool-down garage ({:.0f} s away, {:.0f} s left)", lit, detour, left));
         return job;

@@ -1,10 +1,16 @@
-// The bot at the gun shop's question: bullets for a gun that runs low, or a
-// gun it lacks, when the cash on screen covers the price; else no, thanks.
+// The bot and the gun shop: a trip to the store when every gun runs low, and
+// at the shop's question bullets for a gun that runs low when the cash on
+// screen covers the pack; else no, thanks. Every level starts with all four
+// guns in hand, so the guns page is never needed.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/autoplay/LevelBot.h"
 #include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -14,6 +20,8 @@ namespace ct {
 
 namespace {
 constexpr int kLowBullets = 30;  // fewer than this in a gun is worth a pack
+constexpr int kCheapestPack = 200;  // the handgun's, as the shop's list reads
+constexpr float kAtTheShop = 8.0f;  // s from the door to the shop's answer
 bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 std::string labelOf(const Button& b) {
@@ -37,6 +45,27 @@ Button* buttonCalling(const std::string& method, const Json& arg) {
 }
 }  // namespace
 
+GameObject* LevelBot::restock(GameObject* job) {
+    int bullets = 0;
+    for (int g = 0; g < 4 && gpm_->ammoManager; ++g)
+        bullets = std::max(bullets, gpm_->ammoManager->weaponTotal(FightPlan::name(FightPlan::Arm(g))));
+    const bool low = bullets < kLowBullets && cashOnScreen() >= kCheapestPack;
+    if (!low) {
+        if (shopping_) say_("stocked up: back to the job");
+        shopping_ = false;
+        return job;
+    }
+    GameObject* store = engine().findWithTag("store");
+    if (!store || !store->activeInHierarchy()) return job;
+    if (!shopping_) {
+        const float left = readClock(), detour = detourTime(*store, job, kAtTheShop, false);
+        if (left - detour < kKeepForJob * clockAtStart_) return job;
+        say_(fmt::format("the guns run low ({} bullets at most): heads for the gun store", bullets));
+        shopping_ = true;
+    }
+    return store;
+}
+
 int LevelBot::cashOnScreen() const {
     return gpm_->playerCash ? std::atoi(gpm_->playerCash->text.c_str()) : 0;
 }
@@ -46,46 +75,30 @@ bool LevelBot::answerShop() {
         say_("not enough cash: closes the notice");
         return pressCall("toggleNotEnoughPanel", false);
     }
-    const bool bullets = shown(gpm_->bulletStorePanel), guns = shown(gpm_->gunStorePanel);
-    if (!shown(gpm_->questionPanel) && !bullets && !guns) return false;
-    // Which gun wants bullets: the first, in the order he likes them, with
-    // fewer than a couple of clips left.
+    const bool bullets = shown(gpm_->bulletStorePanel);
+    if (shown(gpm_->gunStorePanel)) return pressCall("toggleGunStorePanel", false);  // he has every gun
+    if (!shown(gpm_->questionPanel) && !bullets) return false;
+    // Guns that want bullets, in the order he likes them: fewer than a
+    // couple of clips left.
     static const FightPlan::Arm liked[] = {FightPlan::Arm::Rifle, FightPlan::Arm::Smg, FightPlan::Arm::Shotgun,
                                            FightPlan::Arm::Handgun};
-    int want = 0;
-    Button* buy = nullptr;
-    for (FightPlan::Arm a : liked) {
-        const int total = gpm_->ammoManager ? gpm_->ammoManager->weaponTotal(FightPlan::name(a)) : 0;
-        Button* b = buttonCalling("buyThisBullets", int(a) + 1);
-        if (total < kLowBullets && b && priceOn(*b) >= 0 && priceOn(*b) <= cashOnScreen()) {
-            want = int(a) + 1;
-            buy = b;
-            break;
-        }
-    }
+    auto low = [this](FightPlan::Arm a) {
+        return !gpm_->ammoManager || gpm_->ammoManager->weaponTotal(FightPlan::name(a)) < kLowBullets;
+    };
     if (bullets) {
-        if (!buy) return pressCall("toggleBulletStorePanel", false);
-        say_("buys bullets for the " + std::string(FightPlan::name(FightPlan::Arm(want - 1))) + " ($" +
-             std::to_string(priceOn(*buy)) + ")");
-        return UiSystem::get().press(*buy);
+        // The first low gun whose pack the cash covers, by the prices the page shows.
+        for (FightPlan::Arm a : liked) {
+            Button* b = buttonCalling("buyThisBullets", int(a) + 1);
+            if (!low(a) || !b || priceOn(*b) < 0 || priceOn(*b) > cashOnScreen()) continue;
+            say_("buys bullets for the " + std::string(FightPlan::name(a)) + " ($" + std::to_string(priceOn(*b)) + ")");
+            return UiSystem::get().press(*b);
+        }
+        say_("nothing here the cash covers: closes the bullets page");
+        return pressCall("toggleBulletStorePanel", false);
     }
-    // A gun he has none of (never bought, or every bullet spent), when sold.
-    Button* gun = nullptr;
-    for (FightPlan::Arm a : liked) {
-        Button* b = buttonCalling("buyThisGun", int(a) + 1);
-        const int total = gpm_->ammoManager ? gpm_->ammoManager->weaponTotal(FightPlan::name(a)) : 0;
-        if (!gun && total == 0 && b && priceOn(*b) >= 0 && priceOn(*b) <= cashOnScreen()) gun = b;
-    }
-    if (guns) {
-        if (!gun) return pressCall("toggleGunStorePanel", false);
-        say_("buys a gun ($" + std::to_string(priceOn(*gun)) + ")");
-        return UiSystem::get().press(*gun);
-    }
-    if (gun) {
-        say_("the gun shop asks: goes for a gun");
-        return pressCall("toggleGunStorePanel", true);
-    }
-    if (want) {
+    bool wants = false;
+    for (FightPlan::Arm a : liked) wants = wants || low(a);
+    if (wants && cashOnScreen() >= kCheapestPack) {
         say_("the gun shop asks: goes for bullets");
         return pressCall("toggleBulletStorePanel", true);
     }
