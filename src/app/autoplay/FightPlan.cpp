@@ -42,6 +42,31 @@ FightPlan::Arm FightPlan::armFor(float distance, int foesNear, const bool loaded
     return Arm::Fists;
 }
 
+bool FightPlan::groupFor(glm::vec2 hero, const std::vector<glm::vec2>& officers, Throw& out) {
+    constexpr float kBlast = 4.5f;  // a little inside the blast, so a step aside still catches him
+    bool found = false;
+    for (const glm::vec2& o : officers) {
+        // The group around this officer, and its middle.
+        glm::vec2 sum(0.0f);
+        int n = 0;
+        for (const glm::vec2& p : officers)
+            if (glm::length(p - o) <= kBlast) {
+                sum += p;
+                ++n;
+            }
+        if (n < 2) continue;
+        const glm::vec2 mid = sum / float(n);
+        const float d = glm::length(mid - hero);
+        // The most caught, then the nearest; none so close the blast reaches him.
+        if (d < kThrowNear || d > kWorthClosing) continue;
+        if (!found || n > out.caught || (n == out.caught && d < out.distance)) {
+            out = {mid, d, n};
+            found = true;
+        }
+    }
+    return found;
+}
+
 const char* FightPlan::name(Arm arm) {
     switch (arm) {
         case Arm::Handgun: return "Handgun";

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace ct {
 
 // The bot's choices in a fight, apart from the scene so they can be read
@@ -29,6 +31,20 @@ struct FightPlan {
     static Arm armFor(float distance, int foesNear, const bool loaded[4]);
 
     static const char* name(Arm arm);
+
+    // A grenade's blast hurts officers only: where to throw one at a group
+    // of at least two officers standing together, `hero` and `officers` seen
+    // from above. False when no group is there; `distance` is the group's
+    // middle from the hero, so the bot can close in before it throws.
+    struct Throw {
+        glm::vec2 at{0.0f};
+        float distance = 0;
+        int caught = 0;
+    };
+    static bool groupFor(glm::vec2 hero, const std::vector<glm::vec2>& officers, Throw& out);
+    // The distances a throw lands and rolls to, and where a group is worth
+    // walking up to for one.
+    static constexpr float kThrowNear = 8.0f, kThrowFar = 14.0f, kWorthClosing = 26.0f;
 };
 
 }  // namespace ct

@@ -104,11 +104,22 @@ GameObject* LevelBot::goal(bool driving) const {
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
     const bool arrowLive = arrowTarget && arrowTarget->activeInHierarchy();
-    if (driving) return arrowLive && arrowTarget->tag() == "Finish" ? arrowTarget : nullptr;
+    auto* map = engine().findObjectOfType<Minimap>();
+    if (driving) {
+        if (arrowLive && arrowTarget->tag() == "Finish") return arrowTarget;
+        // The arrow may have turned to a dropped wad of cash: the parking
+        // spot's letter on the minimap still shows the way.
+        if (map)
+            for (const MinimapEntry& e : map->markers())
+                if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() == "Finish" &&
+                    e.marker->gameObject().activeInHierarchy())
+                    return &e.marker->gameObject();
+        return nullptr;
+    }
     // A car to take: the arrow points at the level's car once it is out.
     if (arrowLive && arrowTarget->tag() == "Traffic") return arrowTarget;
     // A letter on the minimap: a meeting point (the parking spot's is for the car).
-    if (auto* map = engine().findObjectOfType<Minimap>())
+    if (map)
         for (const MinimapEntry& e : map->markers())
             if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish")
                 return &e.marker->gameObject();
@@ -244,6 +255,11 @@ void LevelBot::drive(GameObject& car, GameObject& target) {
     float want = std::min({13.0f, 4.5f + corner * 0.35f, 1.0f + toEnd * 0.5f});
     if (std::abs(angle) > glm::radians(60.0f)) want = std::min(want, 4.0f);
     float throttle = std::clamp((want - speed_) * 0.4f, -1.0f, 1.0f);
+    if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
+        traceAt_ = now;
+        say_(fmt::format("trace: car ({:.1f}, {:.1f}) speed {:.1f} aim ({:.1f}, {:.1f}) leg {}/{} steer {:.2f} throttle {:.2f}",
+                         p.x, p.y, speed_, aim.x, aim.y, leg_, route_.size(), steer, throttle));
+    }
     // Stuck against something: back off with the wheels the other way.
     if (now < reverseUntil_) {
         hold(-steer, -1.0f);

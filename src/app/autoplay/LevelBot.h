@@ -69,7 +69,12 @@ private:
     bool clearShot(const GameObject& foe) const;
     // True once `arm` is in his hand; until then presses the weapon button.
     bool holdArm(FightPlan::Arm arm);
+    // Turns him towards `to` (seen from above); true once within `tolerance` radians.
+    bool face(glm::vec2 to, float tolerance);
     void faceAndFire(const GameObject& foe, float distance, bool armed);
+    // A grenade at a group of officers: closes in, turns and throws; false
+    // when there is no group or none is due.
+    bool throwAtGroup();
     float heroHealth() const;
 
     // ---- the police (LevelBotPolice.cpp) ----
@@ -133,6 +138,7 @@ private:
     Ref<GameObject> foe_;
     std::string armSaid_;
     double backOffUntil_ = -10;
+    double grenadeReadyAt_ = 0, throwSince_ = -1;
     // The police.
     int starsSeen_ = 0;
     bool decided_ = false, coolingOff_ = false;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay/LevelBot.h"
+#include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -101,20 +102,64 @@ bool LevelBot::holdArm(FightPlan::Arm arm) {
     return false;
 }
 
-void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
-    const glm::vec2 to = flat(foe.transform().position() - heroPosition());
+bool LevelBot::face(glm::vec2 to, float tolerance) {
     const glm::vec3 f3 = gpm_->player->transform().forward();
     const glm::vec2 fwd = glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
     const float off = std::abs(std::atan2(fwd.x * to.y - fwd.y * to.x, glm::dot(fwd, to)));
-    // A nudge of the stick turns him on the spot; the shot must pass within a
-    // hand's breadth of the middle of a body.
-    const float aimed = std::max(glm::radians(0.25f), std::atan2(0.15f, std::max(distance, 0.5f)));
-    if (off > aimed) {
-        stick(to, 0.03f);
-        return;
+    if (off <= tolerance) {
+        hold(0, 0);
+        return true;
     }
-    hold(0, 0);
-    if (armed) pressCall("attack");
+    // A nudge of the stick turns him on the spot.
+    stick(to, 0.03f);
+    return false;
+}
+
+void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
+    // The shot must pass within a hand's breadth of the middle of a body.
+    const float aimed = std::max(glm::radians(0.25f), std::atan2(0.15f, std::max(distance, 0.5f)));
+    if (face(flat(foe.transform().position() - heroPosition()), aimed) && armed) pressCall("attack");
+}
+
+bool LevelBot::throwAtGroup() {
+    const double now = engine().time();
+    if (now < grenadeReadyAt_) return false;
+    std::vector<glm::vec2> officers;
+    std::vector<GameObject*> who;
+    for (const Seen& s : seen_)
+        if (s.object->getComponent<EnemyAI>() && s.object->activeInHierarchy() && !down(*s.object)) {
+            officers.push_back(flat(s.object->transform().position()));
+            who.push_back(s.object);
+        }
+    FightPlan::Throw t;
+    if (!FightPlan::groupFor(flat(heroPosition()), officers, t)) {
+        throwSince_ = -1;
+        return false;
+    }
+    if (throwSince_ < 0) throwSince_ = now;
+    // Too long lining one up: shoot instead for a while.
+    if (now - throwSince_ > 4.0) {
+        grenadeReadyAt_ = now + 4.0;
+        throwSince_ = -1;
+        return false;
+    }
+    if (t.distance > FightPlan::kThrowFar) {
+        // Up to throwing distance, by way of the group's nearest officer.
+        GameObject* nearest = nullptr;
+        for (size_t i = 0; i < who.size(); ++i)
+            if (glm::length(officers[i] - t.at) <= 4.5f &&
+                (!nearest || glm::length(officers[i] - flat(heroPosition())) <
+                                 glm::length(flat(nearest->transform().position() - heroPosition()))))
+                nearest = who[i];
+        if (nearest) walkTo(*nearest);
+        return nearest != nullptr;
+    }
+    if (!face(t.at - flat(heroPosition()), glm::radians(4.0f))) return true;
+    if (!pressCall("throwGrenade")) return false;
+    say_(fmt::format("throws a grenade at {} officers {:.0f} m off", t.caught, t.distance));
+    grenadeReadyAt_ = now + 4.0;
+    throwSince_ = -1;
+    return true;
 }
 
 bool LevelBot::fight() {
@@ -157,6 +202,7 @@ bool LevelBot::fight() {
         return true;
     }
 
+    if (throwAtGroup()) return true;
     bool loaded[4] = {false, false, false, false};
     if (auto* ammo = gpm_->ammoManager.get())
         for (int g = 0; g < 4; ++g) loaded[g] = ammo->weaponTotal(FightPlan::name(FightPlan::Arm(g))) > 0;

@@ -53,5 +53,34 @@ TEST(FightPlanTest, ArmsForTheDistanceAndTheGroupAndSkipsEmptyGuns) {
             << c.distance << " m, " << c.near << " near";
 }
 
+TEST(FightPlanTest, AGrenadeGoesAtTheLargestGroupOfOfficersOutOfTheBlastsReach) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> officers;
+        bool found;
+        int caught;
+        glm::vec2 at;
+    };
+    const Case cases[] = {
+        {"one officer is no group", {{0, 12}}, false, 0, {}},
+        {"two apart are no group", {{-6, 12}, {6, 12}}, false, 0, {}},
+        {"a pair", {{-1, 12}, {1, 12}}, true, 2, {0, 12}},
+        {"a pair so close the blast would reach him", {{-1, 5}, {1, 5}}, false, 0, {}},
+        {"a pair too far to be worth the walk", {{-1, 40}, {1, 40}}, false, 0, {}},
+        {"three together before a nearer pair", {{-1, 20}, {1, 20}, {0, 21.5f}, {-1, 10}, {1, 10}}, true, 3,
+         {0, 20.5f}},
+        {"of two pairs the nearer", {{-1, 20}, {1, 20}, {9, 10}, {11, 10}}, true, 2, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        FightPlan::Throw t;
+        ASSERT_EQ(FightPlan::groupFor({0, 0}, c.officers, t), c.found) << c.what;
+        if (!c.found) continue;
+        EXPECT_EQ(t.caught, c.caught) << c.what;
+        EXPECT_NEAR(t.at.x, c.at.x, 1e-4f) << c.what;
+        EXPECT_NEAR(t.at.y, c.at.y, 1e-4f) << c.what;
+        EXPECT_NEAR(t.distance, glm::length(c.at), 1e-4f) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace ct
