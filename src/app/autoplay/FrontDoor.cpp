@@ -46,14 +46,17 @@ bool FrontDoor::throughTheIntro() {
     say_(engine_.sceneName() == "Intro" ? "the intro plays" : "the intro hands over at once");
     if (!reach("MainMenu", 40.0)) return false;
     say_("main menu");
-    // The consent question comes first while it is open.
-    if (find("acceptPolicy") && !press("acceptPolicy", nullptr, "Accept on the privacy question")) return false;
-    return true;
+    return consent();
+}
+
+bool FrontDoor::consent() {
+    // The privacy question stands over the menu while it is open.
+    return !find("acceptPolicy") || press("acceptPolicy", nullptr, "Accept on the privacy question");
 }
 
 bool FrontDoor::openLevel(int level) {
     if (engine_.sceneName() == "MainMenu") {
-        if (!press("toLevelSelection", nullptr, "Play") || !reach("LevelSelection", 2.0)) return false;
+        if (!consent() || !press("toLevelSelection", nullptr, "Play") || !reach("LevelSelection", 2.0)) return false;
     }
     if (engine_.sceneName() != "LevelSelection") {
         say_("not on the level choice but on " + engine_.sceneName());

@@ -29,6 +29,8 @@ public:
     bool leaveTheLevel();
 
 private:
+    // Accepts the privacy question when it is up.
+    bool consent();
     // The reachable button whose press calls `method` (with `arg`, unless null).
     Button* find(const std::string& method, const Json& arg = nullptr) const;
     bool press(const std::string& method, const Json& arg = nullptr, const std::string& what = "");
