@@ -57,7 +57,7 @@ protected:
     std::string path(const std::string& p) { return std::string(kJob) + "/" + p; }
     // Walks up beside a car and takes it as a player would: the enter button.
     void getInto(const std::string& car) {
-        gpm().player->transform().setPosition(obj(car).transform().position() + glm::vec3(-2, 0, 0));
+        gpm().player->transform().setPosition(obj(car).transform().position() + glm::vec3(-1.5f, 0, 0));
         seconds(0.2);
         ASSERT_TRUE(on("/HUD/MainCanvas/EnterCarBtn"));
         press("/HUD/MainCanvas/EnterCarBtn");

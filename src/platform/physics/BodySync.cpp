@@ -236,6 +236,13 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
             b->setAngularVelocity(btVector3(0, 0, 0));
             b->forceActivationState(DISABLE_DEACTIVATION);
         } else {
+            // Bullet works a kinematic body's velocity out of its last move, and a
+            // body placed somewhere new (a teleport) would fly off with that jump
+            // as its speed: a body let go starts from rest.
+            if (bd.applied && bd.appliedKinematic) {
+                b->setLinearVelocity(btVector3(0, 0, 0));
+                b->setAngularVelocity(btVector3(0, 0, 0));
+            }
             b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             float m = std::max(rb.mass(), 1e-4f);
             btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);

@@ -126,6 +126,25 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
     }
 }
 
+// A kinematic body that is put somewhere new and let go a step later (a
+// ridden animal placed, then walked) starts from rest there: the jump is not
+// a speed it flies off with.
+TEST_F(BodySettingsTest, AKinematicBodyPlacedAndLetGoStartsAtRest) {
+    engine->emptyScene();
+    GameObject& b = engine->createObject("Ride");
+    Rigidbody& rb = b.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setKinematic(true);
+    b.addComponent<BoxCollider>();
+    engine->runFrames(3);
+    b.transform().setPosition({0, 0, 5});
+    engine->frame(Engine::kFixedStep);
+    rb.setKinematic(false);
+    engine->runFrames(30);
+    EXPECT_NEAR(b.transform().position().z, 5.0f, 0.01f);
+    EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 1e-3f);
+}
+
 // A kinematic body moved by its transform gets the velocity of its move each
 // step, sliding, turning or both, and none while it stands; a resting box it
 // slides into is pushed and hears the approach speed.
