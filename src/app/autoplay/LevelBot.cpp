@@ -10,6 +10,7 @@
 #include "cameras/MyLookAt.h"
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr float kReadTime = 0.4f;  // seconds a box stays up before the bot confirms it
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
+
 float signedAngle(glm::vec2 from, glm::vec2 to) {
     return std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to));
 }
@@ -45,6 +47,11 @@ float LevelBot::detourTime(const GameObject& site, const GameObject* job, float 
     const glm::vec2 me = flat(heroPosition()), at = flat(site.transform().position());
     const glm::vec2 there = job ? flat(job->transform().position()) : me;
     return (glm::length(at - me) + glm::length(there - at) - glm::length(there - me)) / pace + stay;
+}
+
+bool LevelBot::isDown(const GameObject& o) {
+    const auto* a = o.getComponent<Animator>();
+    return a && a->getBool("isDead");
 }
 
 bool LevelBot::seeScreen() {
@@ -121,7 +128,8 @@ GameObject* LevelBot::goal(bool driving) const {
     // A letter on the minimap: a meeting point (the parking spot's is for the car).
     if (map)
         for (const MinimapEntry& e : map->markers())
-            if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish")
+            if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish" &&
+                !isDown(e.marker->gameObject()))
                 return &e.marker->gameObject();
     if (arrowLive && (arrowTarget->tag() == "dest" || arrowTarget->tag() == "Enemy")) return arrowTarget;
     return nullptr;

@@ -55,6 +55,8 @@ private:
     void hold(float h, float v);
     void brake(bool on);
     glm::vec3 heroPosition() const;
+    // A body on the ground (a target's marker stays over it).
+    static bool isDown(const GameObject& o);
     // The on-screen button whose press calls `method` (with `arg`, unless null).
     bool pressCall(const std::string& method, const Json& arg = nullptr);
 
@@ -65,6 +67,8 @@ private:
     };
     // False when there is no one to fight this frame.
     bool fight();
+    // The foe to fight now, looked for a few times a second; says who.
+    GameObject* chooseFoe();
     std::vector<Seen> foesInView() const;
     bool clearShot(const GameObject& foe) const;
     // True once `arm` is in his hand; until then presses the weapon button.
@@ -139,6 +143,9 @@ private:
     std::string armSaid_;
     double backOffUntil_ = -10;
     double grenadeReadyAt_ = 0, throwSince_ = -1;
+    FightPlan::Arm wantedArm_ = FightPlan::Arm::Fists, heldArm_ = FightPlan::Arm::Fists;
+    double wantedSince_ = 0;
+    bool armedOnce_ = false;
     // The police.
     int starsSeen_ = 0;
     bool decided_ = false, coolingOff_ = false;

@@ -10,7 +10,6 @@
 #include "app/autoplay/LevelBot.h"
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
-#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/Minimap.h"
@@ -32,10 +31,6 @@ constexpr float kNear = 8.0f;           // foes this close count towards a group
 constexpr float kLowHealth = 35.0f;
 constexpr float kChest = 1.3f;
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
-bool down(const GameObject& o) {
-    const auto* a = o.getComponent<Animator>();
-    return a && a->getBool("isDead");
-}
 }  // namespace
 
 float LevelBot::heroHealth() const { return gpm_->health ? gpm_->health->value : 100.0f; }
@@ -59,7 +54,7 @@ std::vector<LevelBot::Seen> LevelBot::foesInView() const {
     const glm::vec3 me = heroPosition();
     const GameObject* pursuit = gpm_->policeParentObj.get();
     for (GameObject* o : people) {
-        if (!o->activeInHierarchy() || down(*o)) continue;
+        if (!o->activeInHierarchy() || isDown(*o)) continue;
         Seen s;
         s.object = o;
         s.foe.distance = glm::length(flat(o->transform().position() - me));
@@ -127,7 +122,7 @@ bool LevelBot::throwAtGroup() {
     std::vector<glm::vec2> officers;
     std::vector<GameObject*> who;
     for (const Seen& s : seen_)
-        if (s.object->getComponent<EnemyAI>() && s.object->activeInHierarchy() && !down(*s.object)) {
+        if (s.object->getComponent<EnemyAI>() && s.object->activeInHierarchy() && !isDown(*s.object)) {
             officers.push_back(flat(s.object->transform().position()));
             who.push_back(s.object);
         }
@@ -162,7 +157,7 @@ bool LevelBot::throwAtGroup() {
     return true;
 }
 
-bool LevelBot::fight() {
+GameObject* LevelBot::chooseFoe() {
     const double now = engine().time();
     if (now - foesAt_ >= 0.25) {
         foesAt_ = now;
@@ -180,12 +175,19 @@ bool LevelBot::fight() {
         foe_ = next;
     }
     GameObject* foe = foe_.get();
-    if (!foe || !foe->activeInHierarchy() || down(*foe)) {
-        if (foe && down(*foe)) say_(foe->name() + " is down");
-        foe_ = nullptr;
-        foesAt_ = -10;
-        return false;
-    }
+    if (foe && foe->activeInHierarchy() && !isDown(*foe)) return foe;
+    if (foe && isDown(*foe)) say_(foe->name() + " is down");
+    foe_ = nullptr;
+    foesAt_ = -10;
+    return nullptr;
+}
+
+bool LevelBot::fight() {
+    const double now = engine().time();
+    GameObject* foe = chooseFoe();
+    // One down: on to the next at once.
+    if (!foe && foesAt_ < 0) foe = chooseFoe();
+    if (!foe) return false;
     const glm::vec3 me = heroPosition(), at = foe->transform().position();
     const float distance = glm::length(flat(at - me));
     int near = 0;
@@ -206,7 +208,19 @@ bool LevelBot::fight() {
     bool loaded[4] = {false, false, false, false};
     if (auto* ammo = gpm_->ammoManager.get())
         for (int g = 0; g < 4; ++g) loaded[g] = ammo->weaponTotal(FightPlan::name(FightPlan::Arm(g))) > 0;
-    const FightPlan::Arm arm = FightPlan::armFor(distance, near, loaded);
+    // A change of weapon waits until the distance has settled on it, so a
+    // foe walking to and fro across a range does not flip the guns.
+    const FightPlan::Arm wanted = FightPlan::armFor(distance, near, loaded);
+    if (wanted != wantedArm_) {
+        wantedArm_ = wanted;
+        wantedSince_ = now;
+    }
+    const bool heldLoaded = heldArm_ == FightPlan::Arm::Fists || loaded[int(heldArm_)];
+    if (now - wantedSince_ >= 0.6 || !heldLoaded || !armedOnce_) {
+        heldArm_ = wanted;
+        armedOnce_ = true;
+    }
+    const FightPlan::Arm arm = heldArm_;
     const bool armed = holdArm(arm);
     const bool inSight = distance <= kShootFrom && clearShot(*foe);
     if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
