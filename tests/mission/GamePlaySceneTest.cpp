@@ -57,5 +57,35 @@ TEST_F(GamePlaySceneTest, MeetingPointsAndTheParkingSpotEachHaveTheirOwnReadable
     EXPECT_TRUE(onMap("/Mission/VinnieGarage"));
 }
 
+TEST_F(GamePlaySceneTest, EachCarToStealIsADotOnTheMapWhileItStandsForTheTaking) {
+    auto onMap = [&](const std::string& path) {
+        for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+            if (e.path == path) return e.onMap;
+        return false;
+    };
+    for (const char* car : {"/Mission/Level1Car/SportsCar", "/Mission/Level1Car/Sedan", "/Mission/Level2SUV",
+                            "/Mission/Level3Car"}) {
+        SCOPED_TRACE(car);
+        start(2);
+        GamePlayManager& hub = *engine->findObjectOfType<GamePlayManager>();
+        const std::string dot = std::string(car) + "/MapDot";
+        EXPECT_FALSE(onMap(dot));  // not yet asked for
+        GameObject& c = *engine->scene()->find(car);
+        for (GameObject* o = &c; o; o = o->parent()) o->setActive(true);
+        engine->frame();
+        EXPECT_TRUE(onMap(dot));  // held at the map's rim when far off
+        // While he drives it the dot would sit under his own marker; out again, it is back.
+        hub.activeCar = &c;
+        hub.enterCar();
+        engine->frame();
+        EXPECT_FALSE(onMap(dot));
+        hub.exitCar();
+        engine->frame();
+        EXPECT_TRUE(onMap(dot));
+        EXPECT_EQ(errors(), "");
+        engine->log().clear();
+    }
+}
+
 }  // namespace
 }  // namespace ct

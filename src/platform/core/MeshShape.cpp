@@ -190,11 +190,14 @@ void buildBuilding(Builder& b, const MeshShape& m) {
 
 // An arrow along +Z, 1 m long: a shaft and a head stepped to a point, once
 // lying flat and once standing up, so it reads as a pointer from above (the
-// car camera) and from level with it (the camera behind the hero) alike.
+// car camera) and from level with it (the camera behind the hero) alike. The
+// shaft is darker than the head: end on, an arrow pointing away shows the dark
+// shaft in the middle of its head, one pointing at the eye only its bright head.
 void buildArrow(Builder& b, const MeshShape& m) {
     constexpr int kSteps = 5;
+    const glm::vec4 shaft{m.color.r * 0.45f, m.color.g * 0.45f, m.color.b * 0.45f, m.color.a};
     for (const glm::mat4& r : {glm::mat4(1.0f), rotZ(glm::half_pi<float>())}) {
-        b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, m.color, r);
+        b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, shaft, r);
         for (int i = 0; i < kSteps; ++i) {
             const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
             b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps}, {w, 0.08f, 0.44f / kSteps}, m.color, r);
