@@ -6,6 +6,7 @@ namespace ct {
 
 namespace {
 constexpr float kReach = 2.0f;       // a punch lands from here
+constexpr float kWalkUp = 6.0f;      // a beating starts this close
 constexpr float kClose = 8.0f;       // the shotgun's distance
 constexpr float kMiddle = 16.0f;     // the SMG's
 constexpr int kGroup = 3;            // this many near him are a group
@@ -28,8 +29,8 @@ int FightPlan::pick(const std::vector<Foe>& foes) {
     return best;
 }
 
-FightPlan::Arm FightPlan::armFor(float distance, int foesNear, const bool loaded[4]) {
-    if (distance <= kReach && foesNear <= 1) return Arm::Fists;
+FightPlan::Arm FightPlan::armFor(float distance, int foesNear, const bool loaded[4], bool beatUp) {
+    if (distance <= (beatUp ? kWalkUp : kReach) && foesNear <= 1) return Arm::Fists;
     // Preference lists, best first.
     static const std::vector<Arm> closeGroup{Arm::Smg, Arm::Shotgun, Arm::Rifle, Arm::Handgun};
     static const std::vector<Arm> close{Arm::Shotgun, Arm::Smg, Arm::Rifle, Arm::Handgun};

@@ -28,7 +28,8 @@ struct FightPlan {
     // distance or against a group, the rifle further out. A gun without
     // bullets is passed over for the next best; the handgun is the last gun.
     // `loaded[i]` says whether gun i (Handgun, Smg, Shotgun, Rifle) can fire.
-    static Arm armFor(float distance, int foesNear, const bool loaded[4]);
+    // Sent to beat people up, he walks up to a lone foe close by with his fists.
+    static Arm armFor(float distance, int foesNear, const bool loaded[4], bool beatUp = false);
 
     static const char* name(Arm arm);
 

@@ -131,7 +131,8 @@ GameObject* LevelBot::goal(bool driving) const {
             if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish" &&
                 !isDown(e.marker->gameObject()))
                 return &e.marker->gameObject();
-    if (arrowLive && (arrowTarget->tag() == "dest" || arrowTarget->tag() == "Enemy")) return arrowTarget;
+    if (arrowLive && (arrowTarget->tag() == "dest" || (arrowTarget->tag() == "Enemy" && !isDown(*arrowTarget))))
+        return arrowTarget;
     return nullptr;
 }
 
@@ -312,8 +313,8 @@ LevelBot::Outcome LevelBot::step() {
         lastObjective_ = ds_->objText->text;
         say_("objective: " + lastObjective_);
         // Sent after people: from here on the level's people are fought.
-        if (lastObjective_.find("Kill") != std::string::npos || lastObjective_.find("Beat Up") != std::string::npos)
-            fightObjective_ = true;
+        beatUp_ = beatUp_ || lastObjective_.find("Beat Up") != std::string::npos;
+        fightObjective_ = fightObjective_ || beatUp_ || lastObjective_.find("Kill") != std::string::npos;
         boxSeenAt_ = now;
     }
     if (!dialog) lastDialog_.clear();
@@ -377,7 +378,8 @@ LevelBot::Outcome LevelBot::step() {
         return Outcome::Playing;
     }
     if (!coolingOff_ && fight()) return Outcome::Playing;
-    if (look) goal_ = coolOff(restock(goal(false)), false);
+    // A goal chosen before a fight may be a body by now.
+    if (look || (goal_ && isDown(*goal_))) goal_ = coolOff(restock(goal(false)), false);
     GameObject* target = goal_.get();
     if (!target || !target->activeInHierarchy()) {
         hold(0, 0);

@@ -136,7 +136,7 @@ private:
     double lookedAt_ = -10;
     Ref<GameObject> goal_;
     // Fighting.
-    bool fightObjective_ = false;
+    bool fightObjective_ = false, beatUp_ = false;
     std::vector<Seen> seen_;
     double foesAt_ = -10;
     Ref<GameObject> foe_;
@@ -146,6 +146,7 @@ private:
     FightPlan::Arm wantedArm_ = FightPlan::Arm::Fists, heldArm_ = FightPlan::Arm::Fists;
     double wantedSince_ = 0;
     bool armedOnce_ = false;
+    std::string punched_;  // the last foe it said it punches
     // The police.
     int starsSeen_ = 0;
     bool decided_ = false, coolingOff_ = false;

@@ -113,7 +113,11 @@ bool LevelBot::face(glm::vec2 to, float tolerance) {
 void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
     // The shot must pass within a hand's breadth of the middle of a body.
     const float aimed = std::max(glm::radians(0.25f), std::atan2(0.15f, std::max(distance, 0.5f)));
-    if (face(flat(foe.transform().position() - heroPosition()), aimed) && armed) pressCall("attack");
+    if (!face(flat(foe.transform().position() - heroPosition()), aimed) || !armed || !pressCall("attack")) return;
+    if (heldArm_ == FightPlan::Arm::Fists && punched_ != foe.name()) {
+        punched_ = foe.name();
+        say_("punches " + punched_);
+    }
 }
 
 bool LevelBot::throwAtGroup() {
@@ -210,7 +214,7 @@ bool LevelBot::fight() {
         for (int g = 0; g < 4; ++g) loaded[g] = ammo->weaponTotal(FightPlan::name(FightPlan::Arm(g))) > 0;
     // A change of weapon waits until the distance has settled on it, so a
     // foe walking to and fro across a range does not flip the guns.
-    const FightPlan::Arm wanted = FightPlan::armFor(distance, near, loaded);
+    const FightPlan::Arm wanted = FightPlan::armFor(distance, near, loaded, beatUp_);
     if (wanted != wantedArm_) {
         wantedArm_ = wanted;
         wantedSince_ = now;

@@ -36,9 +36,13 @@ TEST(FightPlanTest, ArmsForTheDistanceAndTheGroupAndSkipsEmptyGuns) {
         int near;
         const bool* loaded;
         Arm want;
+        bool beatUp = false;
     };
     const Case cases[] = {
         {1.5f, 1, all, Arm::Fists},     // a lone foe in reach: a punch
+        {5.0f, 1, all, Arm::Fists, true},     // sent to beat him up: walks up to him
+        {5.0f, 2, all, Arm::Shotgun, true},   // not two at a time
+        {7.0f, 1, all, Arm::Shotgun, true},
         {1.5f, 2, all, Arm::Shotgun},   // two in reach: no time for fists
         {6.0f, 1, all, Arm::Shotgun},
         {6.0f, 3, all, Arm::Smg},       // a group close up
@@ -49,7 +53,7 @@ TEST(FightPlanTest, ArmsForTheDistanceAndTheGroupAndSkipsEmptyGuns) {
         {6.0f, 1, none, Arm::Fists},    // nothing loaded: fists, whatever the distance
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FightPlan::armFor(c.distance, c.near, c.loaded), c.want)
+        EXPECT_EQ(FightPlan::armFor(c.distance, c.near, c.loaded, c.beatUp), c.want)
             << c.distance << " m, " << c.near << " near";
 }
 

@@ -6,14 +6,20 @@ namespace ct::test {
 namespace {
 
 using GC = GameConstants;
-using LevelBotPoliceTest = LevelBotFixture;
 
-// Five passers-by down before the level starts: two stars and police on the way.
+class LevelBotPoliceTest : public LevelBotFixture {
+protected:
+    // The level with `civilians` passers-by already down, so the stars are lit from the start.
+    void beginWanted(int level, int civilians, int stars) {
+        begin(level);
+        GC::civilianDeadCount = civilians;
+        gpm().handleStars();
+        ASSERT_EQ(starsLit(), stars);
+    }
+};
+
 TEST_F(LevelBotPoliceTest, WithTimeToSpareTheBotLosesThePoliceInACoolDownGarage) {
-    begin(5);
-    GC::civilianDeadCount = 5;
-    gpm().handleStars();
-    ASSERT_EQ(starsLit(), 2);
+    ASSERT_NO_FATAL_FAILURE(beginWanted(5, 5, 2));
     play(120, [&] { return said("back to the job"); });
     EXPECT_TRUE(said("2 stars: heads for the cool-down garage"));
     EXPECT_TRUE(said("the stars are out: back to the job"));
@@ -24,10 +30,7 @@ TEST_F(LevelBotPoliceTest, WithTimeToSpareTheBotLosesThePoliceInACoolDownGarage)
 }
 
 TEST_F(LevelBotPoliceTest, ShortOfTimeTheBotKeepsToTheJobWithTheStarsLit) {
-    begin(2);  // 150 s for a car across town: no detour
-    GC::civilianDeadCount = 2;
-    gpm().handleStars();
-    ASSERT_EQ(starsLit(), 1);
+    ASSERT_NO_FATAL_FAILURE(beginWanted(2, 2, 1));  // 150 s for a car across town: no detour
     play(40, [&] { return said("Roode:"); });
     EXPECT_TRUE(said("1 star: no time for the cool-down garage"));
     EXPECT_FALSE(said("heads for the cool-down garage"));
