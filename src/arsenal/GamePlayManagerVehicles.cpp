@@ -12,6 +12,7 @@
 #include "platform/packages/SplineFollower.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -79,7 +80,7 @@ void GamePlayManager::enterCar() {
         gameControl();
     }
     mapArrow->setParent(&car);
-    car.setTag("Player");
+    car.setTag(tags::Player);
 }
 
 void GamePlayManager::exitCar() {
@@ -88,7 +89,7 @@ void GamePlayManager::exitCar() {
     GameObject& hero = *player;
 
     drive.canControl = false;
-    car.setTag("Traffic");
+    car.setTag(tags::Traffic);
     // Out of the car before he is shown: a collider that wakes under the car's
     // body becomes part of that body, and he would stay welded to it.
     hero.setParent(nullptr);

@@ -7,6 +7,7 @@
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -57,7 +58,7 @@ void MuzzleFire::fire() {
     RaycastHit hit;
     if (raycastIgnoring(shooterOf(gameObject()), origin, forward, weaponRange, hit)) {
         line.setPosition(1, hit.point);
-        if (hit.gameObject->tag() == "Player") {
+        if (hit.gameObject->compareTag(tags::Player)) {
             if (auto* hero = hit.gameObject->getComponent<ThirdPersonController>()) hero->takeDamage(gunDamage);
         }
         if (hit.rigidbody) hit.rigidbody->addForce(-hit.normal * hitForce);

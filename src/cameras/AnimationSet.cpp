@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -27,7 +28,7 @@ void AnimationSet::goBackAgain() {
 void AnimationSet::onTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
     logDebug("Obstacles:OnTriggerEnter: other is: " + o.name());
-    if (gameObject().compareTag("pole") && o.compareTag("Player")) animator->setBool("goUp", true);
+    if (gameObject().compareTag(tags::pole) && o.compareTag(tags::Player)) animator->setBool("goUp", true);
 }
 
 }  // namespace ct

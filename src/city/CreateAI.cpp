@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -56,7 +57,7 @@ void CreateAI::vehiclePass() {
     for (Collider* c : Physics::overlapSphere(here, kNodeSearch, nodeMask)) {
         GameObject& node = c->gameObject();
         const float d = glm::distance(here, node.transform().position());
-        if (d <= kNodeNear || d >= kNodeFar || !node.compareTag("Node")) continue;
+        if (d <= kNodeNear || d >= kNodeFar || !node.compareTag(tags::Node)) continue;
         if (!Physics::outsideFrustum(camera(), c->bounds())) continue;
         InstantiateVehicle(&node);
     }
@@ -87,7 +88,7 @@ void CreateAI::CeateAIHuman(const Prefab& AIHuman) {
     NavMeshHit mesh;
     if (!NavMesh::samplePosition(at, mesh, kHumanReach)) return;
     for (Collider* c : Physics::overlapSphere(mesh.position, kHumanClear))
-        if (c->gameObject().compareTag("Human") || c->gameObject().compareTag("Vehicle")) return;
+        if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle)) return;
     if (GC::activeCivilians >= maxAI) return;
     engine().instantiate(AIHuman, mesh.position, glm::quat(1, 0, 0, 0));
     GC::activeCivilians += 1;

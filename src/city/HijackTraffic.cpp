@@ -8,6 +8,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/SplineFollower.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -22,7 +23,7 @@ void HijackTraffic::reflect(TypeBuilder<HijackTraffic>& t) {
         .method("resumeMove", &HijackTraffic::resumeMove);
 }
 
-bool HijackTraffic::isTraffic() const { return traffic::carObject(*this).compareTag("Traffic"); }
+bool HijackTraffic::isTraffic() const { return traffic::carObject(*this).compareTag(tags::Traffic); }
 
 void HijackTraffic::stopCar(GameObject& cause) {
     traffic::halt(traffic::carObject(*this), traffic::follower(*this));
@@ -39,13 +40,13 @@ void HijackTraffic::onTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
     logDebug("OnTriggerEnter Other: " + o.tag());
     if (!isTraffic()) return;
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tags::Player)) {
         // Unlike Traffic, the body is left as it is.
         stopCar(o);
         gpm->enterCarBtn->setActive(true);
         return;
     }
-    if (o.compareTag("Traffic") && traffic::stoppedState(o).value_or(false)) stopCar(o);
+    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false)) stopCar(o);
 }
 
 void HijackTraffic::onTriggerStay(Collider& other) {
@@ -66,12 +67,12 @@ void HijackTraffic::fixedUpdate() {
 void HijackTraffic::onTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
     logDebug("OnTriggerExit Other: " + o.tag());
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tags::Player)) {
         otherObj = &o;
         gpm->enterCarBtn->setActive(false);
         invoke("resumeMove", 5.0f);
     }
-    if (o.compareTag("Traffic") && !traffic::stoppedState(o).value_or(true)) {
+    if (o.compareTag(tags::Traffic) && !traffic::stoppedState(o).value_or(true)) {
         otherObj = &o;
         invoke("resumeMove", 3.0f);
     }
@@ -104,8 +105,8 @@ void HijackTraffic::resumeMove() {
     if (!isTraffic()) return;
     GameObject* o = otherObj.get();
     if (!o) return;  // whatever it reacted to is gone
-    if (o->compareTag("Player")) resumeCar();
-    if (o->compareTag("Traffic") && !traffic::stoppedState(*o).value_or(true)) resumeCar();
+    if (o->compareTag(tags::Player)) resumeCar();
+    if (o->compareTag(tags::Traffic) && !traffic::stoppedState(*o).value_or(true)) resumeCar();
 }
 
 }  // namespace ct

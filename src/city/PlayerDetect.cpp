@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/RaycastIgnoring.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -40,7 +41,7 @@ void PlayerDetect::update() {
     RaycastHit hit;
     if (!raycastIgnoring(owner ? *owner : gameObject(), transform().position(), transform().forward(), Range, hit))
         return;
-    if (hit.gameObject->tag() != "Player") return;
+    if (!hit.gameObject->compareTag(tags::Player)) return;
     if (officer) {
         officer->anim->setBool("playerDetected", true);
         officer->playerDetected = true;

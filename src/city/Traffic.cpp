@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/packages/SplineFollower.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -47,9 +48,9 @@ void Traffic::resumeCar() {
 }
 
 void Traffic::onTriggerEnter(Collider& other) {
-    if (!gameObject().compareTag("Traffic")) return;
+    if (!gameObject().compareTag(tags::Traffic)) return;
     GameObject& o = other.gameObject();
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tags::Player)) {
         stopCar(o);
         gpm->enterCarBtn->setActive(true);
         auto* rb = getComponent<Rigidbody>();
@@ -58,13 +59,13 @@ void Traffic::onTriggerEnter(Collider& other) {
         return;  // the player is not a traffic car
     }
     // A moving car coming into the volume changes nothing; a halted one halts this one too.
-    if (o.compareTag("Traffic") && traffic::stoppedState(o).value_or(false)) stopCar(o);
+    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false)) stopCar(o);
 }
 
 void Traffic::onTriggerStay(Collider& other) {
-    if (!gameObject().compareTag("Traffic")) return;
+    if (!gameObject().compareTag(tags::Traffic)) return;
     gap_.notice(traffic::carObject(*this), other);
-    if (!other.gameObject().compareTag("Player")) return;
+    if (!other.gameObject().compareTag(tags::Player)) return;
     // Asked on every step the player stays, so a press while he is here is honoured.
     if (GC::enterCarCheck && !enterCheck) {
         invoke("enterCar", 1.0f);
@@ -73,27 +74,27 @@ void Traffic::onTriggerStay(Collider& other) {
 }
 
 void Traffic::fixedUpdate() {
-    if (!gameObject().compareTag("Traffic")) return;
+    if (!gameObject().compareTag(tags::Traffic)) return;
     gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
 
 void Traffic::onTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tags::Player)) {
         otherObj = &o;
         gpm->enterCarBtn->setActive(false);
         if (!isHelpCar) invoke("resumeMove", 5.0f);
     }
-    if (o.compareTag("Traffic") && !traffic::stoppedState(o).value_or(true)) {
+    if (o.compareTag(tags::Traffic) && !traffic::stoppedState(o).value_or(true)) {
         otherObj = &o;
         invoke("resumeMove", 3.0f);
     }
 }
 
 void Traffic::onCollisionEnter(Collision& c) {
-    if (!gameObject().compareTag("Player") || !c.gameObject) return;
+    if (!gameObject().compareTag(tags::Player) || !c.gameObject) return;
     GameObject& o = *c.gameObject;
-    if (!o.compareTag("Human")) return;
+    if (!o.compareTag(tags::Human)) return;
     auto* walker = o.getComponent<DestroyGameObject>();
     if (!walker) throw MissingReference(o.path(), "DestroyGameObject");
     walker->isDead = true;
@@ -107,11 +108,11 @@ void Traffic::enterCar() {
 }
 
 void Traffic::resumeMove() {
-    if (!gameObject().compareTag("Traffic")) return;
+    if (!gameObject().compareTag(tags::Traffic)) return;
     GameObject* o = otherObj.get();
     if (!o) return;  // whatever it reacted to is gone
-    if (o->compareTag("Player")) resumeCar();
-    if (o->compareTag("Traffic") && !traffic::stoppedState(*o).value_or(true)) resumeCar();
+    if (o->compareTag(tags::Player)) resumeCar();
+    if (o->compareTag(tags::Traffic) && !traffic::stoppedState(*o).value_or(true)) resumeCar();
 }
 
 }  // namespace ct

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -77,11 +78,11 @@ void EnemyAI2::onTriggerEnter(Collider& other) {
         Damage(22);
         notice();
     }
-    if (other.gameObject().tag() == "Player") notice();
+    if (other.gameObject().compareTag(tags::Player)) notice();
 }
 
 void EnemyAI2::onParticleCollision(GameObject& other) {
-    if (other.tag() == "Fire") Damage(2);
+    if (other.compareTag(tags::Fire)) Damage(2);
 }
 
 void EnemyAI2::changeAnimatorBool(const std::string& boolName, bool state) { anim->setBool(boolName, state); }

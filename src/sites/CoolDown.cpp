@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "sites/RadialCountdown.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -13,7 +14,7 @@ constexpr float kFade = 1.5f;
 constexpr float kAfterFade = 1.2f;
 constexpr float kDoorOpens = 2.0f;
 
-bool isPlayer(const Collider& c) { return c.gameObject().compareTag("Player"); }
+bool isPlayer(const Collider& c) { return c.gameObject().compareTag(tags::Player); }
 }  // namespace
 
 void CoolDown::reflect(TypeBuilder<CoolDown>& t) {

@@ -13,6 +13,7 @@
 #include "platform/prefs/Prefs.h"
 #include "sites/RadialCountdown.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -20,7 +21,7 @@ using GC = GameConstants;
 
 namespace {
 
-bool isPlayer(const GameObject& o) { return o.compareTag("Player"); }
+bool isPlayer(const GameObject& o) { return o.compareTag(tags::Player); }
 
 constexpr float kFade = 1.5f;
 constexpr float kAfterFade = 1.2f;
@@ -46,11 +47,11 @@ void DestinationPoint::reflect(TypeBuilder<DestinationPoint>& t) {
         .method("Fail", &DestinationPoint::Fail);
 }
 
-bool DestinationPoint::tagged(const char* tag) const { return gameObject().compareTag(tag); }
+bool DestinationPoint::tagged(Tag tag) const { return gameObject().compareTag(tag); }
 
 void DestinationPoint::awake() {
     gpm = engine().findObjectOfType<GamePlayManager>();
-    if (tagged("Player") || tagged("Water")) return;
+    if (tagged(tags::Player) || tagged(tags::Water)) return;
     // The point woken last leads every direction arrow.
     const auto& arrows = gpm->arrow;
     for (size_t i = 0; i < arrows.size(); ++i) {
@@ -77,7 +78,7 @@ void DestinationPoint::setDoorClosed(bool closed) {
 void DestinationPoint::onTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
     if (oneTimeCheck) return;
-    if (tagged("boss2") && o.name() == "hitBox") {
+    if (tagged(tags::boss2) && o.name() == "hitBox") {
         gpm->civilianDeathSound->play();
         GC::enemyDeadCount += 1;
         oneTimeCheck = true;
@@ -87,29 +88,29 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
         return;
     }
     if (!isPlayer(o)) return;
-    if (tagged("cooldown")) {
+    if (tagged(tags::cooldown)) {
         // Not marked fired: the stay rule runs the countdown next.
         setDoorClosed(true);
         objHide->setActive(true);
-    } else if (tagged("cash")) {
+    } else if (tagged(tags::cash)) {
         Prefs& prefs = engine().prefs();
         prefs.setInt(GC::currency,
                      math::saturatingAdd(prefs.getInt(GC::currency, 0), engine().random().rangeInclusive(5, 20)));
         prefs.save();
         oneTimeCheck = true;
         engine().destroy(&gameObject());
-    } else if (tagged("store")) {
+    } else if (tagged(tags::store)) {
         // Every visit asks again.
         startFade();
         invoke("showStore", kAfterFade);
-    } else if (tagged("dest")) {
+    } else if (tagged(tags::dest)) {
         gpm->gameControl();
         gameObject().setActive(false);
         oneTimeCheck = true;
-    } else if (tagged("boss1")) {
+    } else if (tagged(tags::boss1)) {
         gpm->gameControl();
         oneTimeCheck = true;
-    } else if (tagged("Grass")) {
+    } else if (tagged(tags::Grass)) {
         gpm->GameOver();
         oneTimeCheck = true;
     }
@@ -117,19 +118,19 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
 
 void DestinationPoint::onTriggerStay(Collider& other) {
     if (!isPlayer(other.gameObject())) return;
-    if (tagged("cooldown")) {
+    if (tagged(tags::cooldown)) {
         if (oneTimeCheck) return;
         radialStep([this] {
             gpm->fadeIn(kFade);
             invoke("startCoolDown", kAfterFade);
         });
-    } else if (tagged("basket")) {
+    } else if (tagged(tags::basket)) {
         if (oneTimeCheck) return;
         radialStep([this] {
             gpm->fadeIn(kFade);
             invoke("Complete", kAfterFade);
         });
-    } else if (tagged("Start")) {
+    } else if (tagged(tags::Start)) {
         radialStep([this] {
             switch (GC::activeLevel) {
                 case 1: invoke("Complete", kAfterFade); break;
@@ -145,27 +146,27 @@ void DestinationPoint::onTriggerStay(Collider& other) {
                 default: break;
             }
         });
-    } else if (tagged("Finish")) {
+    } else if (tagged(tags::Finish)) {
         if (GC::activeLevel < 1 || GC::activeLevel > 8) return;
         radialStep([this] {
             gpm->fadeIn(kFade);
             invoke("Complete", kAfterFade);
         });
-    } else if (tagged("End")) {
+    } else if (tagged(tags::End)) {
         if (GC::activeLevel != 3) return;
         radialStep([this] { invoke("Complete", 1.0f); });
     }
 }
 
 void DestinationPoint::onTriggerExit(Collider& other) {
-    if (!tagged("cooldown") || !isPlayer(other.gameObject())) return;
+    if (!tagged(tags::cooldown) || !isPlayer(other.gameObject())) return;
     // An unfinished countdown starts again from empty.
     gpm->radialProgressBar->setActive(false);
     gpm->loadingBar->fillAmount = 0.0f;
 }
 
 void DestinationPoint::onCollisionEnter(Collision& c) {
-    if (!c.gameObject || !isPlayer(*c.gameObject) || !tagged("sand")) return;
+    if (!c.gameObject || !isPlayer(*c.gameObject) || !tagged(tags::sand)) return;
     // Once per run of the program, not per scene.
     if (GC::snowCheck) return;
     GC::snowCheck = true;
@@ -174,8 +175,8 @@ void DestinationPoint::onCollisionEnter(Collision& c) {
 
 void DestinationPoint::onCollisionStay(Collision& c) {
     if (!c.gameObject || !isPlayer(*c.gameObject)) return;
-    const bool stone = tagged("stone");
-    if (!stone && !tagged("roller")) return;
+    const bool stone = tagged(tags::stone);
+    if (!stone && !tagged(tags::roller)) return;
     // Grows by its own size each step: from 1 it reaches 6 after about 1.8 s.
     if (countdown < kContactDone) {
         countdown += countdown * engine().fixedDeltaTime();

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Tag.h"
 
 namespace ct {
 
@@ -43,7 +44,7 @@ public:
     void Fail();
 
 private:
-    bool tagged(const char* tag) const;
+    bool tagged(Tag tag) const;
     // One physics step of the shared radial countdown; `done` runs when it fills.
     void radialStep(const std::function<void()>& done);
     void setDoorClosed(bool closed);

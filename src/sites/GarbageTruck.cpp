@@ -7,6 +7,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -56,8 +57,8 @@ Component& GarbageTruck::walker() const {
 void GarbageTruck::onCollisionEnter(Collision& c) {
     // An officer's solid shape is a child of the tagged officer: the body it
     // belongs to says who was hit.
-    const bool officer = (c.gameObject && c.gameObject->compareTag("Enemy")) ||
-                         (c.rigidbody && c.rigidbody->gameObject().compareTag("Enemy"));
+    const bool officer = (c.gameObject && c.gameObject->compareTag(tags::Enemy)) ||
+                         (c.rigidbody && c.rigidbody->gameObject().compareTag(tags::Enemy));
     if (officer) gpm->time->timeLeft -= kBumpCost;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -42,14 +43,14 @@ void Obstacles::wear(const Material& m) {
 
 void Obstacles::onTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
-    if (!o.compareTag("Player")) return;
-    if (gameObject().compareTag("obstacle")) {
+    if (!o.compareTag(tags::Player)) return;
+    if (gameObject().compareTag(tags::obstacle)) {
         freeze(o);
         changeMaterial();
         if (isAnimator)
             if (auto* anim = gameObject().getComponentInParent<Animator>()) anim->speed = 0.0f;
         invoke("LevelFail", kVerdict);
-    } else if (gameObject().compareTag("End")) {
+    } else if (gameObject().compareTag(tags::End)) {
         freeze(o);
         gpm->mainCanvas->setActive(false);
         invoke("Complete", kVerdict);

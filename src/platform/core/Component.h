@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -90,6 +91,9 @@ public:
     static constexpr uint64_t kUnordered = ~uint64_t(0);
     uint64_t orderKey = kUnordered;
     bool inPasses = false;
+    // Place in its scene's index by type (kUnindexed while in none).
+    static constexpr size_t kUnindexed = ~size_t(0);
+    size_t indexSlot = kUnindexed;
 
 private:
     GameObject* owner_ = nullptr;

@@ -605,17 +605,21 @@ std::vector<GameObject*> Engine::rootObjects() const {
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
+    const std::optional<Tag> t = Tag::existing(tag);
     GameObject* found = nullptr;
+    if (!t) return found;
     forEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+        if (!found && o.activeInHierarchy() && o.compareTag(*t)) found = &o;
     });
     return found;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+    const std::optional<Tag> t = Tag::existing(tag);
     std::vector<GameObject*> out;
+    if (!t) return out;
     forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        if (o.activeInHierarchy() && o.compareTag(*t)) out.push_back(&o);
     });
     return out;
 }

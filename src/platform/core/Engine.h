@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,6 +122,8 @@ public:
     GameObject* find(const std::string& pathOrName) const;
     template <class T>
     T* findObjectOfType() const;
+    // In scene order, from an index by type (a walk only while the order is
+    // being rebuilt after objects came, went or moved).
     template <class T>
     std::vector<T*> findObjectsOfType() const;
     // Every object of the scene and the survivors, parents first.
@@ -236,6 +239,8 @@ private:
     // Each frame pass walks only the active, enabled components that take part in it.
     PassList starts_, fixedUpdates_, updates_, lateUpdates_;
     bool orderDirty_ = true;
+    template <class T>
+    void eachIndexedOfType(const std::function<void(Component&, T&)>& fn) const;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
 
@@ -256,11 +261,35 @@ void logError(const std::string& text);
 std::string exceptionName(const std::exception& e);
 
 template <class T>
+void Engine::eachIndexedOfType(const std::function<void(Component&, T&)>& fn) const {
+    auto scan = [&](const Scene& s) {
+        s.typeIndex().forEachList([&](const std::vector<Component*>& list) {
+            if (!componentAs<T>(list.front())) return;  // the whole list is of one type
+            for (Component* c : list)
+                if (c->alive() && c->gameObject().activeInHierarchy()) fn(*c, *componentAs<T>(c));
+        });
+    };
+    if (scene_) scan(*scene_);
+    scan(*survivorScene_);
+}
+
+template <class T>
 T* Engine::findObjectOfType() const {
     T* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (found || !o.activeInHierarchy()) return;
-        found = o.getComponent<T>();
+    if (orderDirty_) {
+        // New or moved objects have no place in the scene order yet: walk.
+        forEachObject([&](GameObject& o) {
+            if (found || !o.activeInHierarchy()) return;
+            found = o.getComponent<T>();
+        });
+        return found;
+    }
+    uint64_t best = Component::kUnordered;
+    eachIndexedOfType<T>([&](Component& c, T& t) {
+        if (!found || c.orderKey < best) {
+            found = &t;
+            best = c.orderKey;
+        }
     });
     return found;
 }
@@ -268,11 +297,19 @@ T* Engine::findObjectOfType() const {
 template <class T>
 std::vector<T*> Engine::findObjectsOfType() const {
     std::vector<T*> out;
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (auto* t = componentAs<T>(c.get()); t && c->alive()) out.push_back(t);
-    });
+    if (orderDirty_) {
+        forEachObject([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components())
+                if (auto* t = componentAs<T>(c.get()); t && c->alive()) out.push_back(t);
+        });
+        return out;
+    }
+    std::vector<std::pair<uint64_t, T*>> keyed;
+    eachIndexedOfType<T>([&](Component& c, T& t) { keyed.push_back({c.orderKey, &t}); });
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.reserve(keyed.size());
+    for (auto& k : keyed) out.push_back(k.second);
     return out;
 }
 

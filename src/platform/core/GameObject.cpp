@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
 
 namespace ct {
 
@@ -20,6 +21,7 @@ GameObject::~GameObject() {
     while (!components_.empty()) {
         auto c = std::move(components_.back());
         components_.pop_back();
+        if (scene_) scene_->typeIndex().remove(*c);
     }
 }
 
@@ -60,6 +62,11 @@ GameObject* GameObject::findChild(const std::string& n) const {
 std::string GameObject::path() const { return objectPath(this); }
 
 void GameObject::setSceneRecursive(Scene* s) {
+    if (scene_ != s)
+        for (auto& c : components_) {
+            if (scene_) scene_->typeIndex().remove(*c);
+            if (s) s->typeIndex().add(*c);
+        }
     scene_ = s;
     for (auto& c : children_) c->setSceneRecursive(s);
 }
@@ -132,6 +139,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo
     type.labelRefs(ref);
     components_.push_back(std::move(c));
     hooks_ |= type.hooks;
+    if (scene_) scene_->typeIndex().add(ref);
     if (Engine::exists()) Engine::current().componentAdded(*this, ref);
     return ref;
 }
@@ -146,6 +154,7 @@ void GameObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
+    if (scene_) scene_->typeIndex().remove(*c);
     components_.erase(it);
     hooks_ = 0;
     for (auto& p : components_) hooks_ |= p->type().hooks;

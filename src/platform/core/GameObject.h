@@ -1,12 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Transform.h"
 
 namespace ct {
@@ -22,9 +24,13 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
-    bool compareTag(const std::string& t) const { return tag_ == t; }
+    const std::string& tag() const { return tag_.name(); }
+    Tag tagId() const { return tag_; }
+    void setTag(std::string_view t) { tag_ = Tag(t); }
+    void setTag(Tag t) { tag_ = t; }
+    // Scripts that test tags on every contact keep the Tag: a number compare.
+    bool compareTag(Tag t) const { return tag_ == t; }
+    bool compareTag(std::string_view t) const { return tag_.name() == t; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
 
@@ -80,7 +86,7 @@ private:
     void refreshHierarchy();
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    Tag tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeIndex.h"
 
 namespace ct {
 
@@ -26,11 +27,16 @@ public:
     // Depth first, parents before children, in scene order.
     void forEach(const std::function<void(GameObject&)>& fn) const;
 
+    // The components of this scene's objects by type; the objects keep it.
+    TypeIndex& typeIndex() { return index_; }
+    const TypeIndex& typeIndex() const { return index_; }
+
     std::map<std::string, nlohmann::json> templates;
     std::string file;
 
 private:
     std::string name_;
+    TypeIndex index_;  // before the roots: it outlives them as they go
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
