@@ -12,21 +12,16 @@
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/CityAssets.h"
+#include "support/CityRun.h"
 #include "state/GameConstants.h"
 
 using namespace ct;
 
 namespace {
 
-// A fast frame runs the level's clock out within the run; the level failed,
-// time stands still and the frames left measure a paused game. The clock is
-// set far out, and a run that still ends the level is reported, not timed.
-void keepLevelRunning(Engine& e) {
-    if (Timer* t = e.findObjectOfType<Timer>()) t->timeLeft = 1e9f;
-}
-
+// A run that still ends the level is reported, not timed.
 void timedFrames(benchmark::State& state, Engine& e) {
-    keepLevelRunning(e);
+    bench::keepLevelRunning(e);
     for (auto _ : state) e.frame();
     if (e.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
 }

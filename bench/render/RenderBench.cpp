@@ -12,6 +12,7 @@
 #include "platform/core/MeshShape.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "BenchWindow.h"
 #include "state/GameConstants.h"
 #include "support/CityAssets.h"
 
@@ -86,40 +87,7 @@ void buildCity(ct::Engine& e) {
     shapeOn(hero).model = MeshShape::Model::Hero;
 }
 
-// A 1280 x 720 window with a GL 3.3 context for the benchmark's life; on a
-// machine without a GPU that is Mesa's software rasteriser (run it under Xvfb).
-class BenchWindow {
-public:
-    explicit BenchWindow(benchmark::State& state) {
-        if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
-            state.SkipWithError("no display: run under Xvfb");
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        win_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        gl_ = win_ ? SDL_GL_CreateContext(win_) : nullptr;
-        if (!gl_) {
-            state.SkipWithError("no OpenGL 3.3 context");
-            return;
-        }
-        SDL_GL_SetSwapInterval(0);
-    }
-    ~BenchWindow() {
-        if (gl_) SDL_GL_DeleteContext(gl_);
-        if (win_) SDL_DestroyWindow(win_);
-        SDL_Quit();
-    }
-    bool ok() const { return gl_ != nullptr; }
-
-    static constexpr int kWidth = 1280, kHeight = 720;
-
-private:
-    SDL_Window* win_ = nullptr;
-    SDL_GLContext gl_ = nullptr;
-};
+using ct::bench::BenchWindow;
 
 void drawFrames(benchmark::State& state, ct::Engine& engine) {
     ct::Renderer renderer;
@@ -138,13 +106,6 @@ void drawFrames(benchmark::State& state, ct::Engine& engine) {
                                                benchmark::Counter::kIsRate);
 }
 
-ct::EngineConfig benchConfig() {
-    ct::EngineConfig cfg;
-    cfg.echoLog = false;
-    cfg.seed = 7;
-    cfg.assetsDir = ct::bench::cityAssets();
-    return cfg;
-}
 
 // One frame of the GamePlay city at level 2 as the player first sees it: the
 // gameplay camera behind the hero, looking down a long street.
@@ -154,7 +115,7 @@ void BM_RenderFrame_City(benchmark::State& state) {
     ct::registerAll();
     ct::GameConstants::restoreProgramStart();
     ct::GameConstants::activeLevel = 2;
-    ct::Engine engine(benchConfig());
+    ct::Engine engine(ct::bench::renderConfig());
     if (!engine.loadScene("GamePlay")) {
         state.SkipWithError("GamePlay does not load");
         return;
@@ -169,7 +130,7 @@ void BM_RenderFrame_Crowd(benchmark::State& state) {
     BenchWindow window(state);
     if (!window.ok()) return;
     ct::registerAll();
-    ct::Engine engine(benchConfig());
+    ct::Engine engine(ct::bench::renderConfig());
     buildCity(engine);
     engine.frame();
     drawFrames(state, engine);

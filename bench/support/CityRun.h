@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/modules/Modules.h"
+#include "mission/Timer.h"
 #include "platform/core/Engine.h"
 #include "state/GameConstants.h"
 #include "support/CityAssets.h"
@@ -24,6 +25,13 @@ inline std::unique_ptr<Engine> cityAtLevel(benchmark::State& state, int level) {
     }
     e->runFrames(2);
     return e;
+}
+
+// A fast frame runs the level's clock out within the run; the level failed,
+// time stands still and the frames left measure a paused game. The clock is
+// set far out.
+inline void keepLevelRunning(Engine& e) {
+    if (Timer* t = e.findObjectOfType<Timer>()) t->timeLeft = 1e9f;
 }
 
 }  // namespace ct::bench

@@ -127,6 +127,29 @@ struct Renderer::Impl {
     // Parts that cast into the shadow map, by mesh.
     std::array<std::vector<Instance>, Kind::kKinds> casters;
     std::vector<Instance> upload;
+    // What the shadow map holds: drawn again only when the sun's view or a
+    // caster in it changed.
+    bool shadowHeld = false;
+    glm::mat4 shadowVP{1.0f};
+    std::array<std::vector<glm::mat4>, Kind::kKinds> shadowModels;
+
+    bool shadowStillHolds(const glm::mat4& vp) const {
+        if (!shadowHeld || vp != shadowVP) return false;
+        for (size_t k = 0; k < casters.size(); ++k) {
+            if (casters[k].size() != shadowModels[k].size()) return false;
+            for (size_t i = 0; i < casters[k].size(); ++i)
+                if (casters[k][i].model != shadowModels[k][i]) return false;
+        }
+        return true;
+    }
+    void holdShadow(const glm::mat4& vp) {
+        shadowHeld = true;
+        shadowVP = vp;
+        for (size_t k = 0; k < casters.size(); ++k) {
+            shadowModels[k].clear();
+            for (const Instance& in : casters[k]) shadowModels[k].push_back(in.model);
+        }
+    }
 
     static unsigned batchOf(const ShapeShaders::Variant& v, Kind k, bool mirrored) {
         return (static_cast<unsigned>(v.index()) * Kind::kKinds + k) * 2 + (mirrored ? 1 : 0);
@@ -273,10 +296,12 @@ void Renderer::draw(Engine& engine, int width, int height) {
         return x.depth < y.depth;
     });
 
-    // One upload for the frame: the casters, then the seen parts.
+    // One upload for the frame: the casters (when the map must be drawn
+    // again), then the seen parts.
+    const bool drawShadow = shadows && !s.shadowStillHolds(f.lightVP);
     s.upload.clear();
     std::array<size_t, Kind::kKinds> casterAt{};
-    for (size_t k = 0; k < s.casters.size(); ++k) {
+    for (size_t k = 0; k < s.casters.size() && drawShadow; ++k) {
         casterAt[k] = s.upload.size();
         s.upload.insert(s.upload.end(), s.casters[k].begin(), s.casters[k].end());
     }
@@ -293,7 +318,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    if (shadows) {
+    if (drawShadow) {
         s.shadow.begin();
         s.shaders.useShadow(f.lightVP);
         for (size_t k = 0; k < s.casters.size(); ++k) {
@@ -306,6 +331,12 @@ void Renderer::draw(Engine& engine, int width, int height) {
             ++stats_.drawCalls;
         }
         s.shadow.end(width, height);
+        s.holdShadow(f.lightVP);
+        ++stats_.shadowDraws;
+    } else if (!shadows) {
+        s.shadowHeld = false;
+    }
+    if (shadows) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.shadow.texture());
     }

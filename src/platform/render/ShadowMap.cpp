@@ -32,7 +32,11 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::fit(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& lightDir) {
-    const glm::vec3 centre = eye + forward * (kRadius * 0.5f);
+    glm::vec3 centre = eye + forward * (kRadius * 0.5f);
+    // Sliding the square along the sun's rays changes no texel, only depths:
+    // in whole steps, a camera that barely moved keeps the same map.
+    const float along = glm::dot(centre, lightDir);
+    centre += lightDir * (std::floor(along / kDepthStep) * kDepthStep - along);
     const glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     lightView_ = glm::lookAt(centre - lightDir * 200.0f, centre, up);
     // Snap to whole texels so shadows do not crawl as the camera moves.

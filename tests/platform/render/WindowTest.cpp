@@ -196,6 +196,43 @@ TEST_F(WindowTest, SunlitFacesAreBrighterThanFacesTurnedAway) {
     EXPECT_GT(brightness(dark), 0);  // ambient light still shows it
 }
 
+// The sun's shadow map is kept while nothing in it changes, and drawn again
+// when a caster moves: a box moved after some frames leaves the same picture
+// as a box that stood there from the start, shadow included.
+TEST_F(WindowTest, ShadowFollowsACasterMovedAfterTheMapWasKept) {
+    auto shot = [&](float startX, float movedX) {
+        restart();
+        FrameHook::hook = [&, movedX](int frame) {
+            if (frame == 8) obj("/Box").transform().setPosition({movedX, 0.5f, 0});
+        };
+        std::string json = R"({"name": "T", "objects": [
+            {"name": "Cam", "position": [0, 7, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+            {"name": "Sun", "rotation": [55, 30, 0], "components": [{"type": "Light", "shadows": true}]},
+            {"name": "Hook", "components": [{"type": "FrameHook"}]},
+            {"name": "Ground", "components": [{"type": "MeshShape", "primitive": "plane", "size": [30, 1, 30],
+               "color": [0.8, 0.8, 0.8, 1]}]},
+            {"name": "Box", "position": [)" + std::to_string(startX) + R"(, 0.5, 0], "components": [
+               {"type": "MeshShape", "size": [1, 1, 1], "color": [0.9, 0.1, 0.1, 1]}]}]})";
+        return render(json, 14);
+    };
+    // Pixels whose brightness differs by more than a little.
+    auto differing = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) n += std::abs(brightness(a.at(x, y)) - brightness(b.at(x, y))) > 30;
+        return n;
+    };
+    const Shot still = shot(1.5f, 1.5f);
+    const Shot moved = shot(-1.5f, 1.5f);
+    const Shot stayed = shot(-1.5f, -1.5f);
+    ASSERT_FALSE(still.rgb.empty());
+    ASSERT_EQ(moved.rgb.size(), still.rgb.size());
+    ASSERT_EQ(stayed.rgb.size(), still.rgb.size());
+    EXPECT_LT(differing(moved, still), 200) << "the shadow stayed where the box was";
+    // The box and its shadow elsewhere: the comparison can tell.
+    EXPECT_GT(differing(stayed, still), 5000);
+}
+
 TEST_F(WindowTest, LampLightsWhatIsInItsRangeOnly) {
     // A dim night, a lamp 1 m over the ground ahead; the camera looks down at its pool of light.
     auto ground = [&](const char* lampRange, int x, int y) {
