@@ -59,6 +59,7 @@ bool LevelBot::seeScreen() {
     if (!gpm_) {
         gpm_ = engine().findObjectOfType<GamePlayManager>();
         ds_ = engine().findObjectOfType<DialogScript>();
+        map_ = engine().findObjectOfType<Minimap>();
         streets_.read();
     }
     return gpm_ && ds_;
@@ -111,7 +112,7 @@ GameObject* LevelBot::goal(bool driving) const {
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
     const bool arrowLive = arrowTarget && arrowTarget->activeInHierarchy();
-    auto* map = engine().findObjectOfType<Minimap>();
+    Minimap* map = map_.get();
     if (driving) {
         if (arrowLive && arrowTarget->tag() == "Finish") return arrowTarget;
         // The arrow may have turned to a dropped wad of cash: the parking

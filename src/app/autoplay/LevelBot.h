@@ -16,6 +16,7 @@ class Button;
 class GameObject;
 class GamePlayManager;
 class DialogScript;
+class Minimap;
 
 // A player for one level of the gameplay scene. Each frame it looks at what
 // the screen shows (the boxes and their texts, the buttons, the direction
@@ -106,6 +107,7 @@ private:
     Say say_;
     GamePlayManager* gpm_ = nullptr;
     DialogScript* ds_ = nullptr;
+    Ref<Minimap> map_;  // the HUD's map, found with the hub
     StreetMap streets_;
     Mode mode_ = Mode::OnFoot;
     std::string lastDialog_, lastObjective_;

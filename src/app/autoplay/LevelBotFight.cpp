@@ -46,7 +46,7 @@ std::vector<LevelBot::Seen> LevelBot::foesInView() const {
     // Who stands in view: armed people (officers, gangsters) and the targets
     // the map marks with a T.
     std::vector<GameObject*> people = engine().findAllWithTag("Enemy");
-    if (auto* map = engine().findObjectOfType<Minimap>())
+    if (Minimap* map = map_.get())
         for (const MinimapEntry& e : map->markers())
             if (!e.isPlayer && e.marker && e.label == "T" && e.marker->gameObject().tag() != "Enemy")
                 people.push_back(&e.marker->gameObject());
@@ -180,9 +180,12 @@ GameObject* LevelBot::chooseFoe() {
     }
     GameObject* foe = foe_.get();
     if (foe && foe->activeInHierarchy() && !isDown(*foe)) return foe;
-    if (foe && isDown(*foe)) say_(foe->name() + " is down");
-    foe_ = nullptr;
-    foesAt_ = -10;
+    if (foe) {
+        // Look again at once for the next; with no one about, the next look is due as usual.
+        if (isDown(*foe)) say_(foe->name() + " is down");
+        foe_ = nullptr;
+        foesAt_ = -10;
+    }
     return nullptr;
 }
 
