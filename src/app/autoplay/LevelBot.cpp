@@ -49,6 +49,11 @@ float LevelBot::detourTime(const GameObject& site, const GameObject* job, float 
     return (glm::length(at - me) + glm::length(there - at) - glm::length(there - me)) / pace + stay;
 }
 
+Minimap* LevelBot::mapOnScreen() const {
+    Minimap* m = map_.get();
+    return m && m->gameObject().activeInHierarchy() ? m : nullptr;
+}
+
 bool LevelBot::isDown(const GameObject& o) {
     const auto* a = o.getComponent<Animator>();
     return a && a->getBool("isDead");
@@ -59,7 +64,7 @@ bool LevelBot::seeScreen() {
     if (!gpm_) {
         gpm_ = engine().findObjectOfType<GamePlayManager>();
         ds_ = engine().findObjectOfType<DialogScript>();
-        map_ = engine().findObjectOfType<Minimap>();
+        map_ = gpm_ && gpm_->minimap ? gpm_->minimap->getComponent<Minimap>() : nullptr;
         streets_.read();
     }
     return gpm_ && ds_;
@@ -112,7 +117,7 @@ GameObject* LevelBot::goal(bool driving) const {
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();
     const bool arrowLive = arrowTarget && arrowTarget->activeInHierarchy();
-    Minimap* map = map_.get();
+    Minimap* map = mapOnScreen();
     if (driving) {
         if (arrowLive && arrowTarget->tag() == "Finish") return arrowTarget;
         // The arrow may have turned to a dropped wad of cash: the parking

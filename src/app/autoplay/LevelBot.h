@@ -56,6 +56,8 @@ private:
     void hold(float h, float v);
     void brake(bool on);
     glm::vec3 heroPosition() const;
+    // The HUD's map while it is on screen, else null.
+    Minimap* mapOnScreen() const;
     // A body on the ground (a target's marker stays over it).
     static bool isDown(const GameObject& o);
     // The on-screen button whose press calls `method` (with `arg`, unless null).
@@ -107,7 +109,7 @@ private:
     Say say_;
     GamePlayManager* gpm_ = nullptr;
     DialogScript* ds_ = nullptr;
-    Ref<Minimap> map_;  // the HUD's map, found with the hub
+    Ref<Minimap> map_;  // the HUD's map, taken from the hub
     StreetMap streets_;
     Mode mode_ = Mode::OnFoot;
     std::string lastDialog_, lastObjective_;

@@ -46,7 +46,7 @@ std::vector<LevelBot::Seen> LevelBot::foesInView() const {
     // Who stands in view: armed people (officers, gangsters) and the targets
     // the map marks with a T.
     std::vector<GameObject*> people = engine().findAllWithTag("Enemy");
-    if (Minimap* map = map_.get())
+    if (Minimap* map = mapOnScreen())
         for (const MinimapEntry& e : map->markers())
             if (!e.isPlayer && e.marker && e.label == "T" && e.marker->gameObject().tag() != "Enemy")
                 people.push_back(&e.marker->gameObject());
