@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/MinimapMarker.h"
 
@@ -11,6 +12,7 @@ void Minimap::reflect(TypeBuilder<Minimap>& t) {
     t.field("target", &Minimap::target)
         .field("worldRadius", &Minimap::worldRadius)
         .field("rotateWithTarget", &Minimap::rotateWithTarget)
+        .field("rotateWithCamera", &Minimap::rotateWithCamera)
         .method("markerCount", &Minimap::markerCount);
 }
 
@@ -21,15 +23,24 @@ GameObject* Minimap::centre() const {
     return nullptr;
 }
 
+float Minimap::heading() const {
+    const GameObject* facing = nullptr;
+    if (rotateWithCamera) {
+        if (Camera* cam = Camera::current()) facing = &cam->gameObject();
+    } else if (rotateWithTarget) {
+        facing = centre();
+    }
+    if (!facing) return 0.0f;
+    const glm::vec3 f = facing->transform().forward();
+    if (glm::length(glm::vec2(f.x, f.z)) < 1e-4f) return 0.0f;  // looking straight down: keep north up
+    return std::atan2(f.x, f.z);
+}
+
 std::vector<MinimapEntry> Minimap::markers() const {
     std::vector<MinimapEntry> out;
     const GameObject* c = centre();
     const glm::vec3 origin = c ? c->transform().position() : glm::vec3(0.0f);
-    float heading = 0.0f;  // radians of the target's facing around Y
-    if (c && rotateWithTarget) {
-        const glm::vec3 f = c->transform().forward();
-        heading = std::atan2(f.x, f.z);
-    }
+    const float turn = heading();
     const float radius = worldRadius > 0.0f ? worldRadius : 1.0f;
     for (MinimapMarker* m : engine().findObjectsOfType<MinimapMarker>()) {
         if (!m->enabled()) continue;
@@ -43,7 +54,7 @@ std::vector<MinimapEntry> Minimap::markers() const {
         e.isPlayer = m->isPlayer;
         // World X right, Z forward; turn so the target's facing points up.
         glm::vec2 d{e.world.x - origin.x, e.world.z - origin.z};
-        const float cs = std::cos(heading), sn = std::sin(heading);
+        const float cs = std::cos(turn), sn = std::sin(turn);
         d = glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs) / radius;
         const float len = glm::length(d);
         if (len <= 1.0f) {

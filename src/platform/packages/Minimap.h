@@ -33,12 +33,17 @@ public:
     Ref<GameObject> target;
     float worldRadius = 120.0f;
     bool rotateWithTarget = false;
+    // Turns so that up is where the camera on screen looks: what lies ahead
+    // on screen lies ahead on the map, on foot and in a car alike.
+    bool rotateWithCamera = false;
 
     static void reflect(TypeBuilder<Minimap>& t);
 
     // The object the map centres on: the target, else the player's marker.
     GameObject* centre() const;
     std::vector<MinimapEntry> markers() const;
+    // The map's turn about the vertical, radians: the facing that points up.
+    float heading() const;
     // Takes the markers off an object and its children (the package's
     // remove-marker call); returns how many went.
     static int removeMarker(GameObject& obj);

@@ -207,11 +207,7 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
     if (rad <= 2.0f) return;
     const GameObject* centre = map.centre();
     const glm::vec3 origin = centre ? centre->transform().position() : glm::vec3(0.0f);
-    float heading = 0.0f;
-    if (centre && map.rotateWithTarget) {
-        const glm::vec3 f = centre->transform().forward();
-        heading = std::atan2(f.x, f.z);
-    }
+    const float heading = map.heading();
     const float worldR = map.worldRadius > 0.0f ? map.worldRadius : 1.0f;
     const float cs = std::cos(heading), sn = std::sin(heading);
     // Same turn as the markers: world X right, Z up the map.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/Camera.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/MinimapMarker.h"
 #include "support/EngineFixture.h"
@@ -90,6 +91,32 @@ TEST_F(MinimapTest, RotatingMapPutsTheTargetsFacingUp) {
     EXPECT_NEAR(m["/Cop2"].map.x, 0.0f, 1e-4);
     EXPECT_NEAR(m["/Cop2"].map.y, 0.5f, 1e-4);
     EXPECT_NEAR(m["/vinniePoint"].map.x, -0.5f, 1e-4);
+}
+
+TEST_F(MinimapTest, CameraTurnedMapShowsAheadOnScreenAsUp) {
+    loadScene(kCity);
+    map().rotateWithCamera = true;
+    GameObject& eye = engine->createObject("Eye");
+    eye.addComponent<Camera>();
+    struct Case {
+        const char* what;
+        glm::vec3 euler;
+        const char* marker;
+        glm::vec2 at;
+    } cases[] = {
+        {"looking south, north is behind", {10, 180, 0}, "/vinniePoint", {0, -0.5f}},
+        {"looking south, west is to the right", {10, 180, 0}, "/donaldPoint", {0.5f, 0}},
+        {"looking east, east is up", {0, 90, 0}, "/Cop2", {0, 0.5f}},
+        {"looking north, as the plain map", {0, 0, 0}, "/Cop2", {0.5f, 0}},
+        {"looking straight down, north stays up", {90, 0, 0}, "/vinniePoint", {0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eye.transform().setEulerAngles(c.euler);
+        auto m = byPath();
+        EXPECT_NEAR(m[c.marker].map.x, c.at.x, 1e-3);
+        EXPECT_NEAR(m[c.marker].map.y, c.at.y, 1e-3);
+    }
 }
 
 TEST_F(MinimapTest, RemovedMarkerLeavesTheMap) {
