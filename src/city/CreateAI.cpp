@@ -21,6 +21,8 @@ constexpr float kNodeFar = 250.0f;
 constexpr float kCarLift = 0.5f;
 constexpr float kHumanReach = 100.0f;
 constexpr float kHumanClear = 25.0f;
+// A car is never set down this close to another one.
+constexpr float kCarClear = 12.0f;
 }  // namespace
 
 void CreateAI::reflect(TypeBuilder<CreateAI>& t) {
@@ -53,6 +55,7 @@ void CreateAI::myUpdate() {
 void CreateAI::testing() { vehiclePass(); }
 
 void CreateAI::vehiclePass() {
+    placedThisPass_.clear();
     const glm::vec3 here = transform().position();
     for (Collider* c : Physics::overlapSphere(here, kNodeSearch, nodeMask)) {
         GameObject& node = c->gameObject();
@@ -63,19 +66,35 @@ void CreateAI::vehiclePass() {
     }
 }
 
+bool CreateAI::clearOfCars(const glm::vec3& spot) const {
+    // The cars placed this pass are not asked of the physics world: a query need
+    // not see a body created a moment ago.
+    for (const glm::vec3& p : placedThisPass_)
+        if (glm::distance(p, spot) < kCarClear) return false;
+    for (Collider* c : Physics::overlapSphere(spot, kCarClear))
+        if (c->gameObject().compareTag("Vehicle") || c->gameObject().compareTag("Traffic")) return false;
+    return true;
+}
+
 void CreateAI::place(const Prefab& car, GameObject& node, const char* line) {
     RaycastHit hit;
     if (!Physics::raycast(node.transform().position(), {0, -1, 0}, hit)) return;
     logDebug(line);
-    engine().instantiate(car, hit.point + glm::vec3(0, kCarLift, 0), glm::quat(1, 0, 0, 0),
-                         engine().findWithTag("system"));
+    const glm::vec3 at = hit.point + glm::vec3(0, kCarLift, 0);
+    placedThisPass_.push_back(at);
+    engine().instantiate(car, at, glm::quat(1, 0, 0, 0), engine().findWithTag("system"));
 }
 
 void CreateAI::InstantiateVehicle(GameObject* node) {
+    // One car a node, and none where a car already stands: a SWAT car set down
+    // on a police car's spot drives inside it all the way to the hero. The SWAT
+    // car takes the next free node, or waits for a later pass.
+    if (!clearOfCars(node->transform().position())) return;
     // A miss still counts against the cap.
     if (policeAICount < GC::policeCarMax) {
         place(policeCar, *node, "policeCar Instantiated");
         policeAICount += 1;
+        return;
     }
     if (swatAICount < GC::swatCarMax) {
         place(swatCar, *node, "swatCar Instantiated");

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -11,7 +13,7 @@ class Camera;
 // Fills the city around the gameplay camera it sits on: every 3 s one walker
 // somewhere within 100 m on the navigation mesh, and police and SWAT cars at
 // spawn nodes 200 to 250 m away that the camera cannot see, up to the caps
-// the wanted stars set.
+// the wanted stars set, one car a node and never on top of another car.
 class CreateAI : public Component {
 public:
     int nodeMask = ~0;
@@ -36,6 +38,8 @@ public:
 private:
     void vehiclePass();
     void place(const Prefab& car, GameObject& node, const char* line);
+    bool clearOfCars(const glm::vec3& spot) const;
+    std::vector<glm::vec3> placedThisPass_;
     Camera& camera() const;
 };
 

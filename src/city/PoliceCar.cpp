@@ -1,6 +1,8 @@
 #include "city/PoliceCar.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +19,13 @@ namespace {
 constexpr float kStopping = 8.0f;
 constexpr float kDrop = 7.0f;
 constexpr float kGone = 6.0f;
+// Centre to centre, more than a SWAT car's length: closer than this to a car
+// nearer the hero, a car waits.
+constexpr float kGap = 8.0f;
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 void stopMovers(GameObject& o) {
     for (auto& c : o.components())
@@ -40,6 +49,38 @@ void PoliceCar::reflect(TypeBuilder<PoliceCar>& t) {
         .field("police1", &PoliceCar::police1)
         .field("police2", &PoliceCar::police2)
         .method("setDestination", &PoliceCar::setDestination);
+}
+
+std::vector<PoliceCar*> PoliceCar::live_;
+
+void PoliceCar::onEnable() { live_.push_back(this); }
+
+void PoliceCar::onDisable() { std::erase(live_, this); }
+
+bool PoliceCar::blockedAhead() const {
+    const glm::vec3 hero = gpm->player->transform().position();
+    const glm::vec3 me = transform().position();
+    const float mine = flatDistance(me, hero);
+    for (const PoliceCar* other : live_) {
+        if (other == this || other->gameObject().markedForDestroy()) continue;
+        const glm::vec3 there = other->transform().position();
+        if (flatDistance(me, there) >= kGap) continue;
+        // The one nearer the hero goes on, so two never wait for each other.
+        const float theirs = flatDistance(there, hero);
+        if (theirs < mine || (theirs == mine && std::less<const PoliceCar*>()(other, this))) return true;
+    }
+    return false;
+}
+
+void PoliceCar::update() {
+    if (oneTimeCheck || !gpm || !navAgent) return;
+    const bool blocked = blockedAhead();
+    if (blocked == held_) return;
+    held_ = blocked;
+    if (blocked)
+        navAgent->stop();
+    else
+        navAgent->resume();
 }
 
 void PoliceCar::start() {

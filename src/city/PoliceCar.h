@@ -11,7 +11,8 @@ class NavMeshAgent;
 
 // A police or SWAT car: drives to the hero over the navigation mesh,
 // refreshing its destination every 2 s, and once within 7 m of him drops its
-// two officers at its drop points and is removed 6 s later.
+// two officers at its drop points and is removed 6 s later. A car that comes
+// up behind another of the pursuit, nearer the hero, waits behind it.
 class PoliceCar : public Component {
 public:
     Ref<NavMeshAgent> navAgent;
@@ -25,10 +26,16 @@ public:
     static void reflect(TypeBuilder<PoliceCar>& t);
 
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
     void setDestination();
 
 private:
     GameObject* dropAt(size_t point);
+    bool blockedAhead() const;
+    bool held_ = false;
+    static std::vector<PoliceCar*> live_;
 };
 
 }  // namespace ct

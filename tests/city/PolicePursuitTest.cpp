@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "city/CreateAI.h"
@@ -8,6 +11,7 @@
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct::test {
@@ -64,6 +68,57 @@ TEST_F(PolicePursuitTest, StarsBringPoliceCarsThatDropOfficersAndACoolDownClears
     seconds(30);
     EXPECT_TRUE(under("PoliceCar").empty());
     EXPECT_EQ(engine->findObjectOfType<CreateAI>()->policeAICount, 2);
+}
+
+// Two car footprints (their collision boxes seen from above) overlap.
+bool standInside(const GameObject& a, const GameObject& b) {
+    auto half = [](const GameObject& o) {
+        const glm::vec3 size = o.getComponent<BoxCollider>()->size;
+        return glm::vec2(size.x, size.z) * 0.5f;
+    };
+    const glm::vec2 ha = half(a), hb = half(b);
+    auto axes = [](const GameObject& o) {
+        const glm::vec3 r = o.transform().rotation() * glm::vec3(1, 0, 0);
+        const glm::vec2 x = glm::normalize(glm::vec2(r.x, r.z));
+        return std::pair{x, glm::vec2(-x.y, x.x)};
+    };
+    const glm::vec3 pa = a.transform().position(), pb = b.transform().position();
+    const glm::vec2 d(pb.x - pa.x, pb.z - pa.z);
+    auto [ax, az] = axes(a);
+    auto [bx, bz] = axes(b);
+    for (glm::vec2 n : {ax, az, bx, bz}) {
+        auto reach = [&](glm::vec2 h, glm::vec2 x, glm::vec2 z) {
+            return h.x * std::abs(glm::dot(x, n)) + h.y * std::abs(glm::dot(z, n));
+        };
+        if (std::abs(glm::dot(d, n)) >= reach(ha, ax, az) + reach(hb, bx, bz)) return false;
+    }
+    return true;
+}
+
+// Five stars call three police cars and two SWAT cars at once: none of them is
+// placed on another, and while they drive to the hero and wait by him they
+// never stand inside one another.
+TEST_F(PolicePursuitTest, PoliceAndSwatCarsNeverStandInsideEachOther) {
+    start(2);
+    GC::civilianDeadCount = 20;
+    gpm().handleStars();
+    ASSERT_EQ(GC::policeCarMax, 3);
+    ASSERT_EQ(GC::swatCarMax, 2);
+    size_t most = 0;
+    for (int i = 0; i < 90; ++i) {
+        seconds(0.5);
+        std::vector<GameObject*> cars = under("PoliceCar");
+        for (GameObject* swat : under("SwatCar")) cars.push_back(swat);
+        most = std::max(most, cars.size());
+        for (size_t a = 0; a < cars.size(); ++a)
+            for (size_t b = a + 1; b < cars.size(); ++b)
+                ASSERT_FALSE(standInside(*cars[a], *cars[b]))
+                    << cars[a]->name() << " and " << cars[b]->name() << " at " << i * 0.5 << " s";
+    }
+    EXPECT_EQ(most, 5u) << "every car the caps allow came";
+    CreateAI& spawner = *engine->findObjectOfType<CreateAI>();
+    EXPECT_EQ(spawner.policeAICount, 3);
+    EXPECT_EQ(spawner.swatAICount, 2);
 }
 
 }  // namespace
