@@ -141,6 +141,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     bd.world = this;
     impl_->sync.addBody(rb);
     impl_->joints.bodyAdded();
+    rb.applyQueued();
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb, bool endContacts, bool dying) {

@@ -102,8 +102,12 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
+    if (isKinematic_) return;
     btRigidBody* b = live();
-    if (!b || isKinematic_) return;
+    if (!b) {
+        queued_.push_back({Queued::Kind::Force, f, {}, mode});
+        return;
+    }
     float m = 1.0f / b->getInvMass();
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(bt(f)); break;
@@ -119,8 +123,12 @@ void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {
 }
 
 void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
+    if (isKinematic_) return;
     btRigidBody* b = live();
-    if (!b || isKinematic_) return;
+    if (!b) {
+        queued_.push_back({Queued::Kind::AtPoint, f, worldPoint, mode});
+        return;
+    }
     float m = 1.0f / b->getInvMass();
     btVector3 rel = bt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
@@ -133,8 +141,12 @@ void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
 }
 
 void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
+    if (isKinematic_) return;
     btRigidBody* b = live();
-    if (!b || isKinematic_) return;
+    if (!b) {
+        queued_.push_back({Queued::Kind::Torque, t, {}, mode});
+        return;
+    }
     btVector3 v = bt(t);
     bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
     if (perMass) {
@@ -154,9 +166,9 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
 
 void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float radius,
                                   float upwardsModifier, ForceMode mode) {
+    if (isKinematic_) return;
     btRigidBody* b = live();
-    if (!b || isKinematic_) return;
-    glm::vec3 pos = gl(b->getCenterOfMassPosition());
+    const glm::vec3 pos = b ? gl(b->getCenterOfMassPosition()) : transform().position();
     float dist = glm::length(pos - center);
     if (radius > 0.0f && dist >= radius) return;
     float falloff = radius > 0.0f ? 1.0f - dist / radius : 1.0f;
@@ -165,6 +177,19 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float ra
     glm::vec3 d = pos - from;
     glm::vec3 dir = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 1, 0);
     addForce(dir * (force * falloff), mode);
+}
+
+void Rigidbody::applyQueued() {
+    if (!live()) return;
+    const std::vector<Queued> due = std::move(queued_);
+    queued_.clear();
+    for (const Queued& q : due) {
+        switch (q.kind) {
+            case Queued::Kind::Force: addForce(q.v, q.mode); break;
+            case Queued::Kind::AtPoint: addForceAtPosition(q.v, q.point, q.mode); break;
+            case Queued::Kind::Torque: addTorque(q.v, q.mode); break;
+        }
+    }
 }
 
 glm::vec3 Rigidbody::position() const {

@@ -106,10 +106,21 @@ public:
     Detail& detail() { return detail_; }
     const Detail& detail() const { return detail_; }
     bool inWorld() const { return detail_.body != nullptr && detail_.world != nullptr; }
+    // Gives the body the pushes it was given before it joined the world.
+    void applyQueued();
 
 private:
     btRigidBody* live() const;  // the body with the fields applied, or null
     void changed();
+    // A push given before the body is in the world (a script waking ahead of
+    // it) waits here instead of being lost.
+    struct Queued {
+        enum class Kind { Force, AtPoint, Torque } kind;
+        glm::vec3 v;
+        glm::vec3 point;
+        ForceMode mode;
+    };
+    std::vector<Queued> queued_;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

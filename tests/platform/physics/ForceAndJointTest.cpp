@@ -221,5 +221,62 @@ TEST_F(ForceAndJointTest, ConstraintsAndKinematicSwitch) {
     EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-4f);
 }
 
+// A scene script that pushes its own object's body as it wakes, before the
+// body (a later component) has joined the physics world.
+class PushOnWake : public Component {
+public:
+    enum class How { Impulse, Force, Explosion, Torque } how = How::Impulse;
+    static void reflect(TypeBuilder<PushOnWake>&) {}
+    void awake() override {
+        Rigidbody* rb = getComponent<Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        const glm::vec3 at = transform().position();
+        switch (how) {
+            case How::Impulse: rb->addForce({4, 0, 0}, ForceMode::Impulse); break;
+            case How::Force: rb->addForce({4 / Engine::kFixedStep, 0, 0}); break;
+            case How::Explosion: rb->addExplosionForce(8, at - glm::vec3(1, 0, 0), 2, 0, ForceMode::Impulse); break;
+            case How::Torque: rb->addTorque({0, 50, 0}, ForceMode::Impulse); break;
+        }
+    }
+};
+
+TEST_F(ForceAndJointTest, APushBeforeTheBodyJoinsTheWorldLandsOnItsFirstStep) {
+    types().add<PushOnWake>("TestPushOnWake");
+    using How = PushOnWake::How;
+    for (How how : {How::Impulse, How::Force, How::Explosion, How::Torque}) {
+        SCOPED_TRACE(int(how));
+        engine->emptyScene();
+        GameObject& o = engine->createObject("Crate");
+        o.setActive(false);
+        o.addComponent<PushOnWake>().how = how;
+        Rigidbody& rb = o.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        o.addComponent<BoxCollider>();
+        o.setActive(true);
+        ASSERT_TRUE(rb.inWorld());
+        engine->frame(Engine::kFixedStep);
+        if (how == How::Torque) {
+            EXPECT_GT(glm::length(rb.angularVelocity()), 1.0f);
+        } else {
+            EXPECT_NEAR(rb.velocity().x, 4.0f, 0.05f);
+            EXPECT_GT(o.transform().position().x, 0.0f);
+        }
+    }
+    // A kinematic body takes no push, now or later.
+    engine->emptyScene();
+    GameObject& o = engine->createObject("Wall");
+    o.setActive(false);
+    o.addComponent<PushOnWake>();
+    Rigidbody& rb = o.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setKinematic(true);
+    o.addComponent<BoxCollider>();
+    o.setActive(true);
+    engine->frame(Engine::kFixedStep);
+    rb.setKinematic(false);
+    engine->frame(Engine::kFixedStep);
+    EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace ct::test
