@@ -178,6 +178,16 @@ TEST_F(MainMenuTest, TheMusicSurvivesLoadsAndStaysSingle) {
     show("GamePlay");
     ASSERT_EQ(BgSoundController::Instance(), first);
     EXPECT_FLOAT_EQ(first->gameObject().getComponent<AudioSource>()->volume, 0.3f);
+    // Back in any menu after a game, the music plays at the menus' own volume again.
+    for (const char* s : {"MainMenu", "LevelSelection", "CharacterSelection"}) {
+        SCOPED_TRACE(s);
+        show("GamePlay");
+        show(s);
+        ASSERT_EQ(BgSoundController::Instance(), first);
+        auto* source = first->gameObject().getComponent<AudioSource>();
+        EXPECT_FLOAT_EQ(source->volume, 0.7f);
+        EXPECT_FALSE(source->mute);
+    }
 }
 
 }  // namespace
