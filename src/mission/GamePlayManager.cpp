@@ -3,6 +3,7 @@
 #include "mission/DialogScript.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
+#include "platform/anim/ParameterWatch.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/ScreenFade.h"
 #include "platform/prefs/Prefs.h"
@@ -135,11 +136,25 @@ void GamePlayManager::update() {
     }
     static const std::pair<int, int> killTargets[] = {{5, 4}, {6, 4}, {7, 4}, {8, 7}, {9, 9}};
     for (auto [lvl, kills] : killTargets) {
-        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck) {
+        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck && !jobStillOpen()) {
             invoke("LevelComplete", 2.0f);
             oneTimeCheck = true;
         }
     }
+}
+
+// Levels 6 and 7 count the officers, and any officer at that, but not the
+// person they guard: there the count alone would end the job unpaid with its
+// target alive. The rule waits for the level's own site, which pays once the
+// target and the guards are all down.
+bool GamePlayManager::jobStillOpen() const {
+    const GameObject* people = GC::activeLevel == 6   ? lm->level6Obj.get()
+                               : GC::activeLevel == 7 ? lm->level7Obj.get()
+                                                      : nullptr;
+    if (!people) return false;
+    for (const ParameterWatch* site : people->getComponentsInChildren<ParameterWatch>(true))
+        if (!site->fired()) return true;
+    return false;
 }
 
 void GamePlayManager::GameOver() {

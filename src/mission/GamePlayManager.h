@@ -173,6 +173,7 @@ private:
     // Leaves for `scene` after `prepare` has set what it expects; a load that
     // fails undoes the time scale and level, so the game stays as it was.
     static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
+    bool jobStillOpen() const;
 };
 
 }  // namespace ct

@@ -30,7 +30,7 @@ struct LevelCase {
     int kills;           // mission kills the deaths raise
 };
 
-class CombatLevelsTest : public test::GamePlaySceneFixture, public ::testing::WithParamInterface<LevelCase> {
+class FightFixture : public test::GamePlaySceneFixture {
 protected:
     GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
     // Presses on through the story until the level's people are out.
@@ -58,6 +58,8 @@ protected:
     }
     int currency() { return engine->prefs().getInt("currency", 0); }
 };
+
+class CombatLevelsTest : public FightFixture, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(CombatLevelsTest, KillingTheLevelsPeopleCompletesItPayingItsRewardOnce) {
     const LevelCase& c = GetParam();
@@ -93,6 +95,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, CombatLevelsTest,
                                            LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
                                            LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// In levels 6 and 7 the officers are the mission kills and their charge is
+// not: four officers down, whoever they are, must not end the job unpaid while
+// the target still stands. The level ends, paid, once she or he falls too.
+struct GuardedCase {
+    int level;
+    const char* people;
+    bool guardsFirst;  // the level's own four officers; otherwise officers from elsewhere
+};
+
+class GuardedTargetTest : public FightFixture, public ::testing::WithParamInterface<GuardedCase> {};
+
+TEST_P(GuardedTargetTest, FourOfficersDownLeaveTheJobOpenUntilTheTargetFalls) {
+    const GuardedCase& c = GetParam();
+    start(c.level);
+    GameObject& people = obj(c.people);
+    reachTheJob(people);
+    if (c.guardsFirst)
+        each<EnemyAI>(people, [](EnemyAI& e) { e.Damage(1000); });
+    else
+        GC::enemyDeadCount = 4;  // police-car officers count here too
+    engine->runSeconds(4.0);
+    EXPECT_EQ(GC::enemyDeadCount, 4);
+    EXPECT_FALSE(hub().levelCompletePanel->activeSelf()) << "ended with the target standing";
+    EXPECT_EQ(currency(), 0);
+
+    EXPECT_EQ(killAll(people), 5);
+    engine->runSeconds(3.0);
+    EXPECT_TRUE(hub().levelCompletePanel->activeSelf());
+    EXPECT_EQ(currency(), 400);
+    engine->setTimeScale(1.0f);
+    engine->runSeconds(3.0);
+    EXPECT_EQ(currency(), 400) << "paid once";
+    EXPECT_EQ(engine->prefs().getInt("unlockedLevels", 0), c.level + 1);
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GuardedTargetTest,
+                         ::testing::Values(GuardedCase{6, "/Levels/Level6/Level6Obj", true},
+                                           GuardedCase{6, "/Levels/Level6/Level6Obj", false},
+                                           GuardedCase{7, "/Levels/Level7/Level7Obj", true},
+                                           GuardedCase{7, "/Levels/Level7/Level7Obj", false}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.guardsFirst ? "GuardsFirst" : "OtherOfficers");
+                         });
 
 class HeroFightsLevel4Test : public CombatLevelsTest {
 protected:

@@ -191,7 +191,7 @@ TEST_F(GamePlayManagerTest, KillCountRulesFireOnceWhenTheTargetIsReached) {
     const Case cases[] = {
         {5, {1, 2, 3, 4}, true},
         {5, {3, 5}, true},  // a grenade takes two at once
-        {6, {4}, true},
+        {6, {4}, false},  // the officers' charge still stands: the level's site ends it
         {7, {3}, false},
         {8, {6}, false},
         {8, {7}, true},
