@@ -105,7 +105,7 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     if (isKinematic_) return;
     btRigidBody* b = live();
     if (!b) {
-        queued_.push_back({Queued::Kind::Force, f, {}, mode});
+        queue({Queued::Kind::Force, f, {}, mode});
         return;
     }
     float m = 1.0f / b->getInvMass();
@@ -126,7 +126,7 @@ void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
     if (isKinematic_) return;
     btRigidBody* b = live();
     if (!b) {
-        queued_.push_back({Queued::Kind::AtPoint, f, worldPoint, mode});
+        queue({Queued::Kind::AtPoint, f, worldPoint, mode});
         return;
     }
     float m = 1.0f / b->getInvMass();
@@ -144,7 +144,7 @@ void Rigidbody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (isKinematic_) return;
     btRigidBody* b = live();
     if (!b) {
-        queued_.push_back({Queued::Kind::Torque, t, {}, mode});
+        queue({Queued::Kind::Torque, t, {}, mode});
         return;
     }
     btVector3 v = bt(t);
@@ -177,6 +177,11 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& center, float ra
     glm::vec3 d = pos - from;
     glm::vec3 dir = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 1, 0);
     addForce(dir * (force * falloff), mode);
+}
+
+void Rigidbody::queue(const Queued& q) {
+    // A body kept out of the world a long time needs no history of every push.
+    if (queued_.size() < kMaxQueued) queued_.push_back(q);
 }
 
 void Rigidbody::applyQueued() {

@@ -120,6 +120,8 @@ private:
         glm::vec3 point;
         ForceMode mode;
     };
+    static constexpr size_t kMaxQueued = 16;
+    void queue(const Queued& q);
     std::vector<Queued> queued_;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
