@@ -2,10 +2,10 @@
 
 #include "mission/GamePlayManager.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GamePlaySceneFixture.h"
 #include "support/HudPieces.h"
+#include "support/PressButton.h"
 
 namespace ct {
 namespace {
@@ -19,10 +19,7 @@ class HudLayoutTest : public test::GamePlaySceneFixture {
 protected:
     GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
     void press(const std::string& path) {
-        GameObject* o = engine->find(path);
-        ASSERT_NE(o, nullptr) << path;
-        std::string why;
-        ASSERT_TRUE(UiSystem::get().press(*o->getComponent<Button>(), &why)) << path << ": " << why;
+        test::pressButton(*engine, path);
         engine->frame();
     }
     bool shown(const std::string& path) {
@@ -51,6 +48,14 @@ TEST_F(HudLayoutTest, PlayingPausedAndTheControlsPageKeepTheirPlaces) {
     engine->runFrames(180);
     ASSERT_TRUE(shown("/HUD/MainCanvas/PlayerControls"));
     expectTidy("on foot");
+    hub().enterCarBtn->setActive(true);  // as a car he walks up to shows it
+    expectTidy("beside a car");
+    hub().activeCar = engine->findWithTag("Traffic");
+    ASSERT_TRUE(hub().activeCar);
+    hub().enterCar();
+    engine->runFrames(5);
+    ASSERT_TRUE(shown("/HUD/MainCanvas/CarControls"));
+    expectTidy("driving");
     hub().pauseGame();
     engine->frame();
     expectTidy("paused");

@@ -17,10 +17,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameConstants.h"
 #include "support/HudPieces.h"
+#include "support/PressButton.h"
 
 namespace ct::test {
 namespace {
@@ -54,12 +54,7 @@ protected:
     }
 
     GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
-    void press(const std::string& path) {
-        GameObject* o = engine->find(path);
-        ASSERT_NE(o, nullptr) << path;
-        std::string why;
-        EXPECT_TRUE(UiSystem::get().press(*o->getComponent<Button>(), &why)) << path << ": " << why;
-    }
+    void press(const std::string& path) { pressButton(*engine, path); }
 
     // Level `level` from its start with the controls page already seen; the
     // picture is of frame `frames`.
