@@ -373,7 +373,27 @@ void BodySync::syncBodies() {
 }
 
 void BodySync::syncOwn() {
+    // Most of these colliders are the city's still walls and kerbs, scattered
+    // over the heap and cold after the frame was drawn: ask for each one's
+    // memory, then its transform's, a few colliders ahead of the check.
+    constexpr size_t kAhead = 8;
+    const auto prefetchCollider = [this](size_t i) {
+        if (i >= own_.size()) return;
+        // The shape's own fields (a box's size) follow the collider's.
+        const char* c = reinterpret_cast<const char*>(own_[i]);
+        for (int line = 0; line < 5; ++line) __builtin_prefetch(c + 64 * line);
+    };
+    const auto prefetchTransform = [this](size_t i) {
+        if (i >= own_.size()) return;
+        const char* t = reinterpret_cast<const char*>(&own_[i]->gameObject().transform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    };
+    for (size_t i = 0; i < 2 * kAhead; ++i) prefetchCollider(i);
+    for (size_t i = 0; i < kAhead; ++i) prefetchTransform(i);
     for (size_t i = 0; i < own_.size(); ++i) {
+        prefetchCollider(i + 2 * kAhead);
+        prefetchTransform(i + kAhead);
         Collider* c = own_[i];
         auto& d = c->detail();
         if (shapeOutdated(*c)) {

@@ -199,5 +199,47 @@ TEST_F(BodySettingsTest, KinematicMoveGivesTheBodyItsVelocity) {
     EXPECT_NEAR(hits.collisions.front().relativeVelocity.x, -5.0f, 0.05f);
 }
 
+// A body let go and taken again, or one whose neighbour left the world, still
+// gets the velocity of its move.
+TEST_F(BodySettingsTest, KinematicMoveStillCountsAfterBodiesComeAndGo) {
+    struct Case {
+        const char* what;
+        bool letGoAndTakeAgain, destroyNeighbour;
+    } cases[] = {
+        {"let go and taken again", true, false},
+        {"neighbour destroyed", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->emptyScene();
+        GameObject& n = engine->createObject("Neighbour");
+        n.transform().setPosition({0, 0, 10});
+        n.addComponent<Rigidbody>().setKinematic(true);
+        n.addComponent<BoxCollider>();
+        GameObject& k = engine->createObject("Pusher");
+        Rigidbody& rb = k.addComponent<Rigidbody>();
+        rb.setKinematic(true);
+        rb.setUseGravity(false);
+        k.addComponent<BoxCollider>();
+        engine->runFrames(2);
+        if (c.letGoAndTakeAgain) {
+            rb.setKinematic(false);
+            engine->frame(Engine::kFixedStep);
+            rb.setKinematic(true);
+            engine->frame(Engine::kFixedStep);
+        }
+        if (c.destroyNeighbour) engine->destroy(&n);
+        engine->frame(Engine::kFixedStep);
+        const glm::vec3 start = k.transform().position();
+        for (int i = 1; i <= 5; ++i) {
+            k.transform().setPosition(start + glm::vec3(0.1f * i, 0, 0));
+            engine->frame(Engine::kFixedStep);
+        }
+        EXPECT_NEAR(rb.velocity().x, 5.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(glm::vec2(rb.velocity().y, rb.velocity().z)), 0.0f, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace ct::test
