@@ -4,26 +4,52 @@
 
 namespace ct {
 
-void DynamicsWorld::addRigidBody(btRigidBody* body) {
-    btDiscreteDynamicsWorld::addRigidBody(body);
-    if (body->isInWorld()) bodies_.push_back(body);  // Bullet leaves out a body without a shape
+void DynamicsWorld::addCollisionObject(btCollisionObject* obj, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(obj, group, mask);
+    if (btRigidBody::upcast(obj) || !obj->isStaticObject()) {
+        moving_.push_back(obj);
+        movingSorted_ = false;
+    }
 }
 
-void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    bodies_.push_back(body);
+void DynamicsWorld::removeCollisionObject(btCollisionObject* obj) {
+    btDiscreteDynamicsWorld::removeCollisionObject(obj);
+    forget(obj);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
-    auto it = std::find(bodies_.begin(), bodies_.end(), body);
-    if (it != bodies_.end()) bodies_.erase(it);
+    forget(body);
+}
+
+void DynamicsWorld::forget(btCollisionObject* obj) {
+    auto it = std::find(moving_.begin(), moving_.end(), obj);
+    if (it == moving_.end()) return;
+    moving_.erase(it);
+    movingSorted_ = false;
+}
+
+void DynamicsWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    // In Bullet's order, so the broadphase tree grows as it would.
+    if (!movingSorted_) {
+        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        movingSorted_ = true;
+    }
+    for (btCollisionObject* obj : moving_)
+        if (obj->isActive()) updateSingleAabb(obj);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     if (timeStep == btScalar(0)) return;
-    for (btRigidBody* body : bodies_) {
-        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    for (btCollisionObject* obj : moving_) {
+        btRigidBody* body = btRigidBody::upcast(obj);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         const btTransform& was = body->getInterpolationWorldTransform();
         const btTransform& now = body->getWorldTransform();
         const btMatrix3x3& a = was.getBasis();

@@ -8,21 +8,29 @@ namespace ct {
 // Bullet's world with a cheaper hand-over of kinematic moves: a kinematic
 // body that only slid (or stood still) gets its velocity from the move alone,
 // without the axis-angle work Bullet spends on every body every step. The
-// bodies are kept in a list of their own, so that pass never touches the
-// city's many still collision objects.
+// bodies and moving volumes are kept in a list of their own, so the per-step
+// passes never touch the city's many still collision objects (they sleep and
+// are refreshed by hand when moved).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    void addRigidBody(btRigidBody* body) override;
-    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void addCollisionObject(btCollisionObject* obj, int group = btBroadphaseProxy::DefaultFilter,
+                            int mask = btBroadphaseProxy::AllFilter) override;
+    void removeCollisionObject(btCollisionObject* obj) override;
     void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
-    std::vector<btRigidBody*> bodies_;  // every rigid body in the world
+    void forget(btCollisionObject* obj);
+
+    // Every rigid body and every object that is not a still static, in
+    // Bullet's own order once sorted.
+    std::vector<btCollisionObject*> moving_;
+    bool movingSorted_ = true;
 };
 
 }  // namespace ct
