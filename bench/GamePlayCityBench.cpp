@@ -33,6 +33,23 @@ void atLevelTwo() {
     GameConstants::activeLevel = 2;
 }
 
+// The scaling runs hold their crowd to the count they name: the camera's
+// spawner would add up to its cap of walkers at random, and with hundreds of
+// cars those walkers stop traffic and make one run unlike the next.
+void withoutSpawnedWalkers(Json& doc) {
+    std::vector<Json*> todo;
+    for (Json& o : doc["objects"]) todo.push_back(&o);
+    while (!todo.empty()) {
+        Json& o = *todo.back();
+        todo.pop_back();
+        if (o.contains("components"))
+            for (Json& c : o["components"])
+                if (c.value("type", "") == "CreateAI") c["createHumans"] = false;
+        if (o.contains("children"))
+            for (Json& ch : o["children"]) todo.push_back(&ch);
+    }
+}
+
 // One frame of the city at level 2 once it has settled: traffic on its
 // loops, walkers, physics steps and the HUD.
 void BM_GamePlayFrame_City(benchmark::State& state) {
@@ -128,6 +145,7 @@ Json withTraffic(const Json& scene, int count) {
         cars.push_back(car);
     }
     for (Json& c : cars) (*traffic)["children"].push_back(c);
+    withoutSpawnedWalkers(doc);
     return doc;
 }
 
@@ -193,6 +211,7 @@ Json sceneWithWalkers(const std::string& assets, int walkers) {
             kids.push_back(std::move(w));
         }
     }
+    withoutSpawnedWalkers(doc);
     return doc;
 }
 
