@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -46,7 +47,7 @@ void Grenade::explode() {
     std::unordered_set<GameObject*> hit;
     for (Collider* c : explosionPush(at, blastRadius, blastForce)) {
         GameObject& o = c->gameObject();
-        if (!c->attachedRigidbody() || !o.compareTag("Enemy") || !hit.insert(&o).second) continue;
+        if (!c->attachedRigidbody() || !o.compareTag(tags::Enemy) || !hit.insert(&o).second) continue;
         c->attachedRigidbody()->setKinematic(true);
         engine().guard(this, "explode", [&] { wound(o); });
     }

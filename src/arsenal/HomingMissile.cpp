@@ -6,6 +6,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Tags.h"
 
 namespace ct {
 
@@ -35,7 +36,7 @@ void HomingMissile::Fire() {
     const glm::vec3 here = transform().position();
     if (!missileClip.empty()) AudioSource::playClipAtPoint(missileClip, here);
     float best = missileRange;
-    for (GameObject* o : engine().findAllWithTag("target")) {
+    for (GameObject* o : engine().findAllWithTag(tags::target.name())) {
         const glm::vec3 d = o->transform().position() - here;
         const float d2 = glm::dot(d, d);
         if (d2 < best) {
@@ -64,7 +65,7 @@ void HomingMissile::onCollisionEnter(Collision& c) {
     if (exploded_ || !c.gameObject) return;
     // A person's solid part is often a child of the tagged object that owns its body.
     GameObject* struck = c.gameObject;
-    if (!struck->compareTag("target") && !struck->compareTag("Finish") && c.rigidbody)
+    if (!struck->compareTag(tags::target) && !struck->compareTag(tags::Finish) && c.rigidbody)
         struck = &c.rigidbody->gameObject();
     startCoroutine(impact(struck));
 }
@@ -72,7 +73,7 @@ void HomingMissile::onCollisionEnter(Collision& c) {
 Coroutine HomingMissile::impact(Ref<GameObject> other) {
     GameObject* o = other.get();
     if (!o || exploded_) co_return;
-    if (o->compareTag("target")) {
+    if (o->compareTag(tags::target)) {
         Component* ai = nullptr;
         for (GameObject* p = o; p && !ai; p = p->parent()) ai = p->findComponent("EnemyAI");
         // A target without the officer's script is a scene fault: logged, and the missile still blows up.
@@ -80,7 +81,7 @@ Coroutine HomingMissile::impact(Ref<GameObject> other) {
             if (!ai) throw MissingReference("HomingMissile", "EnemyAI of '" + objectPath(o) + "'");
             callReflected(*ai, "Damage", kHitDamage);
         });
-    } else if (!o->compareTag("Finish")) {
+    } else if (!o->compareTag(tags::Finish)) {
         co_return;
     }
     blowUp();

@@ -72,7 +72,7 @@ bool CreateAI::clearOfCars(const glm::vec3& spot) const {
     for (const glm::vec3& p : placedThisPass_)
         if (glm::distance(p, spot) < kCarClear) return false;
     for (Collider* c : Physics::overlapSphere(spot, kCarClear))
-        if (c->gameObject().compareTag("Vehicle") || c->gameObject().compareTag("Traffic")) return false;
+        if (c->gameObject().compareTag(tags::Vehicle) || c->gameObject().compareTag(tags::Traffic)) return false;
     return true;
 }
 

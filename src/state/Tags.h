@@ -10,6 +10,7 @@ inline const Tag Traffic{"Traffic"};
 inline const Tag Human{"Human"};
 inline const Tag Vehicle{"Vehicle"};
 inline const Tag Enemy{"Enemy"};
+inline const Tag target{"target"};
 inline const Tag Node{"Node"};
 inline const Tag Fire{"Fire"};
 inline const Tag Finish{"Finish"};
