@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "mission/DialogScript.h"
@@ -27,18 +28,19 @@ TEST_F(GamePlaySceneTest, EveryLevelStartsWithoutAnErrorLine) {
     }
 }
 
-TEST_F(GamePlaySceneTest, MeetingPointsAndTheParkingSpotEachHaveTheirOwnReadableLetter) {
+TEST_F(GamePlaySceneTest, MeetingPointsTheBoothAndTheParkingSpotEachHaveTheirOwnReadableLetter) {
     start(2);
     std::set<std::string> letters;
     std::vector<glm::vec4> colours;
     for (const char* path : {"/Mission/VinniePoint", "/Mission/DonaldPoint", "/Mission/AlphonsePoint",
-                             "/Mission/VinnieGarage"}) {
+                             "/Mission/VinnieGarage", "/Mission/Level1Phone"}) {
         SCOPED_TRACE(path);
         GameObject* o = engine->scene()->find(path);
         ASSERT_NE(o, nullptr);
         auto* m = o->getComponent<MinimapMarker>();
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->label.size(), 1u);
+        EXPECT_TRUE(m->keepOnEdge) << "a far-off point must still show which way it lies";
         EXPECT_TRUE(letters.insert(m->label).second) << m->label << " twice";
         // Drawn on a dark disc: bright enough to read there.
         const float luma = 0.2126f * m->color.r + 0.7152f * m->color.g + 0.0722f * m->color.b;
@@ -55,6 +57,34 @@ TEST_F(GamePlaySceneTest, MeetingPointsAndTheParkingSpotEachHaveTheirOwnReadable
     EXPECT_FALSE(onMap("/Mission/VinnieGarage"));
     engine->scene()->find("/Mission/VinnieGarage")->setActive(true);
     EXPECT_TRUE(onMap("/Mission/VinnieGarage"));
+}
+
+TEST_F(GamePlaySceneTest, TheBoothIsOnTheMapWhereItStandsFromLevelOneStartUntilTheHeroReachesIt) {
+    start(1);
+    GamePlayManager& hub = *engine->findObjectOfType<GamePlayManager>();
+    Minimap& map = *engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>();
+    auto booth = [&]() -> std::optional<MinimapEntry> {
+        for (const MinimapEntry& e : map.markers())
+            if (e.path == "/Mission/Level1Phone") return e;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(booth()) << "not asked for during the cutscene";
+    hub.objectiveCount = 17;
+    hub.gameControl();  // out of the cutscene, into the street
+    engine->runSeconds(1.5);
+    ASSERT_EQ(hub.objectiveCount, 19);
+    const std::optional<MinimapEntry> e = booth();
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->onMap);
+    GameObject& phone = *engine->scene()->find("/Mission/Level1Phone");
+    EXPECT_EQ(e->world, phone.transform().position());
+
+    hub.gameControl();  // objective confirmed
+    hub.player->transform().setPosition(phone.transform().position());
+    engine->runSeconds(0.3);
+    EXPECT_EQ(hub.objectiveCount, 21) << "the booth's call ran";
+    EXPECT_FALSE(booth()) << "the objective moved on";
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(GamePlaySceneTest, EachCarToStealIsADotOnTheMapWhileItStandsForTheTaking) {
