@@ -4,11 +4,25 @@
 
 namespace ct {
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Ours lives as long as the world; Bullet's own is let go at once.
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+}
+
 void DynamicsWorld::addCollisionObject(btCollisionObject* obj, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(obj, group, mask);
     if (btRigidBody::upcast(obj) || !obj->isStaticObject()) {
         moving_.push_back(obj);
         movingSorted_ = false;
+    } else {
+        IslandManager::settleStill(*obj);
     }
 }
 
@@ -23,10 +37,25 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void DynamicsWorld::forget(btCollisionObject* obj) {
-    auto it = std::find(moving_.begin(), moving_.end(), obj);
-    if (it == moving_.end()) return;
-    moving_.erase(it);
+    // Bullet fills the gap with its last object, which may be one of ours.
     movingSorted_ = false;
+    auto it = std::find(moving_.begin(), moving_.end(), obj);
+    if (it != moving_.end()) moving_.erase(it);
+}
+
+const std::vector<btCollisionObject*>& DynamicsWorld::sortedMoving() {
+    if (!movingSorted_) {
+        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        movingSorted_ = true;
+    }
+    return moving_;
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+    islands_.setMoving(&sortedMoving());
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 void DynamicsWorld::updateAabbs() {
@@ -35,13 +64,7 @@ void DynamicsWorld::updateAabbs() {
         return;
     }
     // In Bullet's order, so the broadphase tree grows as it would.
-    if (!movingSorted_) {
-        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
-        movingSorted_ = true;
-    }
-    for (btCollisionObject* obj : moving_)
+    for (btCollisionObject* obj : sortedMoving())
         if (obj->isActive()) updateSingleAabb(obj);
 }
 

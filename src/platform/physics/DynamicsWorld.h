@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/physics/IslandManager.h"
+
 namespace ct {
 
 // Bullet's world with a cheaper hand-over of kinematic moves: a kinematic
@@ -10,10 +12,11 @@ namespace ct {
 // without the axis-angle work Bullet spends on every body every step. The
 // bodies and moving volumes are kept in a list of their own, so the per-step
 // passes never touch the city's many still collision objects (they sleep and
-// are refreshed by hand when moved).
+// are refreshed by hand when moved); the island passes walk that list too.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
 
     void addCollisionObject(btCollisionObject* obj, int group = btBroadphaseProxy::DefaultFilter,
                             int mask = btBroadphaseProxy::AllFilter) override;
@@ -23,9 +26,13 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
 
 private:
     void forget(btCollisionObject* obj);
+    const std::vector<btCollisionObject*>& sortedMoving();
+
+    IslandManager islands_;
 
     // Every rigid body and every object that is not a still static, in
     // Bullet's own order once sorted.
