@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -88,6 +89,7 @@ void DestroyGameObject::die() {
     pickup.setParent(nullptr);
     pickup.setActive(true);
     gpm->handleStars();
+    enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);
     oneTimeCheck = true;
 }

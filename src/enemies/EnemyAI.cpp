@@ -123,6 +123,7 @@ void EnemyAI::die() {
         gpm->handleStars();
     });
     e.guard(this, "die", [&] { muzzleFire->shouldShow = false; });
+    enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);
 }
 

@@ -97,6 +97,7 @@ void EnemyAI2::die() {
     GC::enemyDeadCount += 1;
     GC::civilianDeadCount += 1;
     e.guard(this, "die", [&] { gpm->handleStars(); });
+    enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "mission/RefList.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 
 namespace ct::enemies {
 
@@ -34,6 +35,11 @@ bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float
 void sink(Component& self, float speed) {
     Transform& t = self.transform();
     t.setPosition(t.position() - t.up() * (speed * engine().deltaTime()));
+}
+
+void stopBlocking(GameObject& body) {
+    for (Collider* c : body.getComponentsInChildren<Collider>(true))
+        if (!c->isTrigger) c->setEnabled(false);
 }
 
 }  // namespace ct::enemies

@@ -18,6 +18,10 @@ float distanceToHero(const Component& self, GamePlayManager& gpm);
 bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance, float stopDistance);
 // Down along the object's own vertical axis at `speed` metres per second.
 void sink(Component& self, float speed);
+// A body on the ground blocks nobody: its solid colliders go off at once,
+// so the hero and cars pass over it while it lies there until removed. Its
+// trigger volumes stay, for whatever still looks for the body.
+void stopBlocking(GameObject& body);
 
 }  // namespace enemies
 }  // namespace ct

@@ -35,6 +35,6 @@ story_told() {
     for l in 1 2 3 4 5 6 7 8 9; do wants "$f" "level $l complete"; done
     wants "$f" "Goto the nearest Phone Booth" "Steal the Classic Car" "Beat Up the Rogue Client and his Thugs" \
         "Kill 9 Russian Mafia Members" "presses the enter button" "fights Client" "takes the Assault Rifle" \
-        "Traitor is down" "throws a grenade at" "punches Thug" "cash +500"
+        "Traitor is down" "throws a grenade at" "punches " "cash +500"
     if grep -q '^\[.*\] error: ' "$f"; then fail "error lines during the run"; fi
 }

@@ -223,7 +223,9 @@ bool LevelBot::fight() {
         wantedSince_ = now;
     }
     const bool heldLoaded = heldArm_ == FightPlan::Arm::Fists || loaded[int(heldArm_)];
-    if (now - wantedSince_ >= 0.6 || !heldLoaded || !armedOnce_) {
+    // Sent to beat people up, he puts the gun away for a lone foe at once.
+    const bool beating = beatUp_ && wanted == FightPlan::Arm::Fists;
+    if (now - wantedSince_ >= 0.6 || !heldLoaded || !armedOnce_ || beating) {
         heldArm_ = wanted;
         armedOnce_ = true;
     }
