@@ -21,6 +21,7 @@
 #include "platform/input/KeyShortcuts.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Gl.h"
+#include "platform/render/KeyTapLatch.h"
 #include "platform/render/MixerBackend.h"
 #include "platform/render/SaveNotice.h"
 #include "platform/render/Renderer.h"
@@ -163,6 +164,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     winInput.onKeyPressed = [](const std::string& key) { KeyShortcuts::press(key); };
     UiPainter painter(engine.config().assetsDir, uiFont);
     DevOverlay overlay(console);
+    KeyTapLatch keyLatch;
     SaveNotice saveNotice;
     DevOverlay::Timings timings;
 
@@ -173,6 +175,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     bool running = true;
     while (running && !engine.app().quitRequested() && !console.quitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
+        for (SDL_Event& kept : keyLatch.nextFrame()) ImGui_ImplSDL2_ProcessEvent(&kept);
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) {
@@ -198,7 +201,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
             }
             // The key that opens the console must not type itself into it.
             if (ev.type == SDL_TEXTINPUT && std::string(ev.text.text) == "`") continue;
-            ImGui_ImplSDL2_ProcessEvent(&ev);
+            if (keyLatch.pass(ev)) ImGui_ImplSDL2_ProcessEvent(&ev);
             const bool keyboardFree = !io.WantCaptureKeyboard;
             const bool mouseFree = !io.WantCaptureMouse || winInput.mouseCaptured();
             winInput.handle(ev, input, keyboardFree, mouseFree);

@@ -558,6 +558,53 @@ TEST_F(WindowTest, BackquoteOpensTheConsoleAndItsCommandsRun) {
     EXPECT_FALSE(typingReachedGame);
 }
 
+TEST_F(WindowTest, AKeyTappedBetweenTwoFramesIsNotLost) {
+    // Down and up reach the window in one batch of events: the press still counts.
+    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+        {"name": "Hook", "components": [{"type": "FrameHook"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Gun", "components": [
+                {"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Counter", "method": "nextGun"}]}]}]})");
+    auto tap = [](SDL_Keycode key, SDL_Scancode code) {
+        pushKey(SDL_KEYDOWN, key, code);
+        pushKey(SDL_KEYUP, key, code);
+    };
+    {
+        SCOPED_TRACE("Enter in the console");
+        int lastFrame = -1;
+        FrameHook::hook = [&](int frame) {
+            lastFrame = frame;
+            if (frame == 1) tap(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
+            if (frame == 3) {
+                SDL_Event ev{};
+                ev.type = SDL_TEXTINPUT;
+                ev.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+                std::snprintf(ev.text.text, sizeof ev.text.text, "quit");
+                SDL_PushEvent(&ev);
+            }
+            if (frame == 5) tap(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        };
+        Shot s = render(scene, 40);
+        EXPECT_EQ(s.exitCode, 0);
+        EXPECT_TRUE(engine->app().quitRequested()) << "the console's line never ran";
+        EXPECT_LT(lastFrame, 20);
+    }
+    {
+        SCOPED_TRACE("a HUD key");
+        restart();
+        bool sawDown = false;
+        FrameHook::hook = [&](int frame) {
+            sawDown = sawDown || Input::get().getKeyDown("r");
+            if (frame == 2) tap(SDLK_r, SDL_SCANCODE_R);
+        };
+        Shot s = render(scene, 8);
+        EXPECT_EQ(s.exitCode, 0);
+        EXPECT_TRUE(sawDown);
+        EXPECT_EQ(obj("/Counter").getComponent<ClickCounter>()->clicks, 1);
+    }
+}
+
 TEST_F(WindowTest, ScreenFadeDarkensTheSceneButNotTheCanvas) {
     const std::string scene = sceneWith(R"({"name": "Box", "position": [0, 1, 3], "components": [
             {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]},
