@@ -33,15 +33,15 @@ struct CityWorld {
             v.transform().setPosition({u(rng), 1.5f, u(rng)});
             v.addComponent<Rigidbody>().setKinematic(true);
             auto& box = v.addComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {6, 3, 8};
+            box.setTrigger(true);
+            box.setSize({6, 3, 8});
             volumes.push_back(&v);
         }
         for (int i = 0; i < 100; ++i) {
             GameObject& b = e.createObject("Body" + std::to_string(i));
             b.transform().setPosition({u(rng), 1.0f, u(rng)});
             bodies.push_back(&b.addComponent<Rigidbody>());
-            b.addComponent<BoxCollider>().size = {1, 1, 1};
+            b.addComponent<BoxCollider>().setSize({1, 1, 1});
         }
         for (int i = 0; i < 50; ++i) step();
     }

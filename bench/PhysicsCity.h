@@ -24,13 +24,13 @@ inline glm::vec3 buildingCenter(int i, float& height) {
 inline void buildCity(Engine& e) {
     GameObject& ground = e.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().size = {1000, 1, 1000};
+    ground.addComponent<BoxCollider>().setSize({1000, 1, 1000});
     for (int i = 0; i < 300; ++i) {
         float h;
         glm::vec3 c = buildingCenter(i, h);
         GameObject& b = e.createObject("Building" + std::to_string(i));
         b.transform().setPosition(c);
-        b.addComponent<BoxCollider>().size = {30, h, 30};
+        b.addComponent<BoxCollider>().setSize({30, h, 30});
     }
 }
 

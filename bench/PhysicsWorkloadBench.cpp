@@ -113,7 +113,7 @@ GameObject& kinematicBox(Engine& e, const std::string& name, glm::vec3 at, glm::
     GameObject& o = e.createObject(name);
     o.transform().setPosition(at);
     o.addComponent<Rigidbody>().setKinematic(true);
-    o.addComponent<BoxCollider>().size = size;
+    o.addComponent<BoxCollider>().setSize(size);
     return o;
 }
 
@@ -147,8 +147,8 @@ void BM_CityWorkload(benchmark::State& state) {
         GameObject& car = kinematicBox(e, "Car" + std::to_string(i), {cx, 1, cz}, {2, 1.5f, 4.5f});
         GameObject& vol = e.createObject("Volume", &car);
         auto& box = vol.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {6, 3, 8};
+        box.setTrigger(true);
+        box.setSize({6, 3, 8});
         auto& script = car.addComponent<WlCar>();
         script.corners[0] = {cx, 1, cz};
         script.corners[1] = {cx + 40, 1, cz};

@@ -24,7 +24,7 @@ const GameObject* carOf(const Collider& c) {
 }  // namespace
 
 bool TrafficGap::inTheWay(const GameObject& car, const Collider& other) {
-    if (other.isTrigger) return false;
+    if (other.isTrigger()) return false;
     const GameObject* otherCar = carOf(other);
     if (!otherCar || otherCar == &car || isUnder(otherCar, car)) return false;
     const Transform& t = car.transform();

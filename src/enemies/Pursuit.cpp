@@ -39,7 +39,7 @@ void sink(Component& self, float speed) {
 
 void stopBlocking(GameObject& body) {
     for (Collider* c : body.getComponentsInChildren<Collider>(true))
-        if (!c->isTrigger) c->setEnabled(false);
+        if (!c->isTrigger()) c->setEnabled(false);
 }
 
 }  // namespace ct::enemies

@@ -60,7 +60,7 @@ TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
         ASSERT_NE(rb, nullptr);
         EXPECT_TRUE(rb->isKinematic()) << "traffic follows its path, not physics";
         bool volume = false;
-        for (Collider* c : car->getComponentsInChildren<Collider>(true)) volume |= c->isTrigger;
+        for (Collider* c : car->getComponentsInChildren<Collider>(true)) volume |= c->isTrigger();
         EXPECT_TRUE(volume);
         ASSERT_NE(car->getComponent<CarController>(), nullptr);
         EXPECT_FALSE(car->getComponent<CarController>()->enabled());

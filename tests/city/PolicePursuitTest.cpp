@@ -73,7 +73,7 @@ TEST_F(PolicePursuitTest, StarsBringPoliceCarsThatDropOfficersAndACoolDownClears
 // Two car footprints (their collision boxes seen from above) overlap.
 bool standInside(const GameObject& a, const GameObject& b) {
     auto half = [](const GameObject& o) {
-        const glm::vec3 size = o.getComponent<BoxCollider>()->size;
+        const glm::vec3 size = o.getComponent<BoxCollider>()->size();
         return glm::vec2(size.x, size.z) * 0.5f;
     };
     const glm::vec2 ha = half(a), hb = half(b);

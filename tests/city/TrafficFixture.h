@@ -75,7 +75,7 @@ protected:
     // The collider other objects meet: the hero's capsule, a car's solid box.
     Collider& body(const std::string& path) {
         for (auto& c : obj(path).components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isTrigger) return *col;
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isTrigger()) return *col;
         throw std::runtime_error(path + " has no solid collider");
     }
     bool driving(const std::string& car) {

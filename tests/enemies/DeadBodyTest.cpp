@@ -79,7 +79,7 @@ TEST_F(DeadBodyTest, ABodyStopsBlockingAtDeathAndStillLiesThereUntilRemoved) {
         // Blows and blasts still find the body by its trigger volume.
         bool triggerOn = false;
         for (Collider* col : body->getComponentsInChildren<Collider>(true))
-            if (col->isTrigger && col->enabled()) triggerOn = true;
+            if (col->isTrigger() && col->enabled()) triggerOn = true;
         EXPECT_EQ(triggerOn, c.hitVolume);
 
         engine->runSeconds(2.5);

@@ -56,7 +56,7 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
         EXPECT_NE(o.getComponent<DestinationPoint>(), nullptr);
         Collider* volume = o.getComponent<Collider>();
         ASSERT_NE(volume, nullptr);
-        EXPECT_TRUE(volume->isTrigger);
+        EXPECT_TRUE(volume->isTrigger());
     }
     // Both garages: a trigger bay whose door has its controller and a hidden door camera.
     for (const char* path : {"/Sites/CoolDownGarage", "/City/Garages/CoolDown2"}) {
@@ -64,7 +64,7 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
         GameObject& bay = obj(path);
         EXPECT_EQ(bay.tag(), "cooldown");
         ASSERT_NE(bay.getComponent<Collider>(), nullptr);
-        EXPECT_TRUE(bay.getComponent<Collider>()->isTrigger);
+        EXPECT_TRUE(bay.getComponent<Collider>()->isTrigger());
         CoolDown* garage = bay.getComponent<CoolDown>();
         ASSERT_NE(garage, nullptr);
         ASSERT_NE(garage->doorAnim.get(), nullptr);

@@ -45,7 +45,22 @@ glm::vec3 eulerFromQuat(const glm::quat& qin) {
 
 void Transform::touch() {
     ++version_;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
     for (auto& c : owner_.children()) c->transform().touch();
+}
+
+void Transform::watch(TransformWatcher& w) {
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+}
+
+void Transform::unwatch(TransformWatcher& w) {
+    for (TransformWatcher** p = &watchers_; *p; p = &(*p)->nextWatcher_)
+        if (*p == &w) {
+            *p = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/TransformWatcher.h"
+
 namespace ct {
 
 class GameObject;
@@ -50,6 +52,10 @@ public:
     // Bumped on every change here or above, so systems can cache world data.
     unsigned version() const { return version_; }
     void touch();
+    // `w` hears of every change here or above until unwatched; it must be
+    // unwatched before either of the two goes.
+    void watch(TransformWatcher& w);
+    void unwatch(TransformWatcher& w);
 
 private:
     GameObject& owner_;
@@ -57,6 +63,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned version_ = 0;
+    TransformWatcher* watchers_ = nullptr;
     // World data worked out once per version: scripts read it many times a frame.
     static constexpr unsigned kStale = ~0u;
     mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f};

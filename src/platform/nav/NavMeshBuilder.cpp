@@ -263,12 +263,12 @@ NavGeometry NavMeshBuilder::sceneGeometry(int layerMask) {
         if (layer < 0 || layer >= 32 || !(layerMask & (1 << layer))) return;
         for (auto& c : o.components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
-            if (!col || !col->alive() || !col->enabled() || col->isTrigger) continue;
+            if (!col || !col->alive() || !col->enabled() || col->isTrigger()) continue;
             if (col->attachedRigidbody()) continue;  // moving things are not ground
             const Transform& t = col->transform();
             glm::quat r = t.rotation();
             glm::vec3 scale = glm::abs(t.lossyScale());
-            glm::vec3 center = t.position() + r * (col->center * t.lossyScale());
+            glm::vec3 center = t.position() + r * (col->center() * t.lossyScale());
             // Round shapes stand in as their boxes: obstacles, not floors.
             g.addBox(center, col->localHalfExtents(scale), r);
         }

@@ -26,7 +26,7 @@ WorldPose objectPose(const Transform& t) { return {t.position(), t.rotation()}; 
 WorldPose shapePose(const Collider& c) {
     const Transform& t = c.transform();
     glm::quat r = t.rotation();
-    return {t.position() + r * (c.center * t.lossyScale()), r};
+    return {t.position() + r * (c.center() * t.lossyScale()), r};
 }
 
 btTransform toBt(const WorldPose& p) { return bt(p.rot, p.pos); }
@@ -40,7 +40,7 @@ float dampingFor(float drag, float dt) {
 
 bool shapeOutdated(const Collider& c) {
     const auto& d = c.detail();
-    return d.key != c.shapeKey() || d.keyCenter != c.center || d.keyTrigger != c.isTrigger;
+    return d.key != c.shapeKey() || d.keyCenter != c.center() || d.keyTrigger != c.isTrigger();
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void BodySync::makeOwnObject(Collider& c, Rigidbody* triggerBody) {
     obj->forceActivationState(triggerBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     d.object = std::move(obj);
     d.version = t.version();
-    own_.push_back(&c);
+    c.transform().watch(c);
     if (triggerBody) triggerBody->detail().triggers.push_back(&c);
 }
 
@@ -104,9 +104,11 @@ void BodySync::unplace(Collider& c) {
         rebuildShape(*rb);
     }
     if (d.object) {
+        c.transform().unwatch(c);
         world_.removeCollisionObject(d.object.get());
         d.object.reset();
-        own_.erase(std::remove(own_.begin(), own_.end(), &c), own_.end());
+        if (d.queued) changedOwn_.erase(std::remove(changedOwn_.begin(), changedOwn_.end(), &c), changedOwn_.end());
+        d.queued = false;
     }
     if (d.triggerBody) {
         auto& v = d.triggerBody->detail().triggers;
@@ -119,9 +121,9 @@ void BodySync::unplace(Collider& c) {
 void BodySync::place(Collider& c, bool rebuild) {
     auto& d = c.detail();
     d.placed = true;
-    d.keyTrigger = c.isTrigger;
+    d.keyTrigger = c.isTrigger();
     d.key = c.shapeKey();
-    d.keyCenter = c.center;
+    d.keyCenter = c.center();
     Rigidbody* rb = nearestBody(c);
     if (rb && !rb->inWorld()) rb = nullptr;
     if (rb && !d.keyTrigger) {
@@ -165,6 +167,13 @@ void BodySync::dropBody(Rigidbody& rb) {
     bd.dirty = false;
 }
 
+void BodySync::markChanged(Collider& c) {
+    auto& d = c.detail();
+    if (d.queued || !d.object) return;
+    d.queued = true;
+    changedOwn_.push_back(&c);
+}
+
 void BodySync::markChanged(Rigidbody& rb) {
     auto& bd = rb.detail();
     if (bd.dirty || !bd.body) return;
@@ -191,7 +200,7 @@ void BodySync::rebuildShape(Rigidbody& rb) {
     auto old = std::move(bd.compound);  // kept until the body lets go of it
     btCollisionShape* shape = &empty_;
     if (bd.colliders.size() == 1 && &bd.colliders[0]->gameObject() == &rb.gameObject() &&
-        bd.colliders[0]->center == glm::vec3(0.0f)) {
+        bd.colliders[0]->center() == glm::vec3(0.0f)) {
         shape = bd.colliders[0]->detail().shape.get();
         bd.colliders[0]->detail().childIndex = 0;
         bd.colliders[0]->detail().version = rb.transform().version();
@@ -373,33 +382,20 @@ void BodySync::syncBodies() {
 }
 
 void BodySync::syncOwn() {
-    // Most of these colliders are the city's still walls and kerbs, scattered
-    // over the heap and cold after the frame was drawn: ask for each one's
-    // memory, then its transform's, a few colliders ahead of the check.
-    constexpr size_t kAhead = 8;
-    const auto prefetchCollider = [this](size_t i) {
-        if (i >= own_.size()) return;
-        // The shape's own fields (a box's size) follow the collider's.
-        const char* c = reinterpret_cast<const char*>(own_[i]);
-        for (int line = 0; line < 5; ++line) __builtin_prefetch(c + 64 * line);
-    };
-    const auto prefetchTransform = [this](size_t i) {
-        if (i >= own_.size()) return;
-        const char* t = reinterpret_cast<const char*>(&own_[i]->gameObject().transform());
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 64);
-    };
-    for (size_t i = 0; i < 2 * kAhead; ++i) prefetchCollider(i);
-    for (size_t i = 0; i < kAhead; ++i) prefetchTransform(i);
-    for (size_t i = 0; i < own_.size(); ++i) {
-        prefetchCollider(i + 2 * kAhead);
-        prefetchTransform(i + kAhead);
-        Collider* c = own_[i];
+    if (changedOwn_.empty()) return;
+    // In the world's order, so the broadphase tree changes as a walk over
+    // every object would change it.
+    syncing_.swap(changedOwn_);
+    std::sort(syncing_.begin(), syncing_.end(), [](const Collider* a, const Collider* b) {
+        return a->detail().object->getWorldArrayIndex() < b->detail().object->getWorldArrayIndex();
+    });
+    for (Collider* c : syncing_) {
         auto& d = c->detail();
+        d.queued = false;
         if (shapeOutdated(*c)) {
             unplace(*c);
             place(*c);
-            continue;  // `own_` changed under us; the rest get synced next step
+            continue;
         }
         const Transform& t = c->transform();
         if (t.version() == d.version) continue;
@@ -415,6 +411,7 @@ void BodySync::syncOwn() {
         d.object->setWorldTransform(toBt(p));
         if (!d.triggerBody) world_.updateSingleAabb(d.object.get());
     }
+    syncing_.clear();
 }
 
 void BodySync::writeBack() {

@@ -31,6 +31,9 @@ public:
     void place(Collider& c, bool rebuild = true);
     // Takes a collider out of Bullet, keeping its identity and its contacts.
     void unplace(Collider& c);
+    // A collider's fields or transform changed; only those with an object of
+    // their own wait here (a body's colliders are checked with their body).
+    void markChanged(Collider& c);
 
     // ---- bodies ---------------------------------------------------------
     void addBody(Rigidbody& rb);
@@ -66,7 +69,8 @@ private:
     btDiscreteDynamicsWorld& world_;
     const ColliderTable& table_;
     btEmptyShape empty_;
-    std::vector<Collider*> own_;  // colliders with their own object (static or trigger)
+    // Colliders with their own object (static or trigger) changed since the last step.
+    std::vector<Collider*> changedOwn_, syncing_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> changed_;  // bodies whose settings wait to be applied
     std::vector<std::pair<uint32_t, Collider*>> pending_;

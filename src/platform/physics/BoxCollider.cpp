@@ -6,11 +6,11 @@ namespace ct {
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
     reflectBase(t);
-    t.field("size", &BoxCollider::size);
+    t.property("size", &BoxCollider::size, &BoxCollider::setSize);
 }
 
 glm::vec3 BoxCollider::localHalfExtents(const glm::vec3& scale) const {
-    return glm::abs(size * scale) * 0.5f;
+    return glm::abs(size_ * scale) * 0.5f;
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {

@@ -6,17 +6,17 @@ namespace ct {
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
     reflectBase(t);
-    t.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+        .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+        .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
 }
 
 glm::vec2 CapsuleCollider::scaled(const glm::vec3& scale) const {
     glm::vec3 s = glm::abs(scale);
     int a = axis();
     float side = a == 0 ? std::max(s.y, s.z) : a == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-    float r = std::max(1e-3f, std::abs(radius) * side);
-    float h = std::max(2.0f * r, std::abs(height) * s[a]);
+    float r = std::max(1e-3f, std::abs(radius_) * side);
+    float h = std::max(2.0f * r, std::abs(height_) * s[a]);
     return {r, h};
 }
 

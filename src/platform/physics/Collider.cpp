@@ -24,13 +24,20 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+void Collider::setTrigger(bool trigger) { setShapeField(isTrigger_, trigger); }
+void Collider::setCenter(glm::vec3 center) { setShapeField(center_, center); }
+
+void Collider::shapeChanged() {
+    if (detail_.world) detail_.world->colliderChanged(*this);
+}
+
 int Collider::layer() const { return gameObject().layer(); }
 
 Bounds Collider::bounds() const {
     const Transform& t = transform();
     glm::quat rot = t.rotation();
     glm::vec3 scale = glm::abs(t.lossyScale());
-    glm::vec3 pos = t.position() + rot * (center * t.lossyScale());
+    glm::vec3 pos = t.position() + rot * (center_ * t.lossyScale());
     glm::vec3 h = localHalfExtents(scale);
     glm::mat3 m = glm::mat3_cast(rot);
     glm::vec3 e(0.0f);

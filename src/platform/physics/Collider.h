@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/physics/Bounds.h"
 
 class btCollisionShape;
@@ -21,12 +22,16 @@ class Rigidbody;
 // reports what enters, stays in and leaves it. Its layer is its object's layer.
 // Solid colliders on an object with a rigid body (or under one) move with that
 // body; the others are static and follow their object's transform.
-class Collider : public Component {
+// Its fields are set through accessors, so the physics world hears of each
+// change instead of checking every collider every step.
+class Collider : public Component, public TransformWatcher {
 public:
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};  // in the object's local space
-
     ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    glm::vec3 center() const { return center_; }  // in the object's local space
+    void setCenter(glm::vec3 center);
 
     // The body this collider moves with: the nearest rigid body on its object
     // or a parent, null for a static collider.
@@ -63,6 +68,7 @@ public:
         glm::vec3 keyCenter{0.0f};
         bool keyTrigger = false;
         bool placed = false;  // in Bullet (a collider waits until the next query or step)
+        bool queued = false;  // its own object waits to be brought in line at the next step
         // World pose of the shape as last given to the physics world.
         glm::vec3 pos{0.0f};
         glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -73,11 +79,26 @@ public:
 protected:
     template <class T>
     static void reflectBase(TypeBuilder<T>& t) {
-        t.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
-            .field("center", static_cast<glm::vec3 T::*>(&Collider::center));
+        t.property("isTrigger", static_cast<bool (T::*)() const>(&Collider::isTrigger),
+                   static_cast<void (T::*)(bool)>(&Collider::setTrigger))
+            .property("center", static_cast<glm::vec3 (T::*)() const>(&Collider::center),
+                      static_cast<void (T::*)(glm::vec3)>(&Collider::setCenter));
+    }
+    // A field that decides the shape changed: the physics world rebuilds it.
+    void shapeChanged();
+    // Sets a shape field, telling the physics world if it changed.
+    template <class F>
+    void setShapeField(F& field, const F& value) {
+        if (field == value) return;
+        field = value;
+        shapeChanged();
     }
 
 private:
+    void transformChanged() override { shapeChanged(); }
+
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
     Detail detail_;
 };
 

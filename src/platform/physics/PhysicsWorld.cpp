@@ -186,6 +186,7 @@ void PhysicsWorld::prepare(Rigidbody& rb) {
 }
 
 void PhysicsWorld::settingsChanged(Rigidbody& rb) { impl_->sync.markChanged(rb); }
+void PhysicsWorld::colliderChanged(Collider& c) { impl_->sync.markChanged(c); }
 
 void PhysicsWorld::addJoint(Joint& j) {
     auto& jd = j.detail();

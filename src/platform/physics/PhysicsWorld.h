@@ -52,6 +52,9 @@ public:
     void prepare(Rigidbody& rb);
     // A body's settings changed: they are applied at the next step or use.
     void settingsChanged(Rigidbody& rb);
+    // A collider's shape fields or its transform changed: it is brought in
+    // line at the next step or query.
+    void colliderChanged(Collider& c);
 
     // Takes every moved transform into the world now (each step does this first).
     void syncTransforms();

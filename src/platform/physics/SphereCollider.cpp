@@ -6,7 +6,7 @@ namespace ct {
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     reflectBase(t);
-    t.field("radius", &SphereCollider::radius);
+    t.property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
 }
 
 static float maxAbs(const glm::vec3& s) {
@@ -15,11 +15,11 @@ static float maxAbs(const glm::vec3& s) {
 }
 
 glm::vec3 SphereCollider::localHalfExtents(const glm::vec3& scale) const {
-    return glm::vec3(std::abs(radius) * maxAbs(scale));
+    return glm::vec3(std::abs(radius_) * maxAbs(scale));
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
-    return std::make_unique<btSphereShape>(std::max(1e-3f, std::abs(radius) * maxAbs(scale)));
+    return std::make_unique<btSphereShape>(std::max(1e-3f, std::abs(radius_) * maxAbs(scale)));
 }
 
 }  // namespace ct

@@ -165,7 +165,7 @@ TEST_F(BodySettingsTest, KinematicMoveGivesTheBodyItsVelocity) {
         engine->emptyScene();
         GameObject& k = engine->createObject("Pusher");
         k.addComponent<Rigidbody>().setKinematic(true);
-        k.addComponent<BoxCollider>().size = {1, 1, 1};
+        k.addComponent<BoxCollider>().setSize({1, 1, 1});
         auto* rb = k.getComponent<Rigidbody>();
         for (int i = 0; i < 5; ++i) {
             k.transform().setPosition(k.transform().position() + c.slidePerStep);
@@ -182,12 +182,12 @@ TEST_F(BodySettingsTest, KinematicMoveGivesTheBodyItsVelocity) {
     engine->emptyScene();
     GameObject& k = engine->createObject("Pusher");
     k.addComponent<Rigidbody>().setKinematic(true);
-    k.addComponent<BoxCollider>().size = {1, 1, 1};
+    k.addComponent<BoxCollider>().setSize({1, 1, 1});
     GameObject& box = engine->createObject("Box");
     box.transform().setPosition({2, 0, 0});
     auto& brb = box.addComponent<Rigidbody>();
     brb.setUseGravity(false);
-    box.addComponent<BoxCollider>().size = {1, 1, 1};
+    box.addComponent<BoxCollider>().setSize({1, 1, 1});
     types().add<ContactLog>("TestContactLog");
     auto& hits = box.addComponent<ContactLog>();
     for (int i = 0; i < 20; ++i) {

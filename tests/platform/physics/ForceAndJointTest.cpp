@@ -28,7 +28,7 @@ protected:
         o.transform().setPosition(at);
         auto& rb = o.addComponent<Rigidbody>();
         rb.setUseGravity(gravity);
-        o.addComponent<SphereCollider>().radius = 0.25f;
+        o.addComponent<SphereCollider>().setRadius(0.25f);
         return rb;
     }
 };
@@ -137,8 +137,8 @@ TEST_F(ForceAndJointTest, ColliderBoundsFollowRotationAndScale) {
     o.transform().setEulerAngles({0, 90, 0});
     o.transform().setLocalScale({2, 1, 1});
     auto& box = o.addComponent<BoxCollider>();
-    box.size = {1, 2, 4};
-    box.center = {0, 1, 0};
+    box.setSize({1, 2, 4});
+    box.setCenter({0, 1, 0});
     Bounds b = box.bounds();
     EXPECT_NEAR(b.center.x, 1, 1e-4f);
     EXPECT_NEAR(b.center.y, 3, 1e-4f);

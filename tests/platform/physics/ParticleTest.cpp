@@ -72,11 +72,11 @@ TEST_F(ParticleTest, CollisionsReachStruckObjectAndItsBody) {
     rb.setKinematic(true);
     auto& enemyLog = enemy.addComponent<ParticleLog>();
     GameObject& torso = engine->createObject("Torso", &enemy);
-    torso.addComponent<BoxCollider>().size = {2, 2, 1};
+    torso.addComponent<BoxCollider>().setSize({2, 2, 1});
     auto& torsoLog = torso.addComponent<ParticleLog>();
     GameObject& wall = engine->createObject("Wall");
     wall.transform().setPosition({10, 0, 5});
-    wall.addComponent<BoxCollider>().size = {2, 2, 1};
+    wall.addComponent<BoxCollider>().setSize({2, 2, 1});
     auto& wallLog = wall.addComponent<ParticleLog>();
 
     ParticleSystem& fire = emitter("Fire");

@@ -93,7 +93,7 @@ TEST_F(QueryTest, KinematicBodyMovesItsColliderForQueries) {
     GameObject& door = engine->createObject("Door");
     door.transform().setPosition({0, 0, 30});
     door.addComponent<Rigidbody>().setKinematic(true);
-    door.addComponent<BoxCollider>().size = {4, 4, 1};
+    door.addComponent<BoxCollider>().setSize({4, 4, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
@@ -112,7 +112,7 @@ TEST_F(QueryTest, RaycastAgainstTurnedBoxAndFromInside) {
     GameObject& beam = engine->createObject("Beam");
     beam.transform().setPosition({0, 0, 20});
     beam.transform().setEulerAngles({0, 90, 0});  // its 4 m length now runs along Z
-    beam.addComponent<BoxCollider>().size = {4, 2, 2};
+    beam.addComponent<BoxCollider>().setSize({4, 2, 2});
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject, &beam);

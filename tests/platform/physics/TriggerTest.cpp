@@ -50,8 +50,8 @@ protected:
     // A static trigger volume 2 m wide at the origin.
     GameObject& volume() {
         GameObject& v = engine->createObject("Volume");
-        v.addComponent<BoxCollider>().isTrigger = true;
-        v.getComponent<BoxCollider>()->size = {2, 2, 2};
+        v.addComponent<BoxCollider>().setTrigger(true);
+        v.getComponent<BoxCollider>()->setSize({2, 2, 2});
         v.addComponent<ContactLog>();
         return v;
     }
@@ -75,7 +75,7 @@ protected:
         auto& rb = m.addComponent<Rigidbody>();
         rb.setKinematic(kinematic);
         rb.setUseGravity(false);
-        m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        m.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         m.addComponent<ContactLog>();
         return m;
     }
@@ -149,11 +149,11 @@ TEST_F(TriggerTest, EachCallbackReachesTheScriptsThatHaveIt) {
         SCOPED_TRACE(c.what);
         engine->emptyScene();
         GameObject& v = engine->createObject("Volume");
-        v.addComponent<BoxCollider>().isTrigger = true;
-        v.getComponent<BoxCollider>()->size = {2, 2, 2};
+        v.addComponent<BoxCollider>().setTrigger(true);
+        v.getComponent<BoxCollider>()->setSize({2, 2, 2});
         GameObject& m = kinematicMover({-2.5f, 0, 0});
         GameObject& part = engine->createObject("Part", &m);
-        part.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        part.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         GameObject& host = c.onMover ? m : v;
         // A script that hears everything, whose going must not deafen the rest.
         ContactLog* other = c.dropOthers ? &host.addComponent<ContactLog>() : nullptr;
@@ -207,9 +207,9 @@ TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
         GameObject& m = kinematicMover(c.at);
         m.transform().setEulerAngles(c.turn);
         if (c.ball)
-            m.addComponent<SphereCollider>().radius = 0.25f;
+            m.addComponent<SphereCollider>().setRadius(0.25f);
         else
-            m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+            m.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         step(2);
         EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover"), c.inside ? 1 : 0);
         EXPECT_EQ(v.getComponent<ContactLog>()->count("stay:Mover"), c.inside ? 1 : 0);
@@ -241,13 +241,13 @@ TEST_F(TriggerTest, OverlapOfCapsulesAndBodiesOfSeveralParts) {
         GameObject& m = kinematicMover(c.at);
         if (c.capsule) {
             auto& cap = m.addComponent<CapsuleCollider>();
-            cap.radius = 0.25f;
-            cap.height = 1.8f;  // reaches 0.9 m above and below its centre
+            cap.setRadius(0.25f);
+            cap.setHeight(1.8f);  // reaches 0.9 m above and below its centre
         } else {
-            m.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+            m.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
             GameObject& top = engine->createObject("Top", &m);
             top.transform().setLocalPosition({0, 1, 0});
-            top.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+            top.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         }
         step(2);
         EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover") + v.getComponent<ContactLog>()->count("enter:Top"),
@@ -310,12 +310,12 @@ TEST_F(TriggerTest, ChildVolumeReachesBodyScripts) {
     GameObject& car = engine->createObject("Car");
     car.transform().setPosition({10, 0, 0});
     car.addComponent<Rigidbody>().setKinematic(true);
-    car.addComponent<BoxCollider>().size = {2, 1.5f, 4.5f};
+    car.addComponent<BoxCollider>().setSize({2, 1.5f, 4.5f});
     auto& carLog = car.addComponent<ContactLog>();
     GameObject& vol = engine->createObject("CarVolume", &car);
     auto& box = vol.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {6, 3, 8};
+    box.setTrigger(true);
+    box.setSize({6, 3, 8});
     auto& volLog = vol.addComponent<ContactLog>();
     GameObject& player = mover("Player", {20, 0, 0}, true);
     step(2);
@@ -336,7 +336,7 @@ TEST_F(TriggerTest, ChildVolumeReachesBodyScripts) {
 TEST_F(TriggerTest, FallingBodyLandsWithEnterThenStays) {
     GameObject& ground = engine->createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().size = {20, 1, 20};
+    ground.addComponent<BoxCollider>().setSize({20, 1, 20});
     auto& glog = ground.addComponent<ContactLog>();
     GameObject& box = engine->createObject("Box");
     box.transform().setPosition({0, 3, 0});

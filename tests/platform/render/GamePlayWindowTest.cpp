@@ -114,7 +114,7 @@ TEST_F(GamePlayWindowTest, OnFootCameraPullsInBeforeAWallBehindTheHero) {
             GameObject& wall = engine->createObject("TestWall");
             wall.transform().setPosition(p + back * 1.8f + glm::vec3(0, 1.5f, 0));
             wall.transform().setRotation(math::lookRotation(back));
-            wall.addComponent<BoxCollider>().size = {10, 5, 0.2f};
+            wall.addComponent<BoxCollider>().setSize({10, 5, 0.2f});
             auto& look = wall.addComponent<MeshShape>();
             look.size = {10, 5, 0.2f};
             look.color = {1, 0, 1, 1};
