@@ -56,6 +56,8 @@ void CreateAI::testing() { vehiclePass(); }
 
 void CreateAI::vehiclePass() {
     placedThisPass_.clear();
+    // With both caps reached no node would get a car: skip the wide search.
+    if (policeAICount >= GC::policeCarMax && swatAICount >= GC::swatCarMax) return;
     const glm::vec3 here = transform().position();
     for (Collider* c : Physics::overlapSphere(here, kNodeSearch, nodeMask)) {
         GameObject& node = c->gameObject();

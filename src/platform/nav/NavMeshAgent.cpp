@@ -16,7 +16,13 @@ namespace ct {
 namespace {
 constexpr int kMaxCorridor = 1024;
 // Corners looked ahead each frame; beyond them the rest of the way counts as a straight line.
-constexpr int kMaxCorners = 4;
+constexpr int kMaxCorners = NavMeshAgent::Detail::kCorners;
+// Within this of the next corner, or this far off the line to it, the corners
+// are searched every frame: that is where they change.
+constexpr float kNearCorner = 0.5f;
+constexpr float kOffLine = 0.01f;
+// And at least this often, whatever happens.
+constexpr int kCornerRefresh = 30;
 // How far from the mesh a destination or a placed agent may be.
 constexpr float kSnapDistance = 5.0f;
 
@@ -73,6 +79,7 @@ bool NavMeshAgent::place(const glm::vec3& p) {
         return false;
     }
     if (d.mesh != m) d.corridor.reset();  // its polygons belong to the old mesh
+    d.cornersFresh = false;
     d.mesh = std::move(m);
     if (!d.corridor) {
         d.corridor = std::make_unique<dtPathCorridor>();
@@ -114,6 +121,7 @@ bool NavMeshAgent::setDestination(const glm::vec3& target) {
     float drift = glm::length(q - d.planned);
     if (d.hasPath && !d.pending && drift < std::max(4.0f, 0.25f * d.remaining)) {
         d.corridor->moveTargetPosition(&q.x, &nav->query(), &nav->filter());
+        d.cornersFresh = false;
         const float* t = d.corridor->getTarget();
         if (flatDistance(glm::vec3(t[0], t[1], t[2]), q) < 0.1f) return true;
     }
@@ -130,6 +138,7 @@ void NavMeshAgent::resetPath() {
     d.hasDestination = false;
     d.remaining = 0.0f;
     d.vel = glm::vec3(0.0f);
+    d.cornersFresh = false;
     if (d.corridor && isOnNavMesh()) {
         dtPolyRef ref = d.corridor->getFirstPoly();
         d.corridor->reset(ref, &d.pos.x);
@@ -174,6 +183,7 @@ void NavMeshAgent::plan() {
     // Out of reach: go as near as the mesh allows.
     if (path[size_t(n - 1)] != endRef) q.closestPointOnPoly(path[size_t(n - 1)], endPos, target, nullptr);
     d.corridor->setCorridor(target, path.data(), n);
+    d.cornersFresh = false;
     d.planned = d.destination;
     d.hasPath = true;
     updateRemaining();
@@ -186,11 +196,41 @@ void NavMeshAgent::updateRemaining() {
         d.remaining = 0.0f;
         return;
     }
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
+    int n = corners(kNearCorner);
+    d.remaining = remainingAlong(d.corners, d.cornerFlags, n);
+}
+
+bool NavMeshAgent::cornersStillHold(float near) const {
+    const Detail& d = detail_;
+    if (!d.cornersFresh) return false;
+    if (d.pos == d.cornersFrom) return true;
+    if (d.cornerCount == 0 || d.cornerAge >= kCornerRefresh) return false;
+    // Walking straight at the first corner, every point on the way sees the
+    // same corners ahead as the point they were searched from.
+    const glm::vec2 from(d.cornersFrom.x, d.cornersFrom.z);
+    const glm::vec2 ahead = glm::vec2(d.corners[0], d.corners[2]) - from;
+    const glm::vec2 walked = glm::vec2(d.pos.x, d.pos.z) - from;
+    const float len = glm::length(ahead);
+    if (len < near) return false;
+    const float along = glm::dot(walked, ahead) / len;
+    const float across = std::abs(walked.x * ahead.y - walked.y * ahead.x) / len;
+    return across <= kOffLine && len - along >= near;
+}
+
+int NavMeshAgent::corners(float near) {
+    Detail& d = detail_;
+    if (cornersStillHold(near)) {
+        ++d.cornerAge;
+        return d.cornerCount;
+    }
+    NavMeshData* nav = d.mesh.get();
     dtPolyRef polys[kMaxCorners];
-    int n = d.corridor->findCorners(corners, flags, polys, kMaxCorners, &nav->query(), &nav->filter());
-    d.remaining = remainingAlong(corners, flags, n);
+    d.cornerCount =
+        d.corridor->findCorners(d.corners, d.cornerFlags, polys, kMaxCorners, &nav->query(), &nav->filter());
+    d.cornersFrom = d.pos;
+    d.cornerAge = 0;
+    d.cornersFresh = true;
+    return d.cornerCount;
 }
 
 float NavMeshAgent::remainingAlong(const float* corners, const unsigned char* flags, int n) const {
@@ -213,8 +253,11 @@ std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
     std::vector<glm::vec3> out;
     NavMeshData* nav = isOnNavMesh() ? detail_.mesh.get() : nullptr;
     if (!nav || !detail_.hasPath) return out;
+    // Detour writes the flags and polygons of every corner: it needs room for them.
     float corners[64 * 3];
-    int n = detail_.corridor->findCorners(corners, nullptr, nullptr, 64, &nav->query(), &nav->filter());
+    unsigned char flags[64];
+    dtPolyRef polys[64];
+    int n = detail_.corridor->findCorners(corners, flags, polys, 64, &nav->query(), &nav->filter());
     for (int i = 0; i < n; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     return out;
 }
@@ -239,10 +282,10 @@ void NavMeshAgent::advance(float dt) {
         return;
     }
     NavMeshData* nav = d.mesh.get();
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    dtPolyRef polys[kMaxCorners];
-    int n = d.corridor->findCorners(corners, flags, polys, kMaxCorners, &nav->query(), &nav->filter());
+    // A fast agent sees the corner coming a few steps ahead.
+    const int n = corners(std::max(kNearCorner, 3.0f * speed * dt));
+    const float* corners = d.corners;
+    const unsigned char* flags = d.cornerFlags;
     d.remaining = remainingAlong(corners, flags, n);
     float left = d.remaining - stoppingDistance;
     // With the end beyond the corners looked at, the estimate runs short: no braking yet.
@@ -277,6 +320,8 @@ void NavMeshAgent::advance(float dt) {
     d.corridor->movePosition(&goal.x, &nav->query(), &nav->filter());
     const float* p = d.corridor->getPos();
     d.pos = glm::vec3(p[0], p[1], p[2]);
+    // Held back by an edge: the way ahead may bend somewhere new.
+    if (flatDistance(d.pos, goal) > 1e-3f) d.cornersFresh = false;
     d.vel = (d.pos - before) / dt;
     d.vel.y = 0.0f;
 

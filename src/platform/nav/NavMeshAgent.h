@@ -76,6 +76,16 @@ public:
         bool hasPath = false;
         bool pending = false;
         bool written = false;
+        // The corners ahead as last found, and where from. Along a straight
+        // stretch they stay the same, so they are only searched again near the
+        // next corner, off that line, after a blocked step or a corridor change.
+        static constexpr int kCorners = 4;
+        float corners[kCorners * 3] = {};
+        unsigned char cornerFlags[kCorners] = {};
+        int cornerCount = 0;
+        int cornerAge = 0;       // frames since the search
+        bool cornersFresh = false;
+        glm::vec3 cornersFrom{0.0f};
     };
     Detail& detail() { return detail_; }
     // One frame of movement.
@@ -86,6 +96,10 @@ public:
 private:
     bool place(const glm::vec3& p);
     void updateRemaining();
+    // The corners ahead of the agent, searched again only when they may have
+    // changed; `near`: how close to the next corner the search runs every frame.
+    int corners(float near);
+    bool cornersStillHold(float near) const;
     float remainingAlong(const float* corners, const unsigned char* flags, int n) const;
     Detail detail_;
 };
