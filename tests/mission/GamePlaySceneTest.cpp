@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -85,6 +86,20 @@ TEST_F(GamePlaySceneTest, TheBoothIsOnTheMapWhereItStandsFromLevelOneStartUntilT
     EXPECT_EQ(hub.objectiveCount, 21) << "the booth's call ran";
     EXPECT_FALSE(booth()) << "the objective moved on";
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(GamePlaySceneTest, EveryPlaceTheFreeRoamObjectiveNamesIsALetterOnTheMapFromTheStart) {
+    start(10);
+    std::map<std::string, std::string> letterAt;
+    for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+        if (e.onMap && !e.label.empty()) letterAt[e.path] = e.label;
+    std::set<std::string> letters;
+    for (const char* path : {"/Levels/Level10/TruckJob/Truck", "/Levels/Level10/TruckJob/Stop1",
+                             "/Levels/Level10/Goat/Ride", "/Levels/Level10/HazardCourse/StartLine"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(letterAt.count(path));
+        EXPECT_TRUE(letters.insert(letterAt[path]).second) << letterAt[path] << " twice";
+    }
 }
 
 TEST_F(GamePlaySceneTest, EachCarToStealIsADotOnTheMapWhileItStandsForTheTaking) {
