@@ -427,6 +427,25 @@ void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode code) {
     SDL_PushEvent(&ev);
 }
 
+// Text typed into whatever has the keyboard, as the window's event queue gets it.
+void pushText(const char* text) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    ev.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    std::snprintf(ev.text.text, sizeof ev.text.text, "%s", text);
+    SDL_PushEvent(&ev);
+}
+
+// A counter and one on-screen button bound to the "nextGun" operation.
+std::string gunButtonScene() {
+    return sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+        {"name": "Hook", "components": [{"type": "FrameHook"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Gun", "components": [
+                {"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Counter", "method": "nextGun"}]}]}]})");
+}
+
 }  // namespace
 
 TEST_F(WindowTest, TouchTapsButtonsAndDragsTheJoystick) {
@@ -514,12 +533,7 @@ TEST_F(WindowTest, KeysReachTheGameByName) {
 }
 
 TEST_F(WindowTest, KeyPressesTheOnScreenButtonOfItsOperation) {
-    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
-        {"name": "Hook", "components": [{"type": "FrameHook"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Gun", "components": [
-                {"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
-                {"type": "Button", "onClick": [{"target": "/Counter", "method": "nextGun"}]}]}]})");
+    const std::string scene = gunButtonScene();
     FrameHook::hook = [](int frame) {
         if (frame == 2) pushKey(SDL_KEYDOWN, SDLK_r, SDL_SCANCODE_R);
         if (frame == 3) pushKey(SDL_KEYUP, SDLK_r, SDL_SCANCODE_R);
@@ -539,11 +553,7 @@ TEST_F(WindowTest, BackquoteOpensTheConsoleAndItsCommandsRun) {
         if (frame == 1) pushKey(SDL_KEYDOWN, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
         if (frame == 2) pushKey(SDL_KEYUP, SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
         if (frame == 4) {
-            SDL_Event ev{};
-            ev.type = SDL_TEXTINPUT;
-            ev.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-            std::snprintf(ev.text.text, sizeof ev.text.text, "quit");
-            SDL_PushEvent(&ev);
+            pushText("quit");
             // Typing in the console is not playing: the letters stay out of the game.
             pushKey(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
         }
@@ -560,12 +570,7 @@ TEST_F(WindowTest, BackquoteOpensTheConsoleAndItsCommandsRun) {
 
 TEST_F(WindowTest, AKeyTappedBetweenTwoFramesIsNotLost) {
     // Down and up reach the window in one batch of events: the press still counts.
-    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
-        {"name": "Hook", "components": [{"type": "FrameHook"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Gun", "components": [
-                {"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
-                {"type": "Button", "onClick": [{"target": "/Counter", "method": "nextGun"}]}]}]})");
+    const std::string scene = gunButtonScene();
     auto tap = [](SDL_Keycode key, SDL_Scancode code) {
         pushKey(SDL_KEYDOWN, key, code);
         pushKey(SDL_KEYUP, key, code);
@@ -576,13 +581,7 @@ TEST_F(WindowTest, AKeyTappedBetweenTwoFramesIsNotLost) {
         FrameHook::hook = [&](int frame) {
             lastFrame = frame;
             if (frame == 1) tap(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE);
-            if (frame == 3) {
-                SDL_Event ev{};
-                ev.type = SDL_TEXTINPUT;
-                ev.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-                std::snprintf(ev.text.text, sizeof ev.text.text, "quit");
-                SDL_PushEvent(&ev);
-            }
+            if (frame == 3) pushText("quit");
             if (frame == 5) tap(SDLK_RETURN, SDL_SCANCODE_RETURN);
         };
         Shot s = render(scene, 40);
