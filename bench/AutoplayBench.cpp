@@ -15,7 +15,7 @@ namespace {
 
 // The whole story as the bot plays it headless, levels 1 to 9 from a fresh
 // run. "game_s" is the game time the nine levels took; "speedup" is game
-// seconds per wall second, which should stay at 50 or more.
+// seconds per wall second, which should stay at 300 or more.
 void BM_AutoplayStory(benchmark::State& state) {
     double game = 0;
     for (auto _ : state) {

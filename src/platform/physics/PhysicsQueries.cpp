@@ -172,6 +172,18 @@ bool skipped(const Collider* c, int mask, const ColliderFilter& skip) {
     return !c || !inMask(c, mask) || (skip && skip(*c));
 }
 
+// Whether a query that leaves out `skip` would throw away everything it met
+// on this object. A mover's sweep starts inside its own body, and Bullet's
+// shape test there is a full penetration search: left out up front instead.
+bool allSkipped(const btCollisionObject* o, int mask, const ColliderFilter& skip) {
+    if (o->getUserIndex() == ColliderTable::kColliderObject)
+        return skipped(static_cast<const Collider*>(o->getUserPointer()), mask, skip);
+    if (o->getUserIndex() != ColliderTable::kBodyObject) return false;
+    for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->detail().colliders)
+        if (!skipped(c, mask, skip)) return false;
+    return true;
+}
+
 struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     int mask;
     const ColliderFilter& skip;
@@ -184,9 +196,7 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (!wanted(o, mask, false)) return false;
-        return o->getUserIndex() != ColliderTable::kColliderObject ||
-               !skipped(static_cast<const Collider*>(o->getUserPointer()), mask, skip);
+        return wanted(o, mask, false) && !allSkipped(o, mask, skip);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -217,7 +227,7 @@ struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        return o != probe && wanted(o, mask, false);
+        return o != probe && wanted(o, mask, false) && !allSkipped(o, mask, skip);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,

@@ -187,6 +187,51 @@ TEST_F(QueryTest, CapsuleCastMeetsWhatItsWidthTouches) {
     EXPECT_FALSE(Physics::capsuleCast(capsuleAt({0, 0, 0}), {0, 0, 0}, hit, 20));
 }
 
+// A mover's sweep and push-out start inside its own body and leave it out by
+// filter; a body is passed over only when every one of its parts is.
+TEST_F(QueryTest, CapsuleQueriesSkipABodyOnlyWhenAllItsPartsAre) {
+    // A body at z = 30 with a shell round the capsule's start and a bumper
+    // 3 m along X (its own child, so one compound), and a wall beyond.
+    GameObject& cart = engine->createObject("Cart");
+    cart.transform().setPosition({0, 0, 30});
+    cart.addComponent<Rigidbody>().setKinematic(true);
+    cart.addComponent<BoxCollider>().setSize({2, 3, 2});
+    GameObject& bumper = engine->createObject("Bumper", &cart);
+    bumper.transform().setPosition({3, 0, 30});
+    bumper.addComponent<BoxCollider>().setSize({1, 3, 2});
+    GameObject& wall = engine->createObject("Far");
+    wall.transform().setPosition({8, 0, 30});
+    wall.addComponent<BoxCollider>().setSize({1, 4, 4});
+    engine->frame(Engine::kFixedStep);
+
+    auto skipping = [](std::vector<std::string> names) -> ColliderFilter {
+        return [names](const Collider& c) {
+            return std::find(names.begin(), names.end(), c.gameObject().name()) != names.end();
+        };
+    };
+    struct Case {
+        const char* what;
+        ColliderFilter skip;
+        const char* castHits;  // along +X from inside the shell, which a sweep from inside does not see
+        float distance;
+        bool pushed;  // out of the shell
+    } cases[] = {
+        {"shell skipped, bumper still stops it", skipping({"Cart"}), "Bumper", 1.8f, false},
+        {"bumper skipped, the shell still holds it", skipping({"Bumper"}), "Far", 6.8f, true},
+        {"the whole body skipped", skipping({"Cart", "Bumper"}), "Far", 6.8f, false},
+        {"someone else's part skipped", skipping({"Far"}), "Bumper", 1.8f, true},
+    };
+    const Capsule inShell = capsuleAt({0.2f, 0, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::capsuleCast(inShell, {1, 0, 0}, hit, 20, c.skip));
+        EXPECT_EQ(hit.gameObject->name(), c.castHits);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        EXPECT_EQ(glm::length(Physics::capsulePenetration(inShell, c.skip)) > 0.1f, c.pushed);
+    }
+}
+
 TEST_F(QueryTest, CapsulePenetrationPushesOutOfSolids) {
     const ColliderFilter skipWallA = [](const Collider& c) { return c.gameObject().name() == "WallA"; };
     struct Case {
