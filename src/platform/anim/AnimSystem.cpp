@@ -21,18 +21,19 @@ void AnimSystem::animate() {
     animations_.erase(std::remove_if(animations_.begin(), animations_.end(), dead), animations_.end());
     Engine& e = Engine::current();
 
-    // Handlers may add animators or animations; iterate over copies.
-    const std::vector<Ref<Animator>> animators = animators_;
-    const std::vector<Ref<Animation>> animations = animations_;
+    // Handlers may add animators or animations (only ever at the end): those
+    // wait for the next frame.
+    const size_t animators = animators_.size();
+    const size_t animations = animations_.size();
 
-    for (auto& r : animators) {
-        Animator* a = r.get();
+    for (size_t i = 0; i < animators; ++i) {
+        Animator* a = animators_[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->restoreHands();
-        e.guard(a, "animate", [&] { a->updateState(a->gameObject().getComponent<Animation>()); });
+        e.guard(a, "animate", [&] { a->updateState(a->animation()); });
     }
-    for (auto& r : animations) {
-        Animation* an = r.get();
+    for (size_t i = 0; i < animations; ++i) {
+        Animation* an = animations_[i].get();
         if (!an || !an->isActiveAndEnabled()) continue;
         float rate = 1.0f;
         // The object's controller sets the pace of its clips (speed 0 freezes
@@ -41,8 +42,8 @@ void AnimSystem::animate() {
             rate = a->isActiveAndEnabled() ? a->speed : (a->states.empty() ? 1.0f : 0.0f);
         e.guard(an, "animate", [&] { an->advance(e.deltaTime() * rate); });
     }
-    for (auto& r : animators) {
-        Animator* a = r.get();
+    for (size_t i = 0; i < animators; ++i) {
+        Animator* a = animators_[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->runIKPass();
     }

@@ -148,6 +148,8 @@ void Animator::setIKRotationWeight(AvatarIKGoal goal, float weight) {
     goals_[index(goal)].rotationWeight = math::clamp01(weight);
 }
 
+Animation* Animator::animation() { return animation_.get(gameObject()); }
+
 std::string Animator::currentState() const {
     return state_ >= 0 && state_ < static_cast<int>(states.size()) ? states[state_].clip : "";
 }
@@ -249,7 +251,13 @@ void Animator::runIKPass() {
         return;
     }
     GameObject& go = gameObject();
-    for (size_t i = 0; i < go.components().size(); ++i) {
+    // Most objects have no hand-goal callback: asked again only when their components change.
+    if (ikVersion_ != go.componentVersion()) {
+        ikVersion_ = go.componentVersion();
+        ikHandlers_ = false;
+        for (auto& c : go.components()) ikHandlers_ = ikHandlers_ || ikMethodOf(c->type());
+    }
+    for (size_t i = 0; ikHandlers_ && i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
         const MethodInfo* m = ikMethodOf(c->type());

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimatorParameters.h"
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -67,6 +68,8 @@ public:
     // The animation pass (AnimSystem): undo last frame's hand placement, pick
     // the state, and after the clips have moved, place the hands.
     void restoreHands();
+    // The Animation on the same object that plays the states' clips, or null.
+    Animation* animation();
     void updateState(Animation* anim);
     void runIKPass();
 
@@ -96,6 +99,10 @@ private:
     HandPose hands_[2];
     int state_ = -1;
     bool warnedNoAnimation_ = false;
+    CachedComponent<Animation> animation_;
+    // Whether any component here has a hand-goal callback, as of this component version.
+    unsigned ikVersion_ = ~0u;
+    bool ikHandlers_ = false;
 };
 
 }  // namespace ct

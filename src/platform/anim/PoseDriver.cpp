@@ -32,14 +32,14 @@ float ease(float v, float target, float rate, float dt) { return v + (target - v
 }  // namespace
 
 void PoseDriver::lateUpdate() {
-    MeshShape* shape = getComponent<MeshShape>();
+    MeshShape* shape = shape_.get(gameObject());
     const float dt = engine().deltaTime();
     const glm::vec3 at = transform().position();
     if (!shape || dt <= 0) {
         last_ = at;
         return;
     }
-    const Animator* a = getComponent<Animator>();
+    const Animator* a = animator_.get(gameObject());
     auto flag = [&](const std::string& n) { return a && !n.empty() && a->getBool(n); };
     const float moved = placed_ ? glm::length(glm::vec2(at.x - last_.x, at.z - last_.z)) : 0.0f;
     last_ = at;

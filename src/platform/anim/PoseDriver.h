@@ -3,10 +3,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
+
+class Animator;
+class MeshShape;
 
 // Simple procedural animation of a person's parts: the stride follows how
 // fast the object moves over the ground, and the animation controller's bools
@@ -30,6 +34,8 @@ public:
 private:
     glm::vec3 last_{0.0f};
     bool placed_ = false;
+    CachedComponent<MeshShape> shape_;
+    CachedComponent<Animator> animator_;
 };
 
 }  // namespace ct

@@ -138,6 +138,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo
     c->attach(*this, type);
     type.labelRefs(ref);
     components_.push_back(std::move(c));
+    ++componentVersion_;
     hooks_ |= type.hooks;
     if (scene_) scene_->typeIndex().add(ref);
     if (Engine::exists()) Engine::current().componentAdded(*this, ref);
@@ -156,6 +157,7 @@ void GameObject::removeComponent(Component* c) {
     if (it == components_.end()) return;
     if (scene_) scene_->typeIndex().remove(*c);
     components_.erase(it);
+    ++componentVersion_;
     hooks_ = 0;
     for (auto& p : components_) hooks_ |= p->type().hooks;
 }

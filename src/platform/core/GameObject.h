@@ -70,6 +70,8 @@ public:
     // The callbacks (hook bits) any of its components' types override, so
     // contact delivery can pass objects by whose scripts would not listen.
     unsigned listenedHooks() const { return hooks_; }
+    // Changes whenever a component is added or removed (CachedComponent).
+    unsigned componentVersion() const { return componentVersion_; }
 
     bool markedForDestroy() const { return destroyMarked_; }
 
@@ -92,6 +94,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;
     unsigned hooks_ = 0;
+    unsigned componentVersion_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -17,10 +17,10 @@ void AIWalker::reflect(TypeBuilder<AIWalker>& t) {
     t.method("setTarget", &AIWalker::setTarget);
 }
 
-ThirdPersonController* AIWalker::mover() const { return getComponent<ThirdPersonController>(); }
+ThirdPersonController* AIWalker::mover() { return mover_.get(gameObject()); }
 
-NavMeshAgent* AIWalker::agent() const {
-    auto* a = getComponent<NavMeshAgent>();
+NavMeshAgent* AIWalker::agent() {
+    auto* a = agent_.get(gameObject());
     return a && a->isActiveAndEnabled() && a->isOnNavMesh() ? a : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -34,8 +35,8 @@ public:
     float wanderRadius = 0.0f;  // metres; 0: stand when there is no target
 
 private:
-    ThirdPersonController* mover() const;
-    NavMeshAgent* agent() const;
+    ThirdPersonController* mover();
+    NavMeshAgent* agent();
     void arrived();
     void wander(NavMeshAgent& nav);
     int index_ = 0;
@@ -43,6 +44,8 @@ private:
     Ref<GameObject> override_;
     bool done_ = false;
     bool strolling_ = false;  // on the way to a random spot
+    CachedComponent<ThirdPersonController> mover_;
+    CachedComponent<NavMeshAgent> agent_;
 };
 
 }  // namespace ct
