@@ -49,6 +49,14 @@ void Transform::touch() {
     for (auto& c : owner_.children()) c->transform().touch();
 }
 
+Transform::~Transform() {
+    while (TransformWatcher* w = watchers_) {
+        watchers_ = w->nextWatcher_;
+        w->nextWatcher_ = nullptr;
+        w->transformGone();
+    }
+}
+
 void Transform::watch(TransformWatcher& w) {
     w.nextWatcher_ = watchers_;
     watchers_ = &w;

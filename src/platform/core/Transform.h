@@ -13,6 +13,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
 

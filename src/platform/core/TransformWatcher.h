@@ -14,6 +14,8 @@ public:
     TransformWatcher& operator=(const TransformWatcher&) = delete;
 
     virtual void transformChanged() = 0;
+    // The watched transform is going with its object; it is not to be unwatched.
+    virtual void transformGone() {}
 
 protected:
     ~TransformWatcher() = default;

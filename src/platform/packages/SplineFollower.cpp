@@ -52,6 +52,37 @@ void SplineFollower::collectObjects(std::vector<GameObject*>& out) {
     }
 }
 
+bool SplineFollower::sameSources() const {
+    size_t i = 0;
+    if (!waypoints.empty()) {
+        for (auto& w : waypoints)
+            if (GameObject* o = w.get())
+                if (i >= sources_.size() || sources_[i++] != o) return false;
+    } else if (GameObject* p = path.get()) {
+        for (auto& c : p->children())
+            if (i >= sources_.size() || sources_[i++] != c.get()) return false;
+    }
+    return i == sources_.size();
+}
+
+SplineFollower::~SplineFollower() { unwatchSources(); }
+
+void SplineFollower::unwatchSources() {
+    for (size_t i = 0; watches_ && i < sources_.size(); ++i)
+        if (Transform* t = watches_[i].watched) t->unwatch(watches_[i]);
+    watches_.reset();
+}
+
+void SplineFollower::watchSources() {
+    unwatchSources();
+    watches_ = std::make_unique<WaypointWatch[]>(sources_.size());
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        watches_[i].owner = this;
+        watches_[i].watched = &sources_[i]->transform();
+        watches_[i].watched->watch(watches_[i]);
+    }
+}
+
 bool SplineFollower::collectPoints(std::vector<glm::vec3>& out) {
     out.clear();
     for (GameObject* o : sources_) out.push_back(o->transform().position());
@@ -60,17 +91,13 @@ bool SplineFollower::collectPoints(std::vector<glm::vec3>& out) {
 
 bool SplineFollower::rebuild() {
     const bool closed = static_cast<LoopType>(loopType) == LoopType::Loop;
-    // Waypoints rarely move: unchanged transforms keep the length table.
-    std::vector<GameObject*> objs;
-    collectObjects(objs);
-    if (!table_.empty() && objs == sources_ && closed == closed_) {
-        bool same = true;
-        for (size_t i = 0; i < objs.size() && same; ++i) same = objs[i]->transform().version() == versions_[i];
-        if (same) return true;
-    }
-    sources_ = std::move(objs);
-    versions_.clear();
-    for (GameObject* o : sources_) versions_.push_back(o->transform().version());
+    // Waypoints rarely move: while they tell of no change, the length table
+    // stands, and their scattered objects are never visited.
+    if (!table_.empty() && !waypointsMoved_ && closed == closed_ && sameSources()) return true;
+    unwatchSources();
+    collectObjects(sources_);
+    watchSources();
+    waypointsMoved_ = false;
     std::vector<glm::vec3> pts;
     if (!collectPoints(pts)) {
         if (!warned_)

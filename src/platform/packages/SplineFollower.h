@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace ct {
 
@@ -15,6 +17,7 @@ namespace ct {
 // The waypoints are `waypoints` in order, or else the children of `path`.
 class SplineFollower : public Component {
 public:
+    ~SplineFollower() override;
     enum class LoopType { Once = 0, Loop = 1, PingPong = 2 };
 
     static void reflect(TypeBuilder<SplineFollower>& t);
@@ -52,8 +55,22 @@ private:
         float distance;
         glm::vec3 position;
     };
+    // Hears of changes to one waypoint the table was built from.
+    struct WaypointWatch final : TransformWatcher {
+        SplineFollower* owner = nullptr;
+        Transform* watched = nullptr;
+        void transformChanged() override { owner->waypointsMoved_ = true; }
+        void transformGone() override {
+            owner->waypointsMoved_ = true;
+            watched = nullptr;
+        }
+    };
+
     bool collectPoints(std::vector<glm::vec3>& out);
     void collectObjects(std::vector<GameObject*>& out);
+    bool sameSources() const;
+    void watchSources();
+    void unwatchSources();
     bool rebuild();  // false when there is no usable path
     void place();
     float nearestDistance(const glm::vec3& p) const;
@@ -61,7 +78,8 @@ private:
 
     std::vector<glm::vec3> points_;
     std::vector<GameObject*> sources_;  // the waypoint objects the table was built from
-    std::vector<unsigned> versions_;    // and their transform versions then
+    std::unique_ptr<WaypointWatch[]> watches_;  // one on each of them
+    bool waypointsMoved_ = true;  // since the table was built
     std::vector<Sample> table_;
     bool closed_ = false;
     bool moving_ = false;

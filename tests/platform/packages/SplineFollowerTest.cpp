@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/packages/SplineFollower.h"
 #include "support/EngineFixture.h"
 
@@ -128,6 +131,65 @@ TEST_F(SplineFollowerTest, MovedWaypointsReshapeThePath) {
     // Moving the whole path moves every point with it.
     obj("/Road").transform().setPosition({0, 5, 0});
     EXPECT_EQ(follower().pointAt(0.0f), glm::vec3(0, 5, 0));
+}
+
+// The path keeps up with its waypoints however they change, given by the
+// path's children or listed one by one.
+TEST_F(SplineFollowerTest, PathKeepsUpWithItsWaypoints) {
+    struct Case {
+        const char* what;
+        const char* fields;
+        std::function<void(Engine&)> change;
+        float length;
+    } cases[] = {
+        {"a corner moved", "", [this](Engine&) { obj("/Road/C").transform().setPosition({20, 0, 10}); },
+         40 + 10 * std::sqrt(2.0f)},
+        {"the path moved and turned", "", [this](Engine&) {
+             obj("/Road").transform().setPosition({3, 0, 3});
+             obj("/Road").transform().setEulerAngles({0, 90, 0});
+         }, 40},
+        {"a corner destroyed", "", [this](Engine& e) {
+             e.destroy(&obj("/Road/C"));
+             e.frame(0.0);
+         }, 20 + 10 * std::sqrt(2.0f)},
+        {"a corner taken off the path", "", [this](Engine&) { obj("/Road/C").setParent(nullptr); },
+         20 + 10 * std::sqrt(2.0f)},
+        {"a corner added", "", [this](Engine& e) {
+             GameObject& extra = e.createObject("E");
+             extra.setParent(&obj("/Road"), false);
+             extra.transform().setLocalPosition({0, 0, 20});
+         }, 60},
+        {"a listed waypoint moved", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
+         [this](Engine&) { obj("/Road/B").transform().setPosition({10, 0, 20}); },
+         10 * std::sqrt(5.0f) + 10 + 10 * std::sqrt(2.0f)},
+        {"a listed waypoint destroyed", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
+         [this](Engine& e) {
+             e.destroy(&obj("/Road/B"));
+             e.frame(0.0);
+         }, 20 * std::sqrt(2.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        road(c.fields);
+        run(0.5);
+        follower().pathLength();
+        c.change(*engine);
+        EXPECT_NEAR(follower().pathLength(), c.length, 1e-3f);
+        run(0.5);  // and it drives on along the new path
+        EXPECT_NEAR(follower().pathLength(), c.length, 1e-3f);
+    }
+}
+
+// A follower gone before its road leaves nothing behind on the waypoints.
+TEST_F(SplineFollowerTest, WaypointsOutliveTheirFollower) {
+    road();
+    run(0.5);
+    engine->destroy(&obj("/Car"));
+    engine->frame(0.0);
+    obj("/Road/B").transform().setPosition({20, 0, 0});
+    obj("/Road").transform().setPosition({0, 5, 0});
+    engine->frame(0.1);
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 TEST_F(SplineFollowerTest, MissingPathIsReportedOnce) {
