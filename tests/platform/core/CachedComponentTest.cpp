@@ -44,12 +44,9 @@ TEST_F(CachedComponentTest, AnswersAsGetComponentAfterEveryChange) {
         {"one added", [&] { first = &add(a, "p1"); }, "p1"},
         {"another added after it", [&] { second = &add(a, "p2"); }, "p1"},
         {"another kind added", [&] { a.addComponent<BoxCollider>(); }, "p1"},
-        {"the first destroyed",
-         [&] {
-             engine->destroy(first);
-             engine->frame();
-         },
-         "p2"},
+        // It stays until the frame ends.
+        {"the first destroyed", [&] { engine->destroy(first); }, "p1"},
+        {"the frame ended", [&] { engine->frame(); }, "p2"},
         {"the second destroyed",
          [&] {
              engine->destroy(second);
