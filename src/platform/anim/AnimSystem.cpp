@@ -38,7 +38,7 @@ void AnimSystem::animate() {
         float rate = 1.0f;
         // The object's controller sets the pace of its clips (speed 0 freezes
         // an obstacle); switched off, it holds the clips its states drive.
-        if (Animator* a = an->gameObject().getComponent<Animator>())
+        if (Animator* a = an->animator())
             rate = a->isActiveAndEnabled() ? a->speed : (a->states.empty() ? 1.0f : 0.0f);
         e.guard(an, "animate", [&] { an->advance(e.deltaTime() * rate); });
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 
@@ -44,6 +45,8 @@ void Animation::reflect(TypeBuilder<Animation>& t) {
     t.method("isPlayingClip", &Animation::isPlayingClip);
     t.method("currentClip", &Animation::currentClip);
 }
+
+Animator* Animation::animator() { return animator_.get(gameObject()); }
 
 void Animation::awake() {
     AnimSystem::of(engine()).track(*this);

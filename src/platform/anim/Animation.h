@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
+
+class Animator;
 
 // Playback state of one clip of an Animation.
 struct AnimationState {
@@ -43,6 +46,8 @@ public:
 
     void awake() override;
     void start() override;
+    // The controller on the same object that sets the pace of the clips, or null.
+    Animator* animator();
 
     // Fields.
     std::string clip;  // default clip
@@ -68,6 +73,7 @@ private:
     std::vector<AnimationState> states_;
     std::vector<Playback> playback_;
     int current_ = -1;
+    CachedComponent<Animator> animator_;
 };
 
 }  // namespace ct
