@@ -18,6 +18,12 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return w && w->raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      const ColliderFilter& skip, int layerMask, QueryTriggers triggers) {
+    PhysicsWorld* w = PhysicsWorld::find();
+    return w && w->raycast(origin, direction, &hit, maxDistance, layerMask, triggers, skip);
+}
+
 std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                               QueryTriggers triggers) {
     PhysicsWorld* w = PhysicsWorld::find();

@@ -31,6 +31,10 @@ public:
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction,
                         float maxDistance = kInfinity, int layerMask = kAllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
+    // The same, passing through the colliders `skip` names (an object's own parts).
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                        const ColliderFilter& skip, int layerMask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching or inside the sphere.
     static std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = kAllLayers,

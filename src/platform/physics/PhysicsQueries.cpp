@@ -30,22 +30,40 @@ bool wanted(const btCollisionObject* o, int mask, bool triggers) {
     return o->getUserIndex() == ColliderTable::kBodyObject;
 }
 
+bool skipped(const Collider* c, int mask, const ColliderFilter& skip) {
+    return !c || !inMask(c, mask) || (skip && skip(*c));
+}
+
+// Whether a query that leaves out `skip` would throw away everything it met
+// on this object. A mover's sweep starts inside its own body, and Bullet's
+// shape test there is a full penetration search: left out up front instead.
+bool allSkipped(const btCollisionObject* o, int mask, const ColliderFilter& skip) {
+    if (o->getUserIndex() == ColliderTable::kColliderObject)
+        return skipped(static_cast<const Collider*>(o->getUserPointer()), mask, skip);
+    if (o->getUserIndex() != ColliderTable::kBodyObject) return false;
+    for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->detail().colliders)
+        if (!skipped(c, mask, skip)) return false;
+    return true;
+}
+
 struct RayQuery : btCollisionWorld::RayResultCallback {
     int mask;
     bool triggers;
+    const ColliderFilter& skip;
     Collider* hit = nullptr;
     btVector3 normal{0, 0, 0};
 
-    RayQuery(int m, bool t) : mask(m), triggers(t) {}
+    RayQuery(int m, bool t, const ColliderFilter& s) : mask(m), triggers(t), skip(s) {}
 
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return wanted(static_cast<const btCollisionObject*>(p->m_clientObject), mask, triggers);
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return wanted(o, mask, triggers) && !(skip && allSkipped(o, mask, skip));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderTable::colliderOf(r.m_collisionObject, child);
-        if (!c || !inMask(c, mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
@@ -168,22 +186,6 @@ void fillHit(RaycastHit& hit, Collider& c, float distance, const glm::vec3& poin
     hit.rigidbody = c.detail().body ? c.detail().body : c.detail().triggerBody;
 }
 
-bool skipped(const Collider* c, int mask, const ColliderFilter& skip) {
-    return !c || !inMask(c, mask) || (skip && skip(*c));
-}
-
-// Whether a query that leaves out `skip` would throw away everything it met
-// on this object. A mover's sweep starts inside its own body, and Bullet's
-// shape test there is a full penetration search: left out up front instead.
-bool allSkipped(const btCollisionObject* o, int mask, const ColliderFilter& skip) {
-    if (o->getUserIndex() == ColliderTable::kColliderObject)
-        return skipped(static_cast<const Collider*>(o->getUserPointer()), mask, skip);
-    if (o->getUserIndex() != ColliderTable::kBodyObject) return false;
-    for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->detail().colliders)
-        if (!skipped(c, mask, skip)) return false;
-    return true;
-}
-
 struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     int mask;
     const ColliderFilter& skip;
@@ -252,13 +254,14 @@ struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsQueries::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                             float maxDistance, int layerMask, QueryTriggers triggers) const {
+                             float maxDistance, int layerMask, QueryTriggers triggers,
+                             const ColliderFilter& skip) const {
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
     glm::vec3 dir = direction / len;
     float dist = std::min(maxDistance, kLongestRay);
     btVector3 from = bt(origin), to = bt(origin + dir * dist);
-    RayQuery q(layerMask, triggers == QueryTriggers::Collide);
+    RayQuery q(layerMask, triggers == QueryTriggers::Collide, skip);
     FastRay walk(q, from, to);
     broadphase_.rayTest(from, to, walk);
     if (!q.hit) return false;

@@ -18,8 +18,10 @@ class PhysicsQueries {
 public:
     PhysicsQueries(btDbvtBroadphase& broadphase, btCollisionWorld& world) : broadphase_(broadphase), world_(world) {}
 
+    // Colliders `skip` names are passed through (a body all of whose parts
+    // it names is never tested at all).
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                 int layerMask, QueryTriggers triggers) const;
+                 int layerMask, QueryTriggers triggers, const ColliderFilter& skip = {}) const;
     // Sorted by collider id, each once.
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                          QueryTriggers triggers) const;

@@ -244,9 +244,10 @@ void PhysicsWorld::fixedStep(float dt) {
 // ---- queries -----------------------------------------------------------------------
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                           float maxDistance, int layerMask, QueryTriggers triggers) const {
+                           float maxDistance, int layerMask, QueryTriggers triggers,
+                           const ColliderFilter& skip) const {
     impl_->sync.flushPending();
-    return impl_->queries.raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    return impl_->queries.raycast(origin, direction, hit, maxDistance, layerMask, triggers, skip);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, int layerMask,

@@ -61,7 +61,7 @@ public:
 
     // ---- queries ------------------------------------------------------
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                 float maxDistance, int layerMask, QueryTriggers triggers) const;
+                 float maxDistance, int layerMask, QueryTriggers triggers, const ColliderFilter& skip = {}) const;
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                          QueryTriggers triggers) const;
     bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit, float maxDistance,

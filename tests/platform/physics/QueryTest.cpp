@@ -189,7 +189,7 @@ TEST_F(QueryTest, CapsuleCastMeetsWhatItsWidthTouches) {
 
 // A mover's sweep and push-out start inside its own body and leave it out by
 // filter; a body is passed over only when every one of its parts is.
-TEST_F(QueryTest, CapsuleQueriesSkipABodyOnlyWhenAllItsPartsAre) {
+TEST_F(QueryTest, CapsuleAndRayQueriesSkipABodyOnlyWhenAllItsPartsAre) {
     // A body at z = 30 with a shell round the capsule's start and a bumper
     // 3 m along X (its own child, so one compound), and a wall beyond.
     GameObject& cart = engine->createObject("Cart");
@@ -215,11 +215,13 @@ TEST_F(QueryTest, CapsuleQueriesSkipABodyOnlyWhenAllItsPartsAre) {
         const char* castHits;  // along +X from inside the shell, which a sweep from inside does not see
         float distance;
         bool pushed;  // out of the shell
+        const char* rayHits;  // along +X from 5 m before the shell
+        float rayDistance;
     } cases[] = {
-        {"shell skipped, bumper still stops it", skipping({"Cart"}), "Bumper", 1.8f, false},
-        {"bumper skipped, the shell still holds it", skipping({"Bumper"}), "Far", 6.8f, true},
-        {"the whole body skipped", skipping({"Cart", "Bumper"}), "Far", 6.8f, false},
-        {"someone else's part skipped", skipping({"Far"}), "Bumper", 1.8f, true},
+        {"shell skipped, bumper still stops it", skipping({"Cart"}), "Bumper", 1.8f, false, "Bumper", 7.5f},
+        {"bumper skipped, the shell still holds it", skipping({"Bumper"}), "Far", 6.8f, true, "Cart", 4.0f},
+        {"the whole body skipped", skipping({"Cart", "Bumper"}), "Far", 6.8f, false, "Far", 12.5f},
+        {"someone else's part skipped", skipping({"Far"}), "Bumper", 1.8f, true, "Cart", 4.0f},
     };
     const Capsule inShell = capsuleAt({0.2f, 0, 30});
     for (const Case& c : cases) {
@@ -229,6 +231,9 @@ TEST_F(QueryTest, CapsuleQueriesSkipABodyOnlyWhenAllItsPartsAre) {
         EXPECT_EQ(hit.gameObject->name(), c.castHits);
         EXPECT_NEAR(hit.distance, c.distance, 0.05f);
         EXPECT_EQ(glm::length(Physics::capsulePenetration(inShell, c.skip)) > 0.1f, c.pushed);
+        ASSERT_TRUE(Physics::raycast({-5, 0, 30}, {1, 0, 0}, hit, 30, c.skip));
+        EXPECT_EQ(hit.gameObject->name(), c.rayHits);
+        EXPECT_NEAR(hit.distance, c.rayDistance, 1e-3f);
     }
 }
 
