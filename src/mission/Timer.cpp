@@ -59,13 +59,23 @@ void Timer::tick() {
         minutes = 0;
         seconds = 0;
     }
-    text->text = format(minutes, seconds);
+    show();
     if (timeLeft <= 1.0f) gpm->GameOver();
+}
+
+void Timer::show() {
+    const long m = std::lround(minutes), s = std::lround(seconds);
+    if (m != shownMinutes_ || s != shownSeconds_) {
+        shown_ = format(minutes, seconds);
+        shownMinutes_ = m;
+        shownSeconds_ = s;
+    }
+    if (text->text != shown_) text->text = shown_;
 }
 
 Coroutine Timer::refreshDisplay() {
     while (!stop) {
-        text->text = format(minutes, seconds);
+        show();
         co_await waitSeconds(0.2f);
     }
 }

@@ -35,7 +35,12 @@ public:
 
 private:
     void tick();
+    // Puts the time on the display; formatted again only when it reads differently.
+    void show();
     Coroutine refreshDisplay();
+
+    long shownMinutes_ = -1, shownSeconds_ = -1;
+    std::string shown_;
 };
 
 }  // namespace ct

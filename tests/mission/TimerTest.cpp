@@ -32,6 +32,16 @@ TEST_F(TimerTest, DisplayReadsMinutesAndRoundedSeconds) {
     EXPECT_FALSE(on(kFailPanel));
 }
 
+TEST_F(TimerTest, DisplayWrittenOverReadsTheTimeAgainNextFrame) {
+    start(2);
+    timer().timeLeft = 100.2f;
+    engine->frame();
+    EXPECT_EQ(timer().text->text, "1:40");
+    timer().text->text = "";
+    engine->frame();  // the same second still
+    EXPECT_EQ(timer().text->text, "1:40");
+}
+
 TEST_F(TimerTest, LevelTwoFailsWithOneSecondLeft) {
     start(2);
     engine->runSeconds(148.5);
