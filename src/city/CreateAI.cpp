@@ -21,6 +21,9 @@ constexpr float kNodeFar = 250.0f;
 constexpr float kCarLift = 0.5f;
 constexpr float kHumanReach = 100.0f;
 constexpr float kHumanClear = 25.0f;
+// Walkers belong on the streets: the ground level of the mesh, never the
+// roofs, car tops or walls the mesh also covers.
+constexpr float kStreetRise = 1.0f;
 // A car is never set down this close to another one.
 constexpr float kCarClear = 12.0f;
 }  // namespace
@@ -107,7 +110,7 @@ void CreateAI::InstantiateVehicle(GameObject* node) {
 void CreateAI::CeateAIHuman(const Prefab& AIHuman) {
     const glm::vec3 at = transform().position() + engine().random().insideUnitSphere() * kHumanReach;
     NavMeshHit mesh;
-    if (!NavMesh::samplePosition(at, mesh, kHumanReach)) return;
+    if (!NavMesh::sampleFloorPosition(at, mesh, kHumanReach, kStreetRise)) return;
     for (Collider* c : Physics::overlapSphere(mesh.position, kHumanClear))
         if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle)) return;
     if (GC::activeCivilians >= maxAI) return;

@@ -72,5 +72,40 @@ TEST_F(CivilianSpawnTest, AWalkerLeftFarBehindIsRemovedAndFreesItsPlace) {
     EXPECT_EQ(GC::activeCivilians, 0);
 }
 
+// Walkers belong on the streets: wherever the hero stands, a walker is never
+// set down on a roof, however many are placed around him.
+TEST_F(CivilianSpawnTest, WalkersAppearAtStreetLevelNeverOnRoofs) {
+    start(10);
+    CreateAI& s = spawner();
+    s.maxAI = 1000;
+    const Prefab walker = s.civilian.at(1);
+    struct Spot {
+        const char* where;
+        glm::vec3 at;
+    };
+    // Street corners among the tall blocks, the gang's tower and the mall.
+    const Spot spots[] = {{"downtown", {120, 0, 107.5f}}, {"old town", {7.5f, 0, 16}},
+                          {"gang quarter", {-220, 0, -207.5f}}, {"mall", {320, 0, 307.5f}},
+                          {"walkers' park", {-150, 0, 30}}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        s.transform().setPosition(spot.at + glm::vec3(0, 4, -8));
+        int tries = 0;
+        for (int i = 0; i < 60; ++i) {
+            GC::activeCivilians = 0;
+            s.CeateAIHuman(walker);
+            for (GameObject* w : placed()) {
+                ++tries;
+                EXPECT_LT(w->transform().position().y, 1.0f) << "a walker at " << w->transform().position().x << ", "
+                                                             << w->transform().position().y << ", "
+                                                             << w->transform().position().z;
+                engine->destroy(w);
+            }
+        }
+        EXPECT_GT(tries, 10) << "walkers still come";
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
 }  // namespace ct::test

@@ -21,6 +21,19 @@ bool NavMesh::samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxD
     return true;
 }
 
+bool NavMesh::sampleFloorPosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, float maxRise) {
+    hit = NavMeshHit{};
+    NavSystem* s = NavSystem::find();
+    if (!s) return false;
+    for (const auto& m : s->meshes()) {
+        glm::vec3 q;
+        if (!m->sampleFloor(point, maxDistance, maxRise, q)) continue;
+        const float d = glm::length(q - point);
+        if (!hit.hit || d < hit.distance) hit = NavMeshHit{q, d, true};
+    }
+    return hit.hit;
+}
+
 bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) {
     corners.clear();
     NavSystem* s = NavSystem::find();

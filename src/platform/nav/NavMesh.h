@@ -16,6 +16,9 @@ class NavMesh {
 public:
     // The mesh point nearest `point`, if one lies within maxDistance.
     static bool samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance);
+    // The same, only on the ground level of each mesh: no higher than maxRise
+    // above the mesh's lowest point.
+    static bool sampleFloorPosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, float maxRise);
     // Corners of the shortest path over the mesh; false when either end is off
     // the mesh or nothing connects them.
     static bool calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners);

@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,17 @@ bool NavMeshData::init(const dtNavMeshParams& params, std::vector<std::vector<un
     if (!query_ || dtStatusFailed(query_->init(mesh_, 8192))) {
         error = "navigation query could not be set up";
         return false;
+    }
+    bool any = false;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* t = m.getTile(i);
+        if (!t || !t->header) continue;
+        for (int v = 0; v < t->header->vertCount; ++v) {
+            const float y = t->verts[v * 3 + 1];
+            floor_ = any ? std::min(floor_, y) : y;
+            any = true;
+        }
     }
     return true;
 }
@@ -289,6 +301,23 @@ bool NavMeshData::samplePosition(const glm::vec3& p, float maxDistance, glm::vec
     if (glm::length(q - p) > maxDistance + 1e-4f) return false;
     out = q;
     if (refOut) *refOut = ref;
+    return true;
+}
+
+bool NavMeshData::sampleFloor(const glm::vec3& p, float maxDistance, float maxRise, glm::vec3& out) const {
+    if (!(maxDistance >= 0.0f) || !(maxRise >= 0.0f)) return false;
+    // A flat box over the floor: a roof straight above is never nearer than
+    // the street beside it.
+    const float half = std::max(maxRise, 0.01f) * 0.5f;
+    const float r = std::max(maxDistance, 0.01f);
+    const float centre[3] = {p.x, floor_ + half, p.z};
+    const float ext[3] = {r, half, r};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(centre, ext, filter_.get(), &ref, nearest)) || !ref) return false;
+    glm::vec3 q(nearest[0], nearest[1], nearest[2]);
+    if (q.y > floor_ + maxRise + 1e-4f || glm::length(q - p) > maxDistance + 1e-4f) return false;
+    out = q;
     return true;
 }
 

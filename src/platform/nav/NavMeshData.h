@@ -44,6 +44,10 @@ public:
     // Nearest point of the mesh within maxDistance of `p`.
     bool samplePosition(const glm::vec3& p, float maxDistance, glm::vec3& out,
                         PolyRef* ref = nullptr) const;
+    // The same, only on the mesh's lowest level: polygons no more than maxRise
+    // above its lowest point (the ground, not the tops of what stands on it).
+    bool sampleFloor(const glm::vec3& p, float maxDistance, float maxRise, glm::vec3& out) const;
+    float floorHeight() const { return floor_; }
     // Corners of the shortest path on the mesh (start and end included); when
     // the end cannot be reached the path stops at the nearest reachable point
     // and `complete` is false.
@@ -62,6 +66,7 @@ private:
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
+    float floor_ = 0.0f;  // lowest polygon vertex
     mutable std::vector<PolyRef> pathScratch_;
     mutable std::vector<float> cornerScratch_;
 };

@@ -97,6 +97,38 @@ TEST_F(NavTest, SamplePositionWithinAndBeyondTheRadius) {
     }
 }
 
+// The ground-level search never ends on the platform's top, however near,
+// and keeps the radius: the ground beside it is taken only if within reach.
+TEST_F(NavTest, FloorSampleKeepsToTheGround) {
+    struct Case {
+        const char* what;
+        glm::vec3 p;
+        float radius;
+        bool found;
+        float across;  // greatest distance along the ground from p
+    } cases[] = {
+        {"on the ground", {5, 0.5f, 5}, 1.0f, true, 0.35f},
+        {"on the platform, ground beside it within reach", {16, 6.5f, 16}, 10.0f, true, 3.0f},
+        {"on the platform, ground out of reach", {15, 6.5f, 15}, 4.0f, false, 0},
+        {"high above the ground, beyond the radius", {5, 3.0f, 5}, 2.0f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshHit hit;
+        ASSERT_EQ(NavMesh::sampleFloorPosition(c.p, hit, c.radius, 1.0f), c.found)
+            << hit.position.x << "," << hit.position.y << "," << hit.position.z;
+        EXPECT_EQ(hit.hit, c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(hit.position.y, 0.0f, 0.25f);
+        EXPECT_LE(hit.distance, c.radius + 1e-4f);
+        EXPECT_LE(glm::length(glm::vec2(hit.position.x - c.p.x, hit.position.z - c.p.z)), c.across);
+    }
+    // The plain search finds the platform's top from there.
+    NavMeshHit top;
+    ASSERT_TRUE(NavMesh::samplePosition({16, 6.5f, 16}, top, 10.0f));
+    EXPECT_NEAR(top.position.y, 6.0f, 0.25f);
+}
+
 TEST_F(NavTest, PathGoesAroundTheWallAndNotUpThePlatform) {
     std::vector<glm::vec3> corners;
     ASSERT_TRUE(NavMesh::calculatePath({-10, 0, 0}, {10, 0, 0}, corners));
