@@ -109,11 +109,12 @@ void CreateAI::InstantiateVehicle(GameObject* node) {
 
 void CreateAI::CeateAIHuman(const Prefab& AIHuman) {
     const glm::vec3 at = transform().position() + engine().random().insideUnitSphere() * kHumanReach;
+    // The spot is drawn all the same, so a full city leaves the random sequence as it was.
+    if (GC::activeCivilians >= maxAI) return;
     NavMeshHit mesh;
     if (!NavMesh::sampleFloorPosition(at, mesh, kHumanReach, kStreetRise)) return;
     for (Collider* c : Physics::overlapSphere(mesh.position, kHumanClear))
         if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle)) return;
-    if (GC::activeCivilians >= maxAI) return;
     engine().instantiate(AIHuman, mesh.position, glm::quat(1, 0, 0, 0));
     GC::activeCivilians += 1;
 }

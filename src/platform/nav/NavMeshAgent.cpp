@@ -96,7 +96,8 @@ bool NavMeshAgent::place(const glm::vec3& p) {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    NavSystem* sys = NavSystem::find();
+    // An enabled agent knows its system; asking the engine is for the others.
+    NavSystem* sys = detail_.system ? detail_.system : NavSystem::find();
     return sys && detail_.mesh && detail_.generation == sys->generation();
 }
 
@@ -264,7 +265,7 @@ std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
 
 void NavMeshAgent::advance(float dt) {
     Detail& d = detail_;
-    NavSystem* sys = NavSystem::find();
+    NavSystem* sys = d.system ? d.system : NavSystem::find();
     if (!sys || !sys->mesh()) return;
     if (d.generation != sys->generation()) {
         if (!place(transform().position())) return;
