@@ -8,6 +8,7 @@
 #include "enemies/EnemyAI2.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/packages/HealthController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/packages/ShooterManager.h"
@@ -95,6 +96,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, CombatLevelsTest,
                                            LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
                                            LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// A blow on any officer or gangster of the scene, at any level, shows on its
+// animation controller with nothing logged, also before it has started (its
+// level's people still hidden, or placed in the frame it is hit).
+class EveryEnemyTest : public FightFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryEnemyTest, ABlowShowsOnEveryEnemyStartedOrNot) {
+    start(GetParam());
+    int hit = 0;
+    auto shows = [&](GameObject& o) {
+        ++hit;
+        const Animator* a = o.getComponentInChildren<Animator>(true);
+        ASSERT_NE(a, nullptr) << o.name();
+        EXPECT_TRUE(a->getBool("playerDetected")) << o.name();
+    };
+    // Placed this frame, as a police car drops its officers.
+    for (const char* t : {"Officer", "Gangster"}) ASSERT_NE(engine->instantiate(Prefab{t}, glm::vec3(0, 0, 30), glm::quat(1, 0, 0, 0)), nullptr);
+    for (GameObject* root : engine->rootObjects()) {
+        each<EnemyAI>(*root, [&](EnemyAI& e) { e.Damage(1), shows(e.gameObject()); });
+        each<EnemyAI2>(*root, [&](EnemyAI2& e) { e.Damage(1), shows(e.gameObject()); });
+    }
+    EXPECT_GE(hit, 37);
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryEnemyTest, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // In levels 6 and 7 the officers are the mission kills and their charge is
 // not: four officers down, whoever they are, must not end the job unpaid while
