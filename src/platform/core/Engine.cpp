@@ -406,30 +406,26 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, const Json& d
     return scene;
 }
 
-static bool readSceneFile(const std::string& assets, const std::string& name, Json& doc,
-                          std::string& file, std::vector<std::string>& errors) {
+static std::shared_ptr<const Json> readSceneFile(SceneFileCache& cache, const std::string& assets,
+                                                 const std::string& name, std::string& file,
+                                                 std::vector<std::string>& errors) {
     file = (std::filesystem::path(assets) / "scenes" / (name + ".json")).string();
     if (!plainName(name)) {
         errors.push_back("scene name '" + name + "' is not a plain name");
-        return false;
+        return nullptr;
     }
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back("scene '" + name + "' couldn't be loaded: no file " + file);
-        return false;
+        return nullptr;
     }
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        errors.push_back(file + ": not valid JSON: " + e.what());
-        return false;
-    }
-    if (jsonDeeperThan(doc)) {
-        errors.push_back(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        doc = Json();
-        return false;
-    }
-    return true;
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
+    std::string error;
+    auto doc = cache.parse(file, text, error);
+    if (!doc) errors.push_back(file + ": " + error);
+    return doc;
 }
 
 bool Engine::loadSceneJson(const std::string& name, const Json& doc, const std::string& file,
@@ -445,24 +441,23 @@ bool Engine::loadSceneJson(const std::string& name, const Json& doc, const std::
 
 bool Engine::loadScene(const std::string& name, std::vector<std::string>* errorsOut) {
     std::vector<std::string> errors;
-    Json doc;
     std::string file;
-    if (!readSceneFile(cfg_.assetsDir, name, doc, file, errors)) {
+    auto doc = readSceneFile(sceneFiles_, cfg_.assetsDir, name, file, errors);
+    if (!doc) {
         for (auto& e : errors) log_.error(e);
         if (errorsOut) *errorsOut = errors;
         return false;
     }
-    return loadSceneJson(name, doc, file, errorsOut);
+    return loadSceneJson(name, *doc, file, errorsOut);
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncLoad>();
     op->sceneName = name;
     std::vector<std::string> errors;
-    Json doc;
     std::string file;
-    if (readSceneFile(cfg_.assetsDir, name, doc, file, errors))
-        asyncScene_ = buildScene(name, doc, file, errors);
+    if (auto doc = readSceneFile(sceneFiles_, cfg_.assetsDir, name, file, errors))
+        asyncScene_ = buildScene(name, *doc, file, errors);
     for (auto& e : errors) log_.error(e);
     if (!asyncScene_) {
         op->failed = true;

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneFileCache.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Templates.h"
 
@@ -218,6 +219,7 @@ private:
     Random random_;
     App app_;
     Templates templates_;
+    SceneFileCache sceneFiles_;  // scene files parsed, kept across loads
     std::unique_ptr<Prefs> prefs_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<System>> systems_;

@@ -17,6 +17,8 @@ struct NavBuildSettings {
     float detailSampleDistance = 6.0f;  // cells
     float detailSampleMaxError = 1.0f;  // cell heights
     int tileSize = 128;                 // cells along a tile's side
+
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 }  // namespace ct

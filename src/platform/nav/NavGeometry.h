@@ -15,6 +15,7 @@ struct NavGeometry {
     struct Solid {
         std::vector<glm::vec2> footprint;  // convex, x and z
         float minY = 0.0f, maxY = 0.0f;
+        bool operator==(const Solid&) const = default;
     };
     std::vector<Solid> solids;
 
@@ -24,6 +25,7 @@ struct NavGeometry {
     void addTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     int vertexCount() const { return int(verts.size() / 3); }
     int triangleCount() const { return int(tris.size() / 3); }
+    bool operator==(const NavGeometry&) const = default;
 };
 
 }  // namespace ct

@@ -188,13 +188,24 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo, const NavBuildSettings& s,
                                                    std::string& error) {
+    dtNavMeshParams params;
+    std::vector<std::vector<unsigned char>> tiles;
+    if (!buildTiles(geo, s, params, tiles, error)) return nullptr;
+    auto nav = std::make_unique<NavMeshData>();
+    if (!nav->init(params, std::move(tiles), error)) return nullptr;
+    return nav;
+}
+
+bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& s, dtNavMeshParams& params,
+                                std::vector<std::vector<unsigned char>>& tiles, std::string& error) {
+    tiles.clear();
     if (geo.triangleCount() == 0) {
         error = "no geometry to build a navigation mesh from";
-        return nullptr;
+        return false;
     }
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 16 || s.tileSize > 1024) {
         error = "navigation build settings are out of range";
-        return nullptr;
+        return false;
     }
     std::vector<float> bounds(size_t(geo.triangleCount()) * 4);
     for (int t = 0; t < geo.triangleCount(); ++t) {
@@ -224,7 +235,6 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo, const
     unsigned tileBits = std::min(ilog2(nextPow2(unsigned(tw * th))), 14u);
     unsigned polyBits = 22 - tileBits;
 
-    dtNavMeshParams params;
     rcVcopy(params.orig, job.bmin);
     params.tileWidth = tileWorld;
     params.tileHeight = tileWorld;
@@ -232,27 +242,25 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo, const
     params.maxPolys = int(1u << polyBits);
     if (tw * th > params.maxTiles) {
         error = "the area needs too many tiles; use a larger tile or cell size";
-        return nullptr;
+        return false;
     }
 
     rcContext ctx(false);
-    std::vector<std::vector<unsigned char>> tiles;
     for (int ty = 0; ty < th; ++ty)
         for (int tx = 0; tx < tw; ++tx) {
             auto tile = buildTile(ctx, job, tx, ty, tileWorld, error);
             if (!error.empty()) {
                 error = "navigation tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + error;
-                return nullptr;
+                tiles.clear();
+                return false;
             }
             if (!tile.empty()) tiles.push_back(std::move(tile));
         }
     if (tiles.empty()) {
         error = "nothing walkable in the geometry";
-        return nullptr;
+        return false;
     }
-    auto nav = std::make_unique<NavMeshData>();
-    if (!nav->init(params, std::move(tiles), error)) return nullptr;
-    return nav;
+    return true;
 }
 
 NavGeometry NavMeshBuilder::sceneGeometry(int layerMask) {

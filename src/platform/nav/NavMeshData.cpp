@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace ct {
 
@@ -268,7 +267,10 @@ std::unique_ptr<NavMeshData> NavMeshData::load(const std::string& file, std::str
         error = "no navigation mesh file " + file;
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a byte at a time was most of the cost of loading a city's mesh.
+    std::vector<unsigned char> bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
     return fromBytes(bytes, file, error);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/nav/NavBuildCache.h"
 
 #include <glm/glm.hpp>
 
@@ -34,6 +35,8 @@ public:
     std::shared_ptr<NavMeshData> meshNear(const glm::vec3& p, float maxDistance, glm::vec3* nearest = nullptr,
                                           uint32_t* ref = nullptr) const;
     unsigned generation() const { return generation_; }
+    // Meshes built from scenes, kept across scene loads.
+    NavBuildCache& buildCache() { return buildCache_; }
 
     void addAgent(NavMeshAgent& a);
     void removeAgent(NavMeshAgent& a);
@@ -49,6 +52,7 @@ private:
     unsigned generation_ = 1;
     std::vector<NavMeshAgent*> agents_;
     std::deque<Ref<NavMeshAgent>> queue_;
+    NavBuildCache buildCache_;
 };
 
 }  // namespace ct

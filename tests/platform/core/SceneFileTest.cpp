@@ -146,6 +146,53 @@ TEST_F(SceneFiles, LoadByNameSwapsAtTheEndOfTheFrameAndSurvivorsStay) {
     std::filesystem::remove_all(dir);
 }
 
+// Each load reads the file as it is now, whatever was parsed before, and a
+// scene changed while it ran is not what the next load of its file builds.
+TEST_F(SceneFiles, ASceneFileLoadedAgainIsReadAsItIsNow) {
+    auto dir = std::filesystem::temp_directory_path() / ("ct_reload_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    engine.reset();
+    config.assetsDir = dir.string();
+    engine = std::make_unique<Engine>(config);
+    const std::string one = R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":1}]}]})";
+    struct Case {
+        const char* what;
+        std::string text;  // the file; empty: left as it is
+        const char* object;  // nullptr: the load fails and the scene before stays
+        int calls;
+    } cases[] = {
+        {"first load", one, "/A", 1},
+        {"loaded again unchanged", "", "/A", 1},
+        {"one digit changed, same size", R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":2}]}]})", "/A", 2},
+        {"object renamed", R"({"objects":[{"name":"Bee","components":[{"type":"Probe","calls":3}]}]})", "/Bee", 3},
+        {"cut short", R"({"objects":[{"name":"A")", nullptr, 0},
+        {"mended to the first text", one, "/A", 1},
+        {"after the scene was changed in play", "", "/A", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.text.empty()) std::ofstream(dir / "scenes" / "Level.json", std::ios::trunc) << c.text;
+        const std::string before = engine->scene() ? engine->scene()->roots().front()->name() : "";
+        const bool loaded = engine->loadScene("Level");
+        engine->frame(0.01);
+        if (!c.object) {
+            EXPECT_FALSE(loaded);
+            EXPECT_TRUE(engine->log().contains("Level.json: not valid JSON"));
+            EXPECT_EQ(engine->scene()->roots().front()->name(), before);
+            continue;
+        }
+        ASSERT_TRUE(loaded);
+        GameObject* o = engine->find(c.object);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(engine->scene()->roots().size(), 1u);
+        EXPECT_EQ(o->getComponent<Probe>()->calls, c.calls);
+        // Play changes the scene; the file on disk is still what counts.
+        o->getComponent<Probe>()->calls = 99;
+        o->setName("Changed");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SceneFiles, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     auto dir = std::filesystem::temp_directory_path() / ("ct_async_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");

@@ -203,6 +203,44 @@ TEST_F(NavTest, MovedAgentIsPlacedOnTheMesh) {
     EXPECT_FALSE(agent->setDestination({0, 0, 10}));
 }
 
+// A scene loaded again gets its mesh from the build kept before; a scene
+// whose still colliders differ gets the mesh they build.
+TEST_F(NavTest, ASceneLoadedAgainHasTheMeshItsCollidersBuild) {
+    auto live = [] { return NavSystem::find()->mesh()->toBytes(); };
+    auto fromScratch = [this] {
+        const auto* s = obj("/Nav").getComponent<NavMeshSurface>();
+        std::string error;
+        auto nav = NavMeshBuilder::build(NavMeshBuilder::sceneGeometry(s->layerMask), s->settings(), error);
+        EXPECT_TRUE(nav) << error;
+        return nav ? nav->toBytes() : std::vector<unsigned char>{};
+    };
+    const std::string wall = R"("position": [0, 2, 0])";
+    ASSERT_NE(std::string(kScene).find(wall), std::string::npos);
+    auto withWallAt = [&](const std::string& at) {
+        std::string json = kScene;
+        return json.replace(json.find(wall), wall.size(), R"("position": )" + at);
+    };
+    const auto first = live();
+    EXPECT_EQ(first, fromScratch());
+    struct Case {
+        const char* what;
+        std::string scene;
+        bool sameAsFirst;
+    } cases[] = {
+        {"the same scene again", kScene, true},
+        {"the wall moved", withWallAt("[8, 2, 0]"), false},
+        {"the wall back where it was", kScene, true},
+        {"the wall turned", withWallAt(R"([0, 2, 0], "rotation": [0, 90, 0])"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScene(c.scene);
+        const auto now = live();
+        EXPECT_EQ(now, fromScratch());
+        EXPECT_EQ(now == first, c.sameAsFirst);
+    }
+}
+
 // Two surfaces, each over its own ground (chosen by layer), both answer;
 // an agent walks on the one it stands on; removing a surface removes its mesh only.
 TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
