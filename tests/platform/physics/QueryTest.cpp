@@ -250,6 +250,9 @@ TEST_F(QueryTest, CapsulePenetrationPushesOutOfSolids) {
         {"a volume is no solid", {2, 0, 0}, {}, {0, 0, 0}},
         {"sunk into a wall's face", {4.2f, 0, 0}, {}, {-0.2f, 0, 0}},
         {"from the other side", {5.8f, 0, 0}, {}, {0.2f, 0, 0}},
+        {"sunk into a wall's top", {5, 2.8f, 0.5f}, {}, {0, 0.2f, 0}},
+        {"a centimetre above it", {5, 3.01f, 0.5f}, {}, {0, 0, 0}},
+        {"a hair above it", {5, 3.0005f, 0.5f}, {}, {0, 0, 0}},
         {"filtered out", {4.2f, 0, 0}, skipWallA, {0, 0, 0}},
         {"into a body", {19.2f, 0, 0}, {}, {-0.2f, 0, 0}},
     };
