@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "mission/GamePlayFixture.h"
+#include "platform/core/Camera.h"
+#include "platform/physics/Physics.h"
 #include "platform/packages/ThirdPersonCamera.h"
 #include "platform/packages/ScreenFade.h"
 
@@ -41,6 +45,30 @@ TEST_F(LevelManagerTest, LevelsTwoToTenShowTheirFirstObjectiveAtTheirStart) {
         EXPECT_EQ(gpm().player->transform().position(), point.transform().position());
         EXPECT_TRUE(near(gpm().player->transform().rotation(), point.transform().rotation()));
         EXPECT_EQ(gpm().objectiveCount, 1);
+    }
+}
+
+// Where each level hands the hero to the player, the on-foot camera looks over
+// the street from outside: no wall right beside it at the edges of its view,
+// as there is when it stands inside a building looking out through a door.
+TEST_F(LevelManagerTest, EachLevelStartsWithTheCameraOutOnTheStreet) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        GC::restoreProgramStart();
+        start(level);
+        if (level == 1) gpm().objectiveCount = 18, lm().loadLevel1();  // the cutscene over
+        engine->runFrames(2);
+        ASSERT_TRUE(on("/MainCamera"));
+        Camera& cam = *obj("/MainCamera").getComponent<Camera>();
+        const Transform& t = cam.transform();
+        const float side = std::tan(glm::radians(cam.fieldOfView * 0.5f)) * cam.aspect;
+        for (float s : {-side, side}) {
+            const glm::vec3 edge = glm::normalize(t.rotation() * glm::vec3(s, 0, 1));
+            RaycastHit hit;
+            EXPECT_FALSE(Physics::raycast(t.position(), edge, hit, 2.5f))
+                << (s < 0 ? "left" : "right") << " edge meets " << hit.gameObject->name() << " at "
+                << hit.distance << " m";
+        }
     }
 }
 

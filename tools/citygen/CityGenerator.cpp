@@ -644,7 +644,9 @@ void CityGenerator::placements() {
         {alphonse.x - 50 + pave, 0, alphonse.y},
         {blockCentre(3, 5).x, 0, blockCentre(3, 5).y - 20},  // 10: the park
     };
-    const float facing[10] = {180, 180, 0, 90, 90, 270, 0, 0, 90, 0};
+    // Level 1 faces along the pavement to the phone booth: turned to the street,
+    // the camera behind him would stand in the meeting room's doorway.
+    const float facing[10] = {90, 180, 0, 90, 90, 270, 0, 0, 90, 0};
     for (int k = 0; k < 10; ++k)
         p.push_back({fmt::format("/StartingPoints/Start{}", k + 1), "start", starts[k], glm::vec3(0, facing[k], 0)});
     // Targets of the later levels, each in its own district.
