@@ -29,6 +29,12 @@ namespace {
 constexpr float kReadTime = 0.4f;  // seconds a box stays up before the bot confirms it
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
+// Somewhere under an object named "Tutorial" (the first-time hints).
+bool insideTutorial(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->name() == "Tutorial") return true;
+    return false;
+}
 
 float signedAngle(glm::vec2 from, glm::vec2 to) {
     return std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to));
@@ -71,8 +77,8 @@ bool LevelBot::seeScreen() {
 }
 
 bool LevelBot::pressUnder(GameObject* box) {
-    for (const ButtonListing& b : UiSystem::get().buttons())
-        if (box && isUnder(&b.button->gameObject(), *box)) return UiSystem::get().press(*b.button);
+    for (Button* b : UiSystem::get().pressable())
+        if (box && isUnder(&b->gameObject(), *box)) return UiSystem::get().press(*b);
     return false;
 }
 
@@ -339,9 +345,9 @@ LevelBot::Outcome LevelBot::step() {
         lookedAt_ = now;
         readClock();
         // Other notices with one button (the first-time hint): close them.
-        for (const ButtonListing& b : UiSystem::get().buttons())
-            if (b.path.find("/Tutorial/") != std::string::npos) {
-                UiSystem::get().press(*b.button);
+        for (Button* b : UiSystem::get().pressable())
+            if (insideTutorial(b->gameObject())) {
+                UiSystem::get().press(*b);
                 return Outcome::Playing;
             }
     }

@@ -36,9 +36,9 @@ glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 float LevelBot::heroHealth() const { return gpm_->health ? gpm_->health->value : 100.0f; }
 
 bool LevelBot::pressCall(const std::string& method, const Json& arg) {
-    for (const ButtonListing& b : UiSystem::get().buttons())
-        for (const ClickBinding& c : b.button->onClick)
-            if (c.method == method && (arg.is_null() || c.arg == arg)) return UiSystem::get().press(*b.button);
+    for (Button* b : UiSystem::get().pressable())
+        for (const ClickBinding& c : b->onClick)
+            if (c.method == method && (arg.is_null() || c.arg == arg)) return UiSystem::get().press(*b);
     return false;
 }
 

@@ -38,9 +38,9 @@ int priceOn(const Button& b) {
 }
 
 Button* buttonCalling(const std::string& method, const Json& arg) {
-    for (const ButtonListing& b : UiSystem::get().buttons())
-        for (const ClickBinding& c : b.button->onClick)
-            if (c.method == method && c.arg == Json(arg)) return b.button;
+    for (Button* b : UiSystem::get().pressable())
+        for (const ClickBinding& c : b->onClick)
+            if (c.method == method && c.arg == Json(arg)) return b;
     return nullptr;
 }
 }  // namespace

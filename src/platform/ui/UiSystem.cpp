@@ -36,10 +36,15 @@ bool UiSystem::press(Button& b, std::string* why) {
     return true;
 }
 
+std::vector<Button*> UiSystem::pressable() const {
+    std::vector<Button*> out = engine().findObjectsOfType<Button>();
+    out.erase(std::remove_if(out.begin(), out.end(), [](Button* b) { return !b->clickable(); }), out.end());
+    return out;
+}
+
 std::vector<ButtonListing> UiSystem::buttons() const {
     std::vector<ButtonListing> out;
-    for (Button* b : engine().findObjectsOfType<Button>()) {
-        if (!b->clickable()) continue;
+    for (Button* b : pressable()) {
         ButtonListing l;
         l.button = b;
         l.path = objectPath(&b->gameObject());

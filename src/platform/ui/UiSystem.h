@@ -39,6 +39,9 @@ public:
     bool press(Button& b, std::string* why = nullptr);
     // Every button on screen that takes presses, in scene order.
     std::vector<ButtonListing> buttons() const;
+    // The same buttons without their listings' texts (for a player that
+    // looks every frame).
+    std::vector<Button*> pressable() const;
 
     // Every active object of the screen canvases, back to front: canvases by
     // rising sort order, each tree parents before children.

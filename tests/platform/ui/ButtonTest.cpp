@@ -168,6 +168,10 @@ TEST_F(ButtonTest, ButtonsListsOnlyClickableOnesWithTheirCalls) {
     EXPECT_EQ(list[0].path, "/Canvas/Btn");
     ASSERT_EQ(list[0].calls.size(), 1u);
     EXPECT_EQ(list[0].calls[0], "UiProbe.toggle(2) on /Hub");
+    // The bare list has the same buttons.
+    const auto bare = UiSystem::get().pressable();
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0], list[0].button);
 }
 
 // Touches: a HUD button under a panel that covers the left half of the screen.
