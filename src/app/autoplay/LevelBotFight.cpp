@@ -116,6 +116,7 @@ void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
     if (!face(flat(foe.transform().position() - heroPosition()), aimed) || !armed || !pressCall("attack")) return;
     if (heldArm_ == FightPlan::Arm::Fists && punched_ != foe.name()) {
         punched_ = foe.name();
+        punchedAt_ = engine().time();
         say_("punches " + punched_);
     }
 }
@@ -237,7 +238,11 @@ bool LevelBot::fight() {
         say_(fmt::format("trace: foe {} at {:.1f} m, in sight {}, armed {}, hero ({:.1f}, {:.1f}), foe ({:.1f}, {:.1f})",
                          foe->name(), distance, inSight, armed, me.x, me.z, at.x, at.z));
     }
-    if (arm == FightPlan::Arm::Fists ? distance > 1.6f : !inSight) {
+    // A foe who stands his ground at the edge of arm's length may be out of
+    // the fist's reach: every few seconds of punching the same one, a step in.
+    const bool stepIn = arm == FightPlan::Arm::Fists && punched_ == foe->name() && punchedAt_ >= 0 &&
+                        std::fmod(now - punchedAt_, 3.5) > 3.0;
+    if (stepIn || (arm == FightPlan::Arm::Fists ? distance > 1.6f : !inSight)) {
         walkTo(*foe);
         return true;
     }
