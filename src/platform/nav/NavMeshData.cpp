@@ -42,6 +42,16 @@ T get(const unsigned char* p) {
 
 int align4(int x) { return (x + 3) & ~3; }
 
+constexpr size_t kNearestSlots = 2048;  // a power of two
+
+size_t slotOf(const float (&q)[6]) {
+    uint32_t bits[6];
+    std::memcpy(bits, q, sizeof bits);
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+    return size_t(h ^ (h >> 29)) & (kNearestSlots - 1);
+}
+
 // Checks a tile's counts and indices against its size, so a damaged file is an
 // error and never a read past the end inside Detour.
 std::string checkTile(const unsigned char* data, size_t size, int maxPolys) {
@@ -290,15 +300,33 @@ int NavMeshData::polygonCount() const {
     return n;
 }
 
+NavMeshData::PolyRef NavMeshData::nearestPoly(const float* centre, const float* halfExtents, float* nearest) const {
+    float question[6] = {centre[0], centre[1], centre[2], halfExtents[0], halfExtents[1], halfExtents[2]};
+    if (nearestKept_.empty()) nearestKept_.resize(kNearestSlots);
+    NearestAnswer& slot = nearestKept_[slotOf(question)];
+    if (slot.kept && std::memcmp(slot.question, question, sizeof question) == 0) {
+        if (slot.ref) std::memcpy(nearest, slot.nearest, sizeof slot.nearest);
+        return slot.ref;
+    }
+    dtPolyRef ref = 0;
+    float found[3] = {0, 0, 0};
+    if (dtStatusFailed(query_->findNearestPoly(centre, halfExtents, filter_.get(), &ref, found))) ref = 0;
+    std::memcpy(slot.question, question, sizeof question);
+    std::memcpy(slot.nearest, found, sizeof found);
+    slot.ref = ref;
+    slot.kept = true;
+    if (ref) std::memcpy(nearest, found, sizeof found);
+    return ref;
+}
+
 bool NavMeshData::samplePosition(const glm::vec3& p, float maxDistance, glm::vec3& out,
                                  PolyRef* refOut) const {
     if (!(maxDistance >= 0.0f)) return false;
     float r = std::max(maxDistance, 0.01f);
     float ext[3] = {r, r, r};
     float nearest[3];
-    dtPolyRef ref = 0;
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, ext, filter_.get(), &ref, nearest)) || !ref)
-        return false;
+    const dtPolyRef ref = nearestPoly(&p.x, ext, nearest);
+    if (!ref) return false;
     glm::vec3 q(nearest[0], nearest[1], nearest[2]);
     if (glm::length(q - p) > maxDistance + 1e-4f) return false;
     out = q;
@@ -315,8 +343,7 @@ bool NavMeshData::sampleFloor(const glm::vec3& p, float maxDistance, float maxRi
     const float centre[3] = {p.x, floor_ + half, p.z};
     const float ext[3] = {r, half, r};
     float nearest[3];
-    dtPolyRef ref = 0;
-    if (dtStatusFailed(query_->findNearestPoly(centre, ext, filter_.get(), &ref, nearest)) || !ref) return false;
+    if (!nearestPoly(centre, ext, nearest)) return false;
     glm::vec3 q(nearest[0], nearest[1], nearest[2]);
     if (q.y > floor_ + maxRise + 1e-4f || glm::length(q - p) > maxDistance + 1e-4f) return false;
     out = q;
@@ -328,10 +355,9 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vect
     corners.clear();
     if (complete) *complete = false;
     const float ext[3] = {2.0f, 4.0f, 2.0f};
-    dtPolyRef a = 0, b = 0;
     float pa[3], pb[3];
-    query_->findNearestPoly(&from.x, ext, filter_.get(), &a, pa);
-    query_->findNearestPoly(&to.x, ext, filter_.get(), &b, pb);
+    const dtPolyRef a = nearestPoly(&from.x, ext, pa);
+    const dtPolyRef b = nearestPoly(&to.x, ext, pb);
     if (!a || !b) return false;
     // Scratch kept between calls: walkers ask for paths every step, and
     // fresh buffers cost more than short searches.

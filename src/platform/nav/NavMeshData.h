@@ -67,6 +67,18 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
     float floor_ = 0.0f;  // lowest polygon vertex
+
+    // Nearest polygon to a box's centre within the box (0 when none). The mesh
+    // never changes once made, so answers are kept by their exact question:
+    // an agent standing still asks the same one step after step.
+    PolyRef nearestPoly(const float* centre, const float* halfExtents, float* nearest) const;
+    struct NearestAnswer {
+        float question[6];
+        float nearest[3];
+        PolyRef ref = 0;
+        bool kept = false;
+    };
+    mutable std::vector<NearestAnswer> nearestKept_;
     mutable std::vector<PolyRef> pathScratch_;
     mutable std::vector<float> cornerScratch_;
 };

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include <cstring>
 
@@ -127,6 +128,48 @@ TEST_F(NavTest, FloorSampleKeepsToTheGround) {
     NavMeshHit top;
     ASSERT_TRUE(NavMesh::samplePosition({16, 6.5f, 16}, top, 10.0f));
     EXPECT_NEAR(top.position.y, 6.0f, 0.25f);
+}
+
+// Asked again, and asked amid many other questions (more than the mesh
+// keeps answers for, so kept ones are overwritten and share places), the
+// search answers as Detour's own search of the mesh does, to the bit.
+TEST_F(NavTest, RepeatedSearchesAnswerAsAFreshSearch) {
+    const NavMeshData& nav = *NavSystem::find()->mesh();
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 56; ++i)
+        for (int k = 0; k < 56; ++k) points.push_back({-23.0f + 0.83f * float(i), 0.4f * float((i + k) % 5), -23.0f + 0.83f * float(k)});
+    auto expectFresh = [&](const glm::vec3& p, float radius) {
+        const float r = std::max(radius, 0.01f), ext[3] = {r, r, r};
+        dtPolyRef ref = 0;
+        float q[3] = {0, 0, 0};
+        nav.query().findNearestPoly(&p.x, ext, &nav.filter(), &ref, q);
+        const bool found = ref && glm::length(glm::vec3(q[0], q[1], q[2]) - p) <= radius + 1e-4f;
+        glm::vec3 got;
+        ASSERT_EQ(nav.samplePosition(p, radius, got), found) << p.x << "," << p.y << "," << p.z;
+        if (found) {
+            EXPECT_EQ(got, glm::vec3(q[0], q[1], q[2])) << p.x << "," << p.y << "," << p.z;
+        }
+    };
+    struct Case {
+        const char* what;
+        float radius;
+        bool backwards;
+    } cases[] = {
+        {"first time", 1.0f, false},
+        {"again, the other way round", 1.0f, true},
+        {"a larger box around the same points", 3.0f, false},
+        {"the small box again", 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < points.size(); ++i) expectFresh(points[c.backwards ? points.size() - 1 - i : i], c.radius);
+    }
+    // A path asked twice, with other searches between, is the same path.
+    std::vector<glm::vec3> first, again;
+    ASSERT_TRUE(NavMesh::calculatePath({-10, 0, 0}, {10, 0, 0}, first));
+    for (const glm::vec3& p : points) expectFresh(p, 2.0f);
+    ASSERT_TRUE(NavMesh::calculatePath({-10, 0, 0}, {10, 0, 0}, again));
+    EXPECT_EQ(first, again);
 }
 
 TEST_F(NavTest, PathGoesAroundTheWallAndNotUpThePlatform) {
