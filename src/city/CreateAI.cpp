@@ -21,9 +21,6 @@ constexpr float kNodeFar = 250.0f;
 constexpr float kCarLift = 0.5f;
 constexpr float kHumanReach = 100.0f;
 constexpr float kHumanClear = 25.0f;
-// Walkers belong on the streets: the ground level of the mesh, never the
-// roofs, car tops or walls the mesh also covers.
-constexpr float kStreetRise = 1.0f;
 // A car is never set down this close to another one.
 constexpr float kCarClear = 12.0f;
 }  // namespace
@@ -112,7 +109,7 @@ void CreateAI::CeateAIHuman(const Prefab& AIHuman) {
     // The spot is drawn all the same, so a full city leaves the random sequence as it was.
     if (GC::activeCivilians >= maxAI) return;
     NavMeshHit mesh;
-    if (!NavMesh::sampleFloorPosition(at, mesh, kHumanReach, kStreetRise)) return;
+    if (!NavMesh::sampleFloorPosition(at, mesh, kHumanReach, NavMesh::kStreetRise)) return;
     for (Collider* c : Physics::overlapSphere(mesh.position, kHumanClear))
         if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle)) return;
     engine().instantiate(AIHuman, mesh.position, glm::quat(1, 0, 0, 0));

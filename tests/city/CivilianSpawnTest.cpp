@@ -6,6 +6,8 @@
 #include "city/CreateAI.h"
 #include "enemies/DestroyGameObject.h"
 #include "mission/GamePlayManager.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/AIWalker.h"
 #include "platform/core/Engine.h"
 #include "support/GamePlaySceneFixture.h"
 
@@ -103,6 +105,45 @@ TEST_F(CivilianSpawnTest, WalkersAppearAtStreetLevelNeverOnRoofs) {
             }
         }
         EXPECT_GT(tries, 10) << "walkers still come";
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+// Left to wander, walkers keep to the streets too: every spot one heads for is
+// on the ground, never a roof of the blocks around him.
+TEST_F(CivilianSpawnTest, WanderingWalkersHeadOnlyForStreetSpots) {
+    start(10);
+    CreateAI& s = spawner();
+    s.maxAI = 1000;
+    s.createHumans = false;
+    const Prefab walker = s.civilian.at(1);
+    GameObject& hero = *engine->findObjectOfType<GamePlayManager>()->player;
+    const glm::vec3 spots[] = {{120, 0, 107.5f}, {7.5f, 0, 16}, {-220, 0, -207.5f}, {320, 0, 307.5f}};
+    for (const glm::vec3& at : spots) {
+        SCOPED_TRACE(testing::Message() << "near " << at.x << ", " << at.z);
+        hero.transform().setPosition(at + glm::vec3(0, 0.5f, 0));
+        s.transform().setPosition(at + glm::vec3(0, 4, -8));
+        for (int i = 0; i < 60 && placed().size() < 6; ++i) {
+            GC::activeCivilians = 0;
+            s.CeateAIHuman(walker);
+        }
+        ASSERT_EQ(placed().size(), 6u);
+        // Near enough everywhere: a new spot is drawn as soon as a path is laid.
+        for (GameObject* w : placed()) w->getComponent<AIWalker>()->arriveDistance = 1e6f;
+        int aims = 0;
+        for (int f = 0; f < 40; ++f) {
+            engine->frame();
+            for (GameObject* w : placed()) {
+                const NavMeshAgent* nav = w->getComponent<NavMeshAgent>();
+                if (!nav->hasPath()) continue;
+                ++aims;
+                const glm::vec3 d = nav->destination();
+                ASSERT_LT(d.y, 1.0f) << "a walker heading for " << d.x << ", " << d.y << ", " << d.z;
+            }
+        }
+        EXPECT_GT(aims, 100);
+        for (GameObject* w : placed()) engine->destroy(w);
+        engine->frame();
     }
     EXPECT_EQ(errors(), "");
 }

@@ -83,8 +83,10 @@ void AIWalker::wander(NavMeshAgent& nav) {
     const glm::vec3 here = transform().position();
     const glm::vec2 off = engine().random().insideUnitCircle() * wanderRadius;
     NavMeshHit spot;
-    // A spot off the mesh or out of reach: another try next frame.
-    strolling_ = NavMesh::samplePosition(here + glm::vec3(off.x, 0.0f, off.y), spot, wanderRadius) &&
+    // Street level only: a roof spot would end the walk where the path breaks
+    // off. A spot off the mesh or out of reach: another try next frame.
+    strolling_ = NavMesh::sampleFloorPosition(here + glm::vec3(off.x, 0.0f, off.y), spot, wanderRadius,
+                                              NavMesh::kStreetRise) &&
                  nav.setDestination(spot.position);
 }
 

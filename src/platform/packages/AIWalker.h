@@ -14,8 +14,8 @@ class ThirdPersonController;
 // the next, over the navigation mesh when he has a NavMeshAgent, else with
 // the character mover (ThirdPersonController with its input off) in a straight
 // line. With no targets and a `wanderRadius`, he strolls from one random
-// spot of the navigation mesh within that radius to the next. Switching it
-// off stops the person where he stands.
+// street-level spot of the navigation mesh within that radius to the next.
+// Switching it off stops the person where he stands.
 class AIWalker : public Component {
 public:
     static void reflect(TypeBuilder<AIWalker>& t);
