@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -153,6 +154,61 @@ struct FastRay : btBroadphaseRayCallback {
     }
 };
 
+// Bullet's walk of the broadphase trees along a ray (the moving set, then the
+// still one; children in its order, with its node test) without its set-up per
+// call, and leaving out a box that begins beyond the nearest hit so far, as
+// nothing in it could be nearer (a hair of slack keeps rounding out of it).
+void walkRay(const btDbvtBroadphase& broadphase, FastRay& ray) {
+    const btVector3& from = ray.from;
+    const btVector3& inv = ray.m_rayDirectionInverse;
+    const unsigned* sign = ray.m_signs;
+    const float lambdaMax = ray.m_lambda_max;
+    auto enters = [&](const btDbvtAabbMm& box, float& tmin) {
+        const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+        float tmax, tymin, tymax, tzmin, tzmax;
+        tmin = (bounds[sign[0]].getX() - from.getX()) * inv.getX();
+        tmax = (bounds[1 - sign[0]].getX() - from.getX()) * inv.getX();
+        tymin = (bounds[sign[1]].getY() - from.getY()) * inv.getY();
+        tymax = (bounds[1 - sign[1]].getY() - from.getY()) * inv.getY();
+        if ((tmin > tymax) || (tymin > tmax)) return false;
+        if (tymin > tmin) tmin = tymin;
+        if (tymax < tmax) tmax = tymax;
+        tzmin = (bounds[sign[2]].getZ() - from.getZ()) * inv.getZ();
+        tzmax = (bounds[1 - sign[2]].getZ() - from.getZ()) * inv.getZ();
+        if ((tmin > tzmax) || (tzmin > tmax)) return false;
+        if (tzmin > tmin) tmin = tzmin;
+        if (tzmax < tmax) tmax = tzmax;
+        return (tmin < lambdaMax) && (tmax > 0.0f);
+    };
+    constexpr size_t kOnStack = 64;
+    const btDbvtNode* onStack[kOnStack];
+    std::vector<const btDbvtNode*> grown;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        const btDbvtNode** stack = grown.empty() ? onStack : grown.data();
+        size_t room = grown.empty() ? kOnStack : grown.size(), depth = 0;
+        stack[depth++] = tree.m_root;
+        do {
+            const btDbvtNode* node = stack[--depth];
+            float enter;
+            if (!enters(node->volume, enter)) continue;
+            if (enter > ray.q.m_closestHitFraction * lambdaMax * 1.0001f + 1e-3f) continue;
+            if (node->isleaf()) {
+                ray.process(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            if (depth + 2 > room) {
+                if (grown.empty()) grown.assign(stack, stack + depth);
+                grown.resize(room * 2);
+                stack = grown.data();
+                room = grown.size();
+            }
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        } while (depth);
+    }
+}
+
 // A Bullet capsule standing on the segment, and its pose.
 struct CapsuleProbe {
     btCapsuleShape shape;
@@ -263,7 +319,7 @@ bool PhysicsQueries::raycast(const glm::vec3& origin, const glm::vec3& direction
     btVector3 from = bt(origin), to = bt(origin + dir * dist);
     RayQuery q(layerMask, triggers == QueryTriggers::Collide, skip);
     FastRay walk(q, from, to);
-    broadphase_.rayTest(from, to, walk);
+    walkRay(broadphase_, walk);
     if (!q.hit) return false;
     const float at = q.m_closestHitFraction * dist;
     if (hit) fillHit(*hit, *q.hit, at, origin + dir * at, gl(q.normal), dir);

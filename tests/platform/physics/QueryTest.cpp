@@ -89,6 +89,95 @@ TEST_F(QueryTest, RaycastFindsNearestWithinMaskAndLength) {
     }
 }
 
+// Rays through a small town of boxes, still and moving, stacked and side by
+// side, find the nearest box a plain test of every box finds, from above at a
+// slant and along the street, whichever tree of the broadphase holds it.
+TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
+    loadScene(R"({"objects": []})");
+    struct Box {
+        std::string name;
+        glm::vec3 centre, size;
+    };
+    std::vector<Box> boxes = {{"Ground", {0, -0.5f, 0}, {80, 1, 80}}};
+    for (int i = 0; i < 36; ++i) {
+        const float h = 2.0f + float((i * 7) % 11);
+        boxes.push_back({"House" + std::to_string(i), {-25.0f + 10.0f * float(i % 6), h * 0.5f, -25.0f + 10.0f * float(i / 6)},
+                         {4.0f + float(i % 3), h, 5.0f + float(i % 4)}});
+    }
+    // Cars on the street and a box standing on a roof.
+    for (int i = 0; i < 8; ++i) boxes.push_back({"Car" + std::to_string(i), {-20.0f + 6.0f * float(i), 0.75f, 0.1f * float(i) - 20.0f}, {2, 1.5f, 4}});
+    boxes.push_back({"Chimney", {-25, 2.0f + 3.0f + 1.0f, -25}, {1, 2, 1}});
+    for (const Box& b : boxes) {
+        GameObject& o = engine->createObject(b.name);
+        o.transform().setPosition(b.centre);
+        if (b.name.rfind("Car", 0) == 0) o.addComponent<Rigidbody>().setKinematic(true);
+        o.addComponent<BoxCollider>().setSize(b.size);
+    }
+    // Still colliders settle into the broadphase's still tree over a few steps.
+    for (int i = 0; i < 5; ++i) engine->frame(Engine::kFixedStep);
+    auto nearest = [&](const glm::vec3& from, const glm::vec3& dir, float& best, float& second) {
+        std::string name;
+        best = second = 1e9f;
+        for (const Box& b : boxes) {
+            float t0 = 0.0f, t1 = 1e9f;
+            for (int k = 0; k < 3; ++k) {
+                const float lo = b.centre[k] - b.size[k] * 0.5f, hi = b.centre[k] + b.size[k] * 0.5f;
+                if (std::abs(dir[k]) < 1e-9f) {
+                    if (from[k] < lo || from[k] > hi) t0 = 2e9f;
+                    continue;
+                }
+                float a = (lo - from[k]) / dir[k], c = (hi - from[k]) / dir[k];
+                if (a > c) std::swap(a, c);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, c);
+            }
+            if (t0 > t1 || t0 >= 1e9f) continue;
+            if (t0 < best) {
+                second = best;
+                best = t0;
+                name = b.name;
+            } else if (t0 < second) {
+                second = t0;
+            }
+        }
+        return name;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 from, dir;
+    } cases[] = {
+        {"straight down", {0, 40, 0}, {0, -1, 0}},
+        {"down at a slant", {0, 40, 0}, {0.4f, -1, 0.25f}},
+        {"down the other slant", {0, 40, 0}, {-0.3f, -1, 0.5f}},
+        {"along the street", {-45, 0.7f, 0}, {1, 0, 0.02f}},
+        {"low along the cars", {-45, 0.5f, -19.6f}, {1, 0, 0}},
+    };
+    int hits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 21; ++i)
+            for (int k = 0; k < 21; ++k) {
+                glm::vec3 from = c.from;
+                // Off the boxes' faces, so no ray only grazes one.
+                if (c.dir.y < 0) from += glm::vec3(-30.13f + 3.07f * float(i), 0, -30.29f + 3.03f * float(k));
+                else from += glm::vec3(0, 0.31f * float(i), -30.29f + 3.03f * float(k));
+                const glm::vec3 dir = glm::normalize(c.dir);
+                float best, second;
+                const std::string expect = nearest(from, dir, best, second);
+                RaycastHit hit;
+                const bool got = Physics::raycast(from, dir, hit, 200.0f);
+                ASSERT_EQ(got, !expect.empty()) << from.x << "," << from.y << "," << from.z;
+                if (!got) continue;
+                ++hits;
+                EXPECT_NEAR(hit.distance, best, 2e-3f) << expect << " from " << from.x << "," << from.y << "," << from.z;
+                if (second - best > 1e-2f) {
+                    EXPECT_EQ(hit.gameObject->name(), expect);
+                }
+            }
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 TEST_F(QueryTest, KinematicBodyMovesItsColliderForQueries) {
     GameObject& door = engine->createObject("Door");
     door.transform().setPosition({0, 0, 30});
