@@ -45,11 +45,11 @@ int align4(int x) { return (x + 3) & ~3; }
 constexpr size_t kNearestSlots = 2048;  // a power of two
 
 size_t slotOf(const float (&q)[6]) {
-    uint32_t bits[6];
-    std::memcpy(bits, q, sizeof bits);
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-    return size_t(h ^ (h >> 29)) & (kNearestSlots - 1);
+    uint32_t w[6];
+    std::memcpy(w, q, sizeof w);
+    uint32_t h = w[0] * 0x9E3779B1u ^ w[1] * 0x85EBCA77u ^ w[2] * 0xC2B2AE3Du ^ w[3] * 0x27D4EB2Fu ^
+                 w[4] * 0x165667B1u ^ w[5] * 0xD3A2646Du;
+    return size_t(h ^ (h >> 15) ^ (h >> 23)) & (kNearestSlots - 1);
 }
 
 // Checks a tile's counts and indices against its size, so a damaged file is an

@@ -88,8 +88,9 @@ ContactTracker::Event& ContactTracker::touch(Collider* ca, Collider* cb, bool tr
     }
     if (p.seen != step_) {
         p.event = int(events_.size());
+        const bool aFirst = ia == p.a;
         events_.push_back({fresh || p.seen + 1 != step_ || p.trigger != trig ? Kind::Enter : Kind::Stay, trig, p.a,
-                           p.b, int(points_.size()), 0});
+                           p.b, int(points_.size()), 0, aFirst ? ca : cb, aFirst ? cb : ca});
         p.seen = step_;
         p.trigger = trig;
     }
@@ -141,7 +142,9 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher, const std::vecto
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen != step_) {
-            if (it->second.trigger) events_.push_back({Kind::Exit, true, it->second.a, it->second.b, 0, 0});
+            if (it->second.trigger)
+                events_.push_back({Kind::Exit, true, it->second.a, it->second.b, 0, 0, table_.lookup(it->second.a),
+                                   table_.lookup(it->second.b)});
             it = pairs_.erase(it);
         } else {
             ++it;
@@ -153,6 +156,7 @@ void ContactTracker::deliver() {
     // Callbacks may end contacts (and so touch the lists): work on this step's copy.
     std::vector<Event> events = std::move(events_);
     events_.clear();
+    scriptsCalled_ = 0;
     for (const auto& e : events)
         if (e.trigger) deliverTrigger(e);
     for (const auto& e : events)
@@ -160,14 +164,17 @@ void ContactTracker::deliver() {
 }
 
 void ContactTracker::deliverTrigger(const Event& e) {
-    Collider* a = table_.lookup(e.a);
-    Collider* b = table_.lookup(e.b);
+    // Until a script has run, nothing has come or gone since the step collected.
+    const bool asCollected = scriptsCalled_ == 0 && e.ca && e.cb;
+    Collider* a = asCollected ? e.ca : table_.lookup(e.a);
+    Collider* b = asCollected ? e.cb : table_.lookup(e.b);
     if (!a || !b) return;
     const char* what = e.kind == Kind::Enter ? "onTriggerEnter" : e.kind == Kind::Stay ? "onTriggerStay" : "onTriggerExit";
     unsigned hooks = e.kind == Kind::Enter  ? hook::kTriggerEnter
                      : e.kind == Kind::Stay ? hook::kTriggerStay
                                             : hook::kTriggerExit;
     auto call = [&](Component& s, Collider& other) {
+        ++scriptsCalled_;
         engine().guard(&s, what, [&] {
             if (e.kind == Kind::Enter)
                 s.onTriggerEnter(other);
@@ -177,8 +184,9 @@ void ContactTracker::deliverTrigger(const Event& e) {
                 s.onTriggerExit(other);
         });
     };
+    const uint64_t before = scriptsCalled_;
     eachRecipient(*a, hooks, [&](Component& s) { call(s, *b); });
-    if (table_.lookup(e.a) != a || table_.lookup(e.b) != b) return;
+    if (scriptsCalled_ != before && (table_.lookup(e.a) != a || table_.lookup(e.b) != b)) return;
     eachRecipient(*b, hooks, [&](Component& s) { call(s, *a); });
 }
 

@@ -44,6 +44,9 @@ private:
         bool trigger;
         uint32_t a, b;
         int first = 0, count = 0;
+        // As collected: good until the first script of the step is called.
+        Collider* ca = nullptr;
+        Collider* cb = nullptr;
     };
     struct Point {
         glm::vec3 pos, normal;  // normal towards a
@@ -59,6 +62,7 @@ private:
     std::vector<Event> events_;
     std::vector<Point> points_;
     uint64_t step_ = 0;
+    uint64_t scriptsCalled_ = 0;  // by this step's delivery so far
 };
 
 }  // namespace ct

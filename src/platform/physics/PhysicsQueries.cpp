@@ -159,12 +159,14 @@ struct FastRay : btBroadphaseRayCallback {
 // call, and leaving out a box that begins beyond the nearest hit so far, as
 // nothing in it could be nearer (a hair of slack keeps rounding out of it).
 void walkRay(const btDbvtBroadphase& broadphase, FastRay& ray) {
+    static_assert(sizeof(btDbvtAabbMm) == 2 * sizeof(btVector3));
     const btVector3& from = ray.from;
     const btVector3& inv = ray.m_rayDirectionInverse;
     const unsigned* sign = ray.m_signs;
     const float lambdaMax = ray.m_lambda_max;
     auto enters = [&](const btDbvtAabbMm& box, float& tmin) {
-        const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+        // The box's corners lie one after the other, as Bullet's bounds pair.
+        const btVector3* bounds = &box.Mins();
         float tmax, tymin, tymax, tzmin, tzmax;
         tmin = (bounds[sign[0]].getX() - from.getX()) * inv.getX();
         tmax = (bounds[1 - sign[0]].getX() - from.getX()) * inv.getX();

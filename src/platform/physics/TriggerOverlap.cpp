@@ -61,7 +61,14 @@ bool boxBallOverlap(const btTransform& tb, const btVector3& e, const btVector3& 
 
 bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
     int ka = a->getShapeType(), kb = b->getShapeType();
-    auto box = [](const btConvexShape* s) { return static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin(); };
+    // As getHalfExtentsWithMargin, without its three virtual calls for the margin.
+    auto box = [](const btConvexShape* s) {
+        auto* b = static_cast<const btBoxShape*>(s);
+        const btScalar m = b->btConvexInternalShape::getMargin();
+        btVector3 e = b->getHalfExtentsWithoutMargin();
+        e += btVector3(m, m, m);
+        return e;
+    };
     auto ball = [](const btConvexShape* s) { return static_cast<const btSphereShape*>(s)->getRadius(); };
     if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) return boxesOverlap(ta, box(a), tb, box(b));
     if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)

@@ -34,6 +34,18 @@ public:
     void onTriggerExit(Collider&) override { ++n.exit; }
 };
 
+// On entering, switches off the collider it is told of (another volume's).
+class SwitchesOffOnEnter : public Component {
+public:
+    Collider* target = nullptr;
+    int entered = 0;
+    static void reflect(TypeBuilder<SwitchesOffOnEnter>&) {}
+    void onTriggerEnter(Collider&) override {
+        ++entered;
+        if (target) target->setEnabled(false);
+    }
+};
+
 class TriggerTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -42,6 +54,7 @@ protected:
         types().add<HearsEnter>("TestHearsEnter");
         types().add<HearsStay>("TestHearsStay");
         types().add<HearsExit>("TestHearsExit");
+        types().add<SwitchesOffOnEnter>("TestSwitchesOffOnEnter");
         engine->emptyScene();
     }
     void step(int n = 1) {
@@ -175,6 +188,30 @@ TEST_F(TriggerTest, EachCallbackReachesTheScriptsThatHaveIt) {
         EXPECT_EQ(e->n.enter, c.enter.enter);
         EXPECT_EQ(st->n.stay, c.stay.stay);
         EXPECT_EQ(x->n.exit, c.exit.exit);
+        EXPECT_EQ(errorCount(), 0u);
+    }
+}
+
+// A mover enters two volumes in one step and the script of whichever hears
+// first switches the other volume (or the mover itself) off: nothing more of
+// that step reaches a collider that has gone.
+TEST_F(TriggerTest, ACallbackThatSwitchesAColliderOffEndsItsPartOfTheStep) {
+    for (bool offIsMover : {false, true}) {
+        SCOPED_TRACE(offIsMover ? "the mover goes" : "the other volume goes");
+        engine->emptyScene();
+        GameObject& a = volume();
+        GameObject& b = volume();
+        b.transform().setPosition({0, 0, 1.5f});
+        GameObject& m = mover("Mover", {-3, 0, 0.75f}, true);
+        auto& sa = a.addComponent<SwitchesOffOnEnter>();
+        auto& sb = b.addComponent<SwitchesOffOnEnter>();
+        sa.target = offIsMover ? m.getComponent<BoxCollider>() : b.getComponent<BoxCollider>();
+        sb.target = offIsMover ? m.getComponent<BoxCollider>() : a.getComponent<BoxCollider>();
+        step();
+        m.transform().setPosition({0, 0, 0.75f});
+        step();
+        EXPECT_EQ(sa.entered + sb.entered, 1);
+        EXPECT_EQ(m.getComponent<ContactLog>()->count("enter:Volume"), offIsMover ? 0 : 1);
         EXPECT_EQ(errorCount(), 0u);
     }
 }
