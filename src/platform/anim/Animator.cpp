@@ -157,9 +157,9 @@ std::string Animator::currentState() const {
 bool Animator::holds(const AnimatorStateRule& rule) const {
     using Op = AnimatorStateRule::Condition::Op;
     for (auto& c : rule.when) {
-        auto it = parameters.values.find(c.param);
-        if (it == parameters.values.end()) return false;
-        const AnimatorParameter& p = it->second;
+        const AnimatorParameter* found = parameters.resolve(c.param, c.slot);
+        if (!found) return false;
+        const AnimatorParameter& p = *found;
         if (p.kind == Kind::Bool || p.kind == Kind::Trigger) {
             bool want = c.value.is_boolean() ? c.value.get<bool>() : c.value.get<double>() != 0.0;
             bool eq = p.b == want;
@@ -201,8 +201,8 @@ void Animator::updateState(Animation* anim) {
     const AnimatorStateRule& rule = states[pick];
     // Entering a state uses up the triggers it tested.
     for (auto& c : rule.when) {
-        auto it = parameters.values.find(c.param);
-        if (it != parameters.values.end() && it->second.kind == Kind::Trigger) it->second.b = false;
+        AnimatorParameter* p = parameters.resolve(c.param, c.slot);
+        if (p && p->kind == Kind::Trigger) p->b = false;
     }
     if (!anim) {
         if (!warnedNoAnimation_)

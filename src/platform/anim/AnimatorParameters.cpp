@@ -29,6 +29,36 @@ const char* AnimatorParameter::kindName(Kind k) {
     return "bool";
 }
 
+std::uint64_t AnimatorParameters::fresh() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+AnimatorParameters& AnimatorParameters::operator=(const AnimatorParameters& o) {
+    values = o.values;
+    table_ = fresh();
+    return *this;
+}
+
+AnimatorParameters& AnimatorParameters::operator=(AnimatorParameters&& o) noexcept {
+    values = std::move(o.values);
+    table_ = fresh();
+    o.table_ = fresh();
+    return *this;
+}
+
+AnimatorParameter* AnimatorParameters::resolve(const std::string& name, Slot& slot) {
+    if (slot.table != table_ || slot.count != values.size()) {
+        auto it = values.find(name);
+        slot = Slot{table_, values.size(), it == values.end() ? nullptr : &it->second};
+    }
+    return slot.found;
+}
+
+const AnimatorParameter* AnimatorParameters::resolve(const std::string& name, Slot& slot) const {
+    return const_cast<AnimatorParameters*>(this)->resolve(name, slot);
+}
+
 Json AnimatorParameter::toJson() const {
     switch (kind) {
         case Kind::Bool:

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,8 +22,31 @@ struct AnimatorParameter {
 };
 
 // The parameters a scene declares: {"isDead": false, "AttackID": 0, "Speed": 0.0, "jump": "trigger"}.
+// Names are only ever added one by one or replaced with the whole table.
 struct AnimatorParameters {
     std::map<std::string, AnimatorParameter> values;
+
+    // Where a reader found a name, so that it looks the name up once and not
+    // every frame: asked again only when the table is replaced or grows.
+    struct Slot {
+        std::uint64_t table = 0;
+        std::size_t count = 0;
+        AnimatorParameter* found = nullptr;
+    };
+    AnimatorParameter* resolve(const std::string& name, Slot& slot);
+    const AnimatorParameter* resolve(const std::string& name, Slot& slot) const;
+
+    AnimatorParameters() = default;
+    AnimatorParameters(const AnimatorParameters& o) : values(o.values) {}
+    AnimatorParameters(AnimatorParameters&& o) noexcept : values(std::move(o.values)) { o.table_ = fresh(); }
+    AnimatorParameters& operator=(const AnimatorParameters& o);
+    AnimatorParameters& operator=(AnimatorParameters&& o) noexcept;
+
+private:
+    // Unique among all tables ever made, so a slot filled from one table never
+    // passes for another one at the same address.
+    static std::uint64_t fresh();
+    std::uint64_t table_ = fresh();
 };
 
 // One state of the controller: the clip that plays while its conditions hold.
@@ -32,6 +57,8 @@ struct AnimatorStateRule {
         std::string param;
         Op op = Op::Eq;
         Json value;
+        // The parameter tested, as the controller last found it.
+        mutable AnimatorParameters::Slot slot;
     };
     std::string clip;
     float speed = 1.0f;

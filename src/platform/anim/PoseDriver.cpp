@@ -12,11 +12,11 @@
 namespace ct {
 
 void PoseDriver::reflect(TypeBuilder<PoseDriver>& t) {
-    t.field("aimParameter", &PoseDriver::aimParameter)
-        .field("punchParameter", &PoseDriver::punchParameter)
-        .field("throwParameter", &PoseDriver::throwParameter)
-        .field("flinchParameter", &PoseDriver::flinchParameter)
-        .field("deadParameter", &PoseDriver::deadParameter)
+    t.property("aimParameter", &PoseDriver::parameter<Aim>, &PoseDriver::setParameter<Aim>)
+        .property("punchParameter", &PoseDriver::parameter<Punch>, &PoseDriver::setParameter<Punch>)
+        .property("throwParameter", &PoseDriver::parameter<Throw>, &PoseDriver::setParameter<Throw>)
+        .property("flinchParameter", &PoseDriver::parameter<Flinch>, &PoseDriver::setParameter<Flinch>)
+        .property("deadParameter", &PoseDriver::parameter<Dead>, &PoseDriver::setParameter<Dead>)
         .field("strideLength", &PoseDriver::strideLength)
         .field("runSpeed", &PoseDriver::runSpeed);
 }
@@ -24,6 +24,12 @@ void PoseDriver::reflect(TypeBuilder<PoseDriver>& t) {
 void PoseDriver::start() {
     last_ = transform().position();
     placed_ = true;
+}
+
+bool PoseDriver::flag(const Animator* a, Flag f) const {
+    if (!a || names_[f].empty()) return false;
+    const AnimatorParameter* p = a->parameters.resolve(names_[f], slots_[f]);
+    return p && p->kind == AnimatorParameter::Kind::Bool && p->b;
 }
 
 namespace {
@@ -40,19 +46,18 @@ void PoseDriver::lateUpdate() {
         return;
     }
     const Animator* a = animator_.get(gameObject());
-    auto flag = [&](const std::string& n) { return a && !n.empty() && a->getBool(n); };
     const float moved = placed_ ? glm::length(glm::vec2(at.x - last_.x, at.z - last_.z)) : 0.0f;
     last_ = at;
     placed_ = true;
     MeshShape::Pose& p = shape->pose;
-    const bool dead = flag(deadParameter);
+    const bool dead = flag(a, Dead);
     const float speed = dead ? 0.0f : moved / dt;
     p.stride = std::fmod(p.stride + moved / strideLength * glm::pi<float>(), glm::two_pi<float>());
     p.swing = ease(p.swing, std::clamp(speed / runSpeed, 0.0f, 1.0f), 8.0f, dt);
-    p.aim = ease(p.aim, !dead && flag(aimParameter) ? 1.0f : 0.0f, 10.0f, dt);
-    const bool armOut = flag(punchParameter) || flag(throwParameter);
+    p.aim = ease(p.aim, !dead && flag(a, Aim) ? 1.0f : 0.0f, 10.0f, dt);
+    const bool armOut = flag(a, Punch) || flag(a, Throw);
     p.punch = ease(p.punch, !dead && armOut ? 1.0f : 0.0f, 25.0f, dt);
-    p.flinch = ease(p.flinch, flag(flinchParameter) ? 1.0f : 0.0f, 14.0f, dt);
+    p.flinch = ease(p.flinch, flag(a, Flinch) ? 1.0f : 0.0f, 14.0f, dt);
     p.fall = ease(p.fall, dead ? 1.0f : 0.0f, 4.0f, dt);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/anim/AnimatorParameters.h"
 #include "platform/core/CachedComponent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -18,11 +20,17 @@ class MeshShape;
 // blow) and lay the body down (death). Writes the pose of the MeshShape on the same object.
 class PoseDriver : public Component {
 public:
-    std::string aimParameter = "isAiming";
-    std::string punchParameter = "isPunching";
-    std::string throwParameter;  // right arm out as for a punch; none by default
-    std::string flinchParameter = "isImpact";
-    std::string deadParameter = "isDead";
+    // The controller bools read, by the names of their settings
+    // ("aimParameter" ...); throwing puts the right arm out as for a punch.
+    enum Flag { Aim, Punch, Throw, Flinch, Dead, kFlags };
+    template <Flag F>
+    std::string parameter() const { return names_[F]; }
+    template <Flag F>
+    void setParameter(std::string name) {
+        names_[F] = std::move(name);
+        slots_[F] = {};
+    }
+
     float strideLength = 1.4f;  // metres per half cycle
     float runSpeed = 4.0f;      // full swing at this speed
 
@@ -32,6 +40,10 @@ public:
     void lateUpdate() override;
 
 private:
+    bool flag(const Animator* a, Flag f) const;
+
+    std::array<std::string, kFlags> names_ = {"isAiming", "isPunching", "", "isImpact", "isDead"};
+    mutable std::array<AnimatorParameters::Slot, kFlags> slots_;
     glm::vec3 last_{0.0f};
     bool placed_ = false;
     CachedComponent<MeshShape> shape_;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/console/Console.h"
 #include "support/EngineFixture.h"
 
 namespace ct {
@@ -163,6 +167,53 @@ TEST_F(AnimatorTest, StateTestingAnUndeclaredParameterIsReported) {
     loadScene(R"({"objects": [{"name": "Door", "components": [{"type": "Animator",
         "states": [{"clip": "open", "when": {"isOpen": true}}]}]}]})");
     EXPECT_TRUE(engine->log().contains("state 'open' tests parameter 'isOpen', which is not declared"));
+}
+
+// The controller finds each tested parameter once, yet follows every way the
+// table can change under it: a name added later, the whole table written
+// anew (same names, other values), a table handed over from elsewhere.
+TEST_F(AnimatorTest, StatesFollowTheParameterTableWhenItChanges) {
+    const char* scene = R"({"objects": [{"name": "Man", "components": [
+        {"type": "Animation", "clips": [{"name": "idle", "length": 1}, {"name": "run", "length": 1},
+                                        {"name": "fall", "length": 1}]},
+        {"type": "Animator", "parameters": {"isDead": false},
+         "states": [{"clip": "fall", "when": {"isDead": true}}, {"clip": "run", "when": {"isRun": true}},
+                    {"clip": "idle"}]}]}]})";
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, Animator&)> change;
+        const char* state;
+    };
+    const std::vector<Case> cases = {
+        {"a name the scene did not declare, set later", [](Engine&, Animator& a) { a.setBool("isRun", true); }, "run"},
+        {"the table written from the console",
+         [](Engine& e, Animator&) {
+             EXPECT_EQ(Console(e).execute("set @Animator.parameters {\"isDead\": true}").rfind("{\"ok\":true", 0), 0u);
+         },
+         "fall"},
+        {"a copied table", [](Engine&, Animator& a) {
+             AnimatorParameters other;
+             other.values["isDead"].b = true;
+             a.parameters = other;
+         }, "fall"},
+        {"a table moved in", [](Engine&, Animator& a) {
+             AnimatorParameters other;
+             other.values["isDead"].b = true;
+             a.parameters = std::move(other);
+         }, "fall"},
+        {"one value written", [](Engine&, Animator& a) { a.setBool("isDead", true); }, "fall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScene(scene);
+        Animator& a = animator("/Man");
+        engine->frame(0.1);
+        engine->frame(0.1);
+        ASSERT_EQ(a.currentState(), "idle");
+        c.change(*engine, a);
+        engine->frame(0.1);
+        EXPECT_EQ(a.currentState(), c.state);
+    }
 }
 
 const char* kHandScene = R"({"objects": [

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseDriver.h"
+#include "platform/console/Console.h"
 #include "platform/core/MeshShape.h"
 #include "support/EngineFixture.h"
 
@@ -16,6 +17,9 @@ class PoseDriverTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        place();
+    }
+    void place() {
         loadScene(R"({"objects": [{"name": "P", "components": [
             {"type": "MeshShape", "model": "character"}, {"type": "Animator"},
             {"type": "PoseDriver", "throwParameter": "isThrow"}]}]})");
@@ -47,6 +51,35 @@ TEST_F(PoseDriverTest, TheControllersBoolsSetThePose) {
         EXPECT_NEAR(p.punch, c.punch, 0.02f);
         EXPECT_NEAR(p.fall, c.fall, 0.02f);
         EXPECT_NEAR(p.swing, 0.0f, 0.02f) << "standing still";
+    }
+}
+
+// The names are looked up once; renaming a setting from the console, or the
+// controller getting a new table, is still followed at the next frame.
+TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
+    struct Case {
+        const char* what;
+        const char* command;
+        float aim;
+    };
+    const Case cases[] = {
+        {"aim read from another bool", "set @PoseDriver.aimParameter \"isReady\"", 1},
+        {"aim switched off", "set @PoseDriver.aimParameter \"\"", 0},
+        {"the table written anew", "set @Animator.parameters {\"isAiming\": true, \"isReady\": false}", 1},
+        {"the table written anew, aim off", "set @Animator.parameters {\"isAiming\": false, \"isReady\": true}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place();
+        Animator& a = *obj("/P").getComponent<Animator>();
+        a.setBool("isAiming", false);
+        a.setBool("isReady", true);
+        engine->runSeconds(1.0);
+        ASSERT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, 0.0f, 0.02f);
+        ASSERT_EQ(Console(*engine).execute(c.command).rfind("{\"ok\":true", 0), 0u) << c.command;
+        engine->runSeconds(1.5);
+        EXPECT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, c.aim, 0.02f);
+        EXPECT_EQ(Console(*engine).execute("get @PoseDriver.throwParameter"), R"({"ok":true,"value":"isThrow"})");
     }
 }
 
