@@ -17,17 +17,10 @@ bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
     return ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
-    const btMatrix3x3& A = ta.getBasis();
-    const btMatrix3x3& B = tb.getBasis();
-    btVector3 tw = tb.getOrigin() - ta.getOrigin();
-    if (A == B) {
-        // Turned alike (a volume on its own car, unturned boxes): the face
-        // axes of one box decide on their own.
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(tw.dot(A.getColumn(i))) > ea[i] + eb[i]) return false;
-        return true;
-    }
+// Boxes turned apart: all fifteen separating axes. Kept out of line so the
+// common case below does not pay for setting it up.
+[[gnu::noinline]] bool turnedBoxesOverlap(const btMatrix3x3& A, const btVector3& ea, const btMatrix3x3& B,
+                                          const btVector3& eb, const btVector3& tw) {
     float R[3][3], AR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -50,6 +43,18 @@ bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
             if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
         }
     }
+    return true;
+}
+
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    btVector3 tw = tb.getOrigin() - ta.getOrigin();
+    if (!(A == B)) return turnedBoxesOverlap(A, ea, B, eb, tw);
+    // Turned alike (a volume on its own car, unturned boxes): the face axes
+    // of one box decide on their own.
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(tw.dot(A.getColumn(i))) > ea[i] + eb[i]) return false;
     return true;
 }
 
