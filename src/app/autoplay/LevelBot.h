@@ -151,7 +151,6 @@ private:
     double wantedSince_ = 0;
     bool armedOnce_ = false;
     std::string punched_;  // the last foe it said it punches
-    double punchedAt_ = -1;  // when it began on that one
     // The police.
     int starsSeen_ = 0;
     bool decided_ = false, coolingOff_ = false;

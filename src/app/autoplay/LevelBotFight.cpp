@@ -30,6 +30,10 @@ constexpr float kSight = 60.0f;         // people further off are not made out
 constexpr float kNear = 8.0f;           // foes this close count towards a group
 constexpr float kLowHealth = 35.0f;
 constexpr float kChest = 1.3f;
+// The fist's box reaches about 1.3 m to a gangster's middle and 1.2 m to a
+// walker's; a foe who has not noticed the hero stands, so the bot closes in
+// within that before it punches.
+constexpr float kPunchFrom = 1.0f;
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 }  // namespace
 
@@ -116,7 +120,6 @@ void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
     if (!face(flat(foe.transform().position() - heroPosition()), aimed) || !armed || !pressCall("attack")) return;
     if (heldArm_ == FightPlan::Arm::Fists && punched_ != foe.name()) {
         punched_ = foe.name();
-        punchedAt_ = engine().time();
         say_("punches " + punched_);
     }
 }
@@ -238,11 +241,7 @@ bool LevelBot::fight() {
         say_(fmt::format("trace: foe {} at {:.1f} m, in sight {}, armed {}, hero ({:.1f}, {:.1f}), foe ({:.1f}, {:.1f})",
                          foe->name(), distance, inSight, armed, me.x, me.z, at.x, at.z));
     }
-    // A foe who stands his ground at the edge of arm's length may be out of
-    // the fist's reach: every few seconds of punching the same one, a step in.
-    const bool stepIn = arm == FightPlan::Arm::Fists && punched_ == foe->name() && punchedAt_ >= 0 &&
-                        std::fmod(now - punchedAt_, 3.5) > 3.0;
-    if (stepIn || (arm == FightPlan::Arm::Fists ? distance > 1.6f : !inSight)) {
+    if (arm == FightPlan::Arm::Fists ? distance > kPunchFrom : !inSight) {
         walkTo(*foe);
         return true;
     }
