@@ -77,6 +77,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* c) {
     if (it == children_.end()) return nullptr;
     auto out = std::move(*it);
     children_.erase(it);
+    ++childrenVersion_;
     out->parent_ = nullptr;
     out->refreshHierarchy();
     out->transform_.touch();  // its world place now hangs on no parent
@@ -89,6 +90,7 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> c) {
     c->refreshHierarchy();
     c->transform_.touch();
     children_.push_back(std::move(c));
+    ++childrenVersion_;
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {

@@ -72,6 +72,8 @@ public:
     unsigned listenedHooks() const { return hooks_; }
     // Changes whenever a component is added or removed (CachedComponent).
     unsigned componentVersion() const { return componentVersion_; }
+    // Changes whenever a child is adopted or let go.
+    unsigned childrenVersion() const { return childrenVersion_; }
 
     bool markedForDestroy() const { return destroyMarked_; }
 
@@ -95,6 +97,7 @@ private:
     bool destroyMarked_ = false;
     unsigned hooks_ = 0;
     unsigned componentVersion_ = 0;
+    unsigned childrenVersion_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -53,15 +53,16 @@ void SplineFollower::collectObjects(std::vector<GameObject*>& out) {
 }
 
 bool SplineFollower::sameSources() const {
-    size_t i = 0;
-    if (!waypoints.empty()) {
-        for (auto& w : waypoints)
-            if (GameObject* o = w.get())
-                if (i >= sources_.size() || sources_[i++] != o) return false;
-    } else if (GameObject* p = path.get()) {
-        for (auto& c : p->children())
-            if (i >= sources_.size() || sources_[i++] != c.get()) return false;
+    if (waypoints.empty()) {
+        // A path's children change only as it adopts or lets go of one: its
+        // long list of corners is not walked again every frame.
+        const GameObject* p = path.get();
+        return p && p == sourcePath_ && p->childrenVersion() == sourceChildren_;
     }
+    size_t i = 0;
+    for (auto& w : waypoints)
+        if (GameObject* o = w.get())
+            if (i >= sources_.size() || sources_[i++] != o) return false;
     return i == sources_.size();
 }
 
@@ -96,6 +97,8 @@ bool SplineFollower::rebuild() {
     if (!table_.empty() && !waypointsMoved_ && closed == closed_ && sameSources()) return true;
     unwatchSources();
     collectObjects(sources_);
+    sourcePath_ = waypoints.empty() ? path.get() : nullptr;
+    sourceChildren_ = sourcePath_ ? sourcePath_->childrenVersion() : 0;
     watchSources();
     waypointsMoved_ = false;
     std::vector<glm::vec3> pts;

@@ -159,6 +159,17 @@ TEST_F(SplineFollowerTest, PathKeepsUpWithItsWaypoints) {
              extra.setParent(&obj("/Road"), false);
              extra.transform().setLocalPosition({0, 0, 20});
          }, 60},
+        {"another road of as many corners given", "", [this](Engine& e) {
+             GameObject& other = e.createObject("Other");
+             for (glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(20, 0, 0), glm::vec3(20, 0, 20), glm::vec3(0, 0, 20)}) {
+                 GameObject& corner = e.createObject("Corner");
+                 corner.setParent(&other, false);
+                 corner.transform().setLocalPosition(at);
+             }
+             follower().path = &other;
+         }, 80},
+        {"the listed waypoints dropped for the path", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
+         [this](Engine&) { follower().waypoints.clear(); }, 40},
         {"a listed waypoint moved", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
          [this](Engine&) { obj("/Road/B").transform().setPosition({10, 0, 20}); },
          10 * std::sqrt(5.0f) + 10 + 10 * std::sqrt(2.0f)},
