@@ -27,6 +27,11 @@ trap 'rm -rf "$work"' EXIT
 one() {
     local i=$1 d="$work/run$1"
     mkdir -p "$d"
+    # A fresh data folder has only level 1 open: open the levels asked for first.
+    if [ "$top" -gt 1 ]; then
+        printf 'set pref.unlockedLevels %d\n' "$top" |
+            "$bin" --headless --data-dir "$d/data" --assets "$assets" >/dev/null 2>>"$d/stderr"
+    fi
     "$bin" --autoplay "$level" --seed "$seed" --data-dir "$d/data" --assets "$assets" >"$d/transcript" 2>"$d/stderr"
     echo $? >"$d/code"
     printf 'load GamePlay\nframes 120\nhash\n' |
@@ -34,7 +39,10 @@ one() {
     echo "$(sha256sum <"$d/transcript" | cut -c1-16) $(cat "$d/hash") exit $(cat "$d/code")" >"$d/result"
 }
 export -f one
-export work bin assets level seed
+# The highest level named by --level (a number or a range such as 1-9).
+top=$(echo "$level" | tr -cs '0-9' '\n' | sort -n | tail -1)
+[ -n "$top" ] || { echo "determinism: --level '$level' names no level" >&2; exit 2; }
+export work bin assets level seed top
 seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'one {}'
 
 cat "$work"/run*/result | sort | uniq -c >"$work/summary"
