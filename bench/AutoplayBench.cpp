@@ -27,9 +27,11 @@ void BM_AutoplayStory(benchmark::State& state) {
         state.ResumeTiming();
         const int code = AutoplayRun(*e, transcript).run({1, 9});
         game += e->time();
-        // In memory only, the run reports its progress unsaved; every level must still end complete.
+        // In memory only, the run reports its progress unsaved; every level must still end
+        // complete.
         if (transcript.str().find("9 of 9 levels complete") == std::string::npos) {
-            state.SkipWithError(("the story was not finished (exit " + std::to_string(code) + ")").c_str());
+            state.SkipWithError(
+                ("the story was not finished (exit " + std::to_string(code) + ")").c_str());
             return;
         }
     }

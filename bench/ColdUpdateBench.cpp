@@ -39,6 +39,11 @@ void BM_GamePlayUpdate_Cold(benchmark::State& state) {
     }
     if (engine.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
 }
-BENCHMARK(BM_GamePlayUpdate_Cold)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_GamePlayUpdate_Cold)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 class Tick : public Component {
 public:
     int n = 0;
-    static void reflect(TypeBuilder<Tick>& t) { t.field("n", &Tick::n).method("bump", &Tick::bump); }
+    static void reflect(TypeBuilder<Tick>& t) {
+        t.field("n", &Tick::n).method("bump", &Tick::bump);
+    }
     void update() override { ++n; }
     void bump() { ++n; }
 };

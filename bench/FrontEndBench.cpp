@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-
 #include "app/modules/Modules.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
@@ -13,7 +12,8 @@ using namespace ct;
 
 namespace {
 
-const char* const kScenes[] = {"Intro", "MainMenu", "CharacterSelection", "VehicleSelection", "LevelSelection"};
+const char* const kScenes[] = {"Intro", "MainMenu", "CharacterSelection", "VehicleSelection",
+                               "LevelSelection"};
 
 // A front-end scene from its file to its first frame on screen (goal: 20 ms).
 void BM_FrontEndSceneLoad(benchmark::State& state) {

@@ -11,9 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "state/GameConstants.h"
 #include "support/CityAssets.h"
 #include "support/CityRun.h"
-#include "state/GameConstants.h"
 
 using namespace ct;
 
@@ -106,7 +106,8 @@ Json withTraffic(const Json& scene, int count) {
     float total = 0;
     for (Json& l : (*loops)["children"]) {
         Loop loop{l.value("name", ""), {}, 0};
-        for (Json& w : l["children"]) loop.points.push_back({w["position"][0], w["position"][1], w["position"][2]});
+        for (Json& w : l["children"])
+            loop.points.push_back({w["position"][0], w["position"][1], w["position"][2]});
         for (size_t i = 0; i < loop.points.size(); ++i)
             loop.length += glm::distance(loop.points[i], loop.points[(i + 1) % loop.points.size()]);
         total += loop.length;
@@ -135,10 +136,12 @@ Json withTraffic(const Json& scene, int count) {
         car["position"] = {at.x, at.y, at.z};
         car["rotation"] = {0.0f, std::atan2(dir.x, dir.z) * 57.29578f, 0.0f};
         for (Json& c : car["components"]) {
-            if (c.value("type", "") == "SplineFollower") c["path"] = "/City/TrafficLoops/" + loop.name;
+            if (c.value("type", "") == "SplineFollower")
+                c["path"] = "/City/TrafficLoops/" + loop.name;
             if (c.value("type", "") == "CarController") {
                 Json wheels = Json::array();
-                for (const char* w : {"FL", "FR", "RL", "RR"}) wheels.push_back("/Traffic/" + name + "/" + w);
+                for (const char* w : {"FL", "FR", "RL", "RR"})
+                    wheels.push_back("/Traffic/" + name + "/" + w);
                 c["wheels"] = wheels;
             }
         }
@@ -167,8 +170,8 @@ void BM_TrafficScaling(benchmark::State& state) {
     e.runFrames(120);
     timedFrames(state, e);
     state.counters["contacts"] = double(PhysicsWorld::get().contactCount());
-    state.counters["perCar"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perCar"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TrafficScaling)->Arg(20)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
@@ -220,8 +223,10 @@ void BM_WalkerScaling(benchmark::State& state) {
     atLevelTwo();
     EngineConfig cfg = bench::cityConfig();
     Engine e(cfg);
-    const std::string file = (std::filesystem::path(cfg.assetsDir) / "scenes" / "GamePlay.json").string();
-    if (!e.loadSceneJson("GamePlay", sceneWithWalkers(cfg.assetsDir, static_cast<int>(state.range(0))), file)) {
+    const std::string file =
+        (std::filesystem::path(cfg.assetsDir) / "scenes" / "GamePlay.json").string();
+    if (!e.loadSceneJson("GamePlay",
+                         sceneWithWalkers(cfg.assetsDir, static_cast<int>(state.range(0))), file)) {
         state.SkipWithError("GamePlay with walkers does not load");
         return;
     }

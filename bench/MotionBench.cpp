@@ -19,8 +19,10 @@ void buildTraffic(Engine& e, int cars) {
         GameObject& path = e.createObject("Path" + std::to_string(c));
         for (int i = 0; i < 24; ++i) {
             const float a = static_cast<float>(i) / 24.0f * 6.2831853f;
-            e.createObject("P", &path).transform().setPosition(
-                {std::cos(a) * 80.0f + static_cast<float>(c), 0.0f, std::sin(a) * 60.0f});
+            e.createObject("P", &path)
+                .transform()
+                .setPosition(
+                    {std::cos(a) * 80.0f + static_cast<float>(c), 0.0f, std::sin(a) * 60.0f});
         }
         GameObject& car = e.createObject("Car" + std::to_string(c));
         auto& f = car.addComponent<SplineFollower>();
@@ -28,7 +30,8 @@ void buildTraffic(Engine& e, int cars) {
         f.speed = 8.0f;
         f.moveOnStart = true;
         for (int w = 0; w < 4; ++w)
-            e.createObject("Wheel", &car).addComponent<AutoMover>().rotationSpeed = {360.0f, 0.0f, 0.0f};
+            e.createObject("Wheel", &car).addComponent<AutoMover>().rotationSpeed = {360.0f, 0.0f,
+                                                                                     0.0f};
     }
 }
 
@@ -38,7 +41,8 @@ void buildWalkers(Engine& e, int people) {
         "tracks": [{"path": "Leg", "property": "rotation", "keys": [[0, -30, 0, 0], [0.5, 30, 0, 0], [1, -30, 0, 0]]},
                    {"path": "Arm", "property": "rotation", "keys": [[0, 30, 0, 0], [0.5, -30, 0, 0], [1, 30, 0, 0]]}],
         "events": [{"time": 0.5, "function": "footstep"}]})"));
-    AnimationClip idle = AnimationClip::fromJson(Json::parse(R"({"name": "idle", "procedural": "bob", "amplitude": 0.02})"));
+    AnimationClip idle = AnimationClip::fromJson(
+        Json::parse(R"({"name": "idle", "procedural": "bob", "amplitude": 0.02})"));
     for (int p = 0; p < people; ++p) {
         GameObject& person = e.createObject("Person" + std::to_string(p));
         e.createObject("Leg", &person);
@@ -48,7 +52,8 @@ void buildWalkers(Engine& e, int people) {
         anim.playAutomatically = false;
         auto& ctl = person.addComponent<Animator>();
         ctl.parameters.values["Speed"].kind = AnimatorParameter::Kind::Float;
-        ctl.states = {AnimatorStateRule::fromJson(Json::parse(R"({"clip": "walk", "when": {"Speed": [">", 0.1]}})")),
+        ctl.states = {AnimatorStateRule::fromJson(
+                          Json::parse(R"({"clip": "walk", "when": {"Speed": [">", 0.1]}})")),
                       AnimatorStateRule::fromJson(Json::parse(R"({"clip": "idle"})"))};
         ctl.setFloat("Speed", p % 2 ? 1.0f : 0.0f);
     }

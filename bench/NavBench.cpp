@@ -33,7 +33,8 @@ const std::vector<unsigned char>& cityMeshBytes() {
 
 void BM_NavmeshLoad_City(benchmark::State& state) {
     const auto& bytes = cityMeshBytes();
-    std::string file = (std::filesystem::temp_directory_path() / "croaktown-bench-city.navmesh").string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / "croaktown-bench-city.navmesh").string();
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);

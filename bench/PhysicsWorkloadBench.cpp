@@ -26,7 +26,8 @@ public:
     static void reflect(TypeBuilder<WlPlayer>&) {}
     void fixedUpdate() override {
         ++n;
-        transform().setPosition({200.0f * std::cos(0.01f * float(n)), 1.0f, 200.0f * std::sin(0.01f * float(n))});
+        transform().setPosition(
+            {200.0f * std::cos(0.01f * float(n)), 1.0f, 200.0f * std::sin(0.01f * float(n))});
     }
 };
 
@@ -105,7 +106,8 @@ public:
     void fixedUpdate() override {
         std::uniform_real_distribution<float> u(-500, 500);
         RaycastHit hit;
-        for (int i = 0; i < 20; ++i) hits += Physics::raycast({u(rng), 50.0f, u(rng)}, {0, -1, 0}, hit, 100.0f);
+        for (int i = 0; i < 20; ++i)
+            hits += Physics::raycast({u(rng), 50.0f, u(rng)}, {0, -1, 0}, hit, 100.0f);
     }
 };
 
@@ -160,7 +162,8 @@ void BM_CityWorkload(benchmark::State& state) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-400, 400);
     for (int i = 0; i < 60; ++i) {
-        GameObject& w = kinematicBox(e, "Walker" + std::to_string(i), {u(rng), 0.9f, u(rng)}, {0.6f, 1.8f, 0.6f});
+        GameObject& w = kinematicBox(e, "Walker" + std::to_string(i), {u(rng), 0.9f, u(rng)},
+                                     {0.6f, 1.8f, 0.6f});
         auto& script = w.addComponent<WlWalker>();
         script.player = &player;
         script.rng = &rng;

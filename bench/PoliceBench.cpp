@@ -47,7 +47,8 @@ void BM_GamePlayFrame_FiveStars(benchmark::State& state) {
         for (GameObject* c : police(e, "SwatCar")) here.push_back(c);
         bool arrived = here.size() == cars;
         for (GameObject* c : here)
-            arrived = arrived && glm::distance(c->transform().position(), hero.transform().position()) < 14.0f;
+            arrived = arrived &&
+                      glm::distance(c->transform().position(), hero.transform().position()) < 14.0f;
         if (arrived) break;
     }
     // Walking up to the cars lets their officers out: first to the middle of
@@ -71,8 +72,8 @@ void BM_GamePlayFrame_FiveStars(benchmark::State& state) {
     e.runFrames(3);
     const size_t officers = police(e, "Officer").size();
     if (all.size() != cars || officers < 2 * cars) {
-        state.SkipWithError(("the police did not all come: " + std::to_string(all.size()) + " cars, " +
-                             std::to_string(officers) + " officers")
+        state.SkipWithError(("the police did not all come: " + std::to_string(all.size()) +
+                             " cars, " + std::to_string(officers) + " officers")
                                 .c_str());
         return;
     }

@@ -27,7 +27,8 @@ void buildHud(Engine& e) {
             GameObject& btn = e.createObject("Btn" + std::to_string(b), &panel);
             auto& br = btn.addComponent<RectTransform>();
             br.sizeDelta = {80, 40};
-            br.anchoredPosition = {-500.0f + 90.0f * static_cast<float>(b), -300.0f + 50.0f * static_cast<float>(p)};
+            br.anchoredPosition = {-500.0f + 90.0f * static_cast<float>(b),
+                                   -300.0f + 50.0f * static_cast<float>(p)};
             btn.addComponent<Image>();
             btn.addComponent<Button>();
             e.createObject("Label", &btn).addComponent<RectTransform>();

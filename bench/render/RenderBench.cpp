@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchWindow.h"
 #include "app/modules/Modules.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/core/MeshShape.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
-#include "BenchWindow.h"
 #include "state/GameConstants.h"
 #include "support/CityAssets.h"
 
@@ -43,7 +43,8 @@ void buildCity(ct::Engine& e) {
     for (int g = -5; g <= 5; ++g) {
         for (int axis = 0; axis < 2; ++axis) {
             auto& road = e.createObject("Road");
-            road.transform().setPosition(axis ? glm::vec3(0, 0.015f, g * block) : glm::vec3(g * block, 0.02f, 0));
+            road.transform().setPosition(axis ? glm::vec3(0, 0.015f, g * block)
+                                              : glm::vec3(g * block, 0.02f, 0));
             road.transform().setEulerAngles({0, axis ? 90.0f : 0.0f, 0});
             auto& m = shapeOn(road);
             m.primitive = MeshShape::Primitive::Plane;
@@ -58,7 +59,8 @@ void buildCity(ct::Engine& e) {
             for (float dx : {-8.0f, 8.0f})
                 for (float dz : {-8.0f, 8.0f}) {
                     auto& b = e.createObject("Building");
-                    b.transform().setPosition({gx * block + block / 2 + dx, 0, gz * block + block / 2 + dz});
+                    b.transform().setPosition(
+                        {gx * block + block / 2 + dx, 0, gz * block + block / 2 + dz});
                     auto& m = shapeOn(b);
                     m.model = MeshShape::Model::Building;
                     m.size = {13, static_cast<float>(r.rangeInclusive(10, 36)), 13};
@@ -66,7 +68,8 @@ void buildCity(ct::Engine& e) {
                 }
     for (int i = 0; i < 120; ++i) {
         auto& c = e.createObject("Car");
-        c.transform().setPosition({r.range(-5, 6) * block + (r.range(0, 2) ? 2.5f : -2.5f), 0, r.range(-200.0f, 200.0f)});
+        c.transform().setPosition(
+            {r.range(-5, 6) * block + (r.range(0, 2) ? 2.5f : -2.5f), 0, r.range(-200.0f, 200.0f)});
         c.transform().setEulerAngles({0, r.range(0, 2) ? 0.0f : 180.0f, 0});
         auto& m = shapeOn(c);
         m.model = MeshShape::Model::Car;
@@ -76,7 +79,8 @@ void buildCity(ct::Engine& e) {
                                        MeshShape::Model::Gangster};
     for (int i = 0; i < 200; ++i) {
         auto& p = e.createObject("Person");
-        p.transform().setPosition({r.range(-5, 6) * block + (r.range(0, 2) ? 6.0f : -6.0f), 0, r.range(-200.0f, 200.0f)});
+        p.transform().setPosition(
+            {r.range(-5, 6) * block + (r.range(0, 2) ? 6.0f : -6.0f), 0, r.range(-200.0f, 200.0f)});
         p.transform().setEulerAngles({0, r.range(0.0f, 360.0f), 0});
         auto& m = shapeOn(p);
         m.model = people[r.range(0, 3)];
@@ -102,10 +106,9 @@ void drawFrames(benchmark::State& state, ct::Engine& engine) {
     state.counters["parts"] = renderer.stats().drawn;
     state.counters["shapes"] = renderer.stats().shapes;
     state.counters["calls"] = renderer.stats().drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-
 
 // One frame of the GamePlay city at level 2 as the player first sees it: the
 // gameplay camera behind the hero, looking down a long street.
@@ -123,7 +126,10 @@ void BM_RenderFrame_City(benchmark::State& state) {
     engine.runFrames(120);
     drawFrames(state, engine);
 }
-BENCHMARK(BM_RenderFrame_City)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderFrame_City)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A denser made-up city: 400 buildings, 120 cars and 200 people.
 void BM_RenderFrame_Crowd(benchmark::State& state) {
@@ -135,6 +141,9 @@ void BM_RenderFrame_Crowd(benchmark::State& state) {
     engine.frame();
     drawFrames(state, engine);
 }
-BENCHMARK(BM_RenderFrame_Crowd)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderFrame_Crowd)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

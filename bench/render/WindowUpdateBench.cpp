@@ -45,6 +45,11 @@ void BM_GamePlayUpdate_Window(benchmark::State& state) {
     if (engine.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
     state.counters["shadowDraws"] = shadowDraws;
 }
-BENCHMARK(BM_GamePlayUpdate_Window)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_GamePlayUpdate_Window)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace

@@ -14,7 +14,8 @@ inline std::string cityAssets() {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (fs::path d = fs::current_path(ec); !d.empty(); d = d.parent_path()) {
-        if (fs::exists(d / "assets" / "scenes" / "GamePlay.json", ec)) return (d / "assets").string();
+        if (fs::exists(d / "assets" / "scenes" / "GamePlay.json", ec))
+            return (d / "assets").string();
         if (d == d.root_path()) break;
     }
     return "assets";

@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "app/autoplay/LevelRange.h"
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include "app/autoplay/LevelRange.h"
 
 namespace ct {
 
@@ -18,7 +18,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
     auto number = [](const std::string& digits, int& out) {
-        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         out = std::stoi(digits);
         return out >= 64 && out <= 16384;
     };
@@ -31,27 +32,37 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     CLI::App app{"Croaktown: an open-city action game", "croaktown"};
     uint64_t seed = 0;
     app.add_flag("--headless", out.headless, "Run without a window, reading console commands");
-    app.add_option("--script", out.script, "Console commands from FILE: read instead of standard input, or run before the window's first frame")
+    app.add_option("--script", out.script,
+                   "Console commands from FILE: read instead of standard input, or run before the "
+                   "window's first frame")
         ->option_text("FILE");
-    app.add_option("--data-dir", out.dataDir, "Folder for saved state (default: the user's data home)")
+    app.add_option("--data-dir", out.dataDir,
+                   "Folder for saved state (default: the user's data home)")
         ->option_text("DIR");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed for the game's randomness")->option_text("N");
-    app.add_option("--scene", out.scene, "Start in this scene instead of the intro")->option_text("NAME");
-    app.add_option("--assets", out.assets, "Read scenes and templates from DIR")->option_text("DIR");
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed for the game's randomness")->option_text("N");
+    app.add_option("--scene", out.scene, "Start in this scene instead of the intro")
+        ->option_text("NAME");
+    app.add_option("--assets", out.assets, "Read scenes and templates from DIR")
+        ->option_text("DIR");
     app.add_flag("--demo", out.demo, "Play a short unattended demo without a window");
-    app.add_option("--autoplay", out.autoplay, "Let a bot play these levels headless and print what happens")
+    app.add_option("--autoplay", out.autoplay,
+                   "Let a bot play these levels headless and print what happens")
         ->option_text("LEVELS");
     app.add_flag("--from-intro", out.fromIntro,
                  "With --autoplay: start at the intro and reach each level through the menus");
     app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
     std::string size;
-    app.add_option("--size", size, "The window's size in pixels (default 1280x720)")->option_text("WxH");
-    app.add_option("--screenshot", out.screenshot, "Save a PNG of the window after --frames frames, then quit")
+    app.add_option("--size", size, "The window's size in pixels (default 1280x720)")
+        ->option_text("WxH");
+    app.add_option("--screenshot", out.screenshot,
+                   "Save a PNG of the window after --frames frames, then quit")
         ->option_text("FILE");
     app.add_option("--frames", out.frames, "Frames to run before the screenshot (default 60)")
         ->option_text("N")
         ->check(CLI::Range(0, 1000000));
-    app.add_option("--font", out.font, "TrueType font for the HUD (default: DejaVu Sans)")->option_text("FILE");
+    app.add_option("--font", out.font, "TrueType font for the HUD (default: DejaVu Sans)")
+        ->option_text("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -60,8 +71,9 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     }
     if (seedOpt->count()) out.seed = seed;
     if (!size.empty() && !parseSize(size, out.width, out.height)) {
-        std::cerr << "--size: expected WIDTHxHEIGHT, each 64 to 16384 pixels (for example 1280x720), got '" << size
-                  << "'\n";
+        std::cerr << "--size: expected WIDTHxHEIGHT, each 64 to 16384 pixels (for example "
+                     "1280x720), got '"
+                  << size << "'\n";
         return 2;
     }
     if (!out.autoplay.empty()) {
@@ -100,7 +112,8 @@ std::string Options::defaultAssets() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec)
         for (fs::path d = exe.parent_path(); !d.empty() && d != d.root_path(); d = d.parent_path())
-            if (fs::is_directory(d / "assets" / "scenes", ec) && fs::exists(d / "CMakeLists.txt", ec))
+            if (fs::is_directory(d / "assets" / "scenes", ec) &&
+                fs::exists(d / "CMakeLists.txt", ec))
                 return (d / "assets").string();
     return "assets";
 }

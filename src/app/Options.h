@@ -12,14 +12,14 @@ struct Options {
     std::string script;   // empty: standard input
     std::string dataDir;  // empty: preferences in memory only
     std::string assets;
-    std::string scene;    // empty: the intro, when the game has one
+    std::string scene;  // empty: the intro, when the game has one
     std::optional<uint64_t> seed;
-    std::string autoplay;  // levels for the bot to play ("1-3"); empty: none
+    std::string autoplay;    // levels for the bot to play ("1-3"); empty: none
     bool fromIntro = false;  // the bot comes in through the intro, the menu and the level choice
     // Window only.
     bool fullscreen = false;
     int width = 1280, height = 720;  // the window's size in pixels (--size WxH)
-    std::string screenshot;  // save a PNG after `frames` frames and quit
+    std::string screenshot;          // save a PNG after `frames` frames and quit
     int frames = 0;
     std::string font;
 

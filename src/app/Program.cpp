@@ -28,7 +28,8 @@ namespace {
 
 bool sceneFileExists(const std::string& assets, const std::string& name) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(assets) / "scenes" / (name + ".json"), ec);
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(assets) / "scenes" / (name + ".json"), ec);
 }
 
 // Runs console lines (blank ones and # comments skipped), printing each answer,
@@ -57,8 +58,8 @@ int Program::run() {
     if (!opts_.script.empty()) {
         script.open(opts_.script);
         if (!script) {
-            std::cerr << "croaktown: cannot read script " << opts_.script << ": " << std::strerror(errno)
-                      << "\n";
+            std::cerr << "croaktown: cannot read script " << opts_.script << ": "
+                      << std::strerror(errno) << "\n";
             return 1;
         }
     }
@@ -97,7 +98,8 @@ int Program::run() {
 
     if (!opts_.autoplay.empty()) {
         std::string why;
-        const int code = AutoplayRun(engine, std::cout).run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
+        const int code = AutoplayRun(engine, std::cout)
+                             .run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
         engine.quit();
         return code;
     }

@@ -2,7 +2,8 @@
 
 namespace ct {
 
-// Registers the arsenal's scripts (the officers' guns, the heart on the HUD, grenades and missiles).
+// Registers the arsenal's scripts (the officers' guns, the heart on the HUD, grenades and
+// missiles).
 void registerArsenal();
 
 }  // namespace ct

@@ -47,7 +47,8 @@ const std::array<GunSlot, 4>& gunSlots() {
 constexpr int kFists = 4;
 
 bool owns(int slot) {
-    return slot >= 0 && slot < kFists && engine().prefs().getInt(gunSlots()[size_t(slot)].owned, 0) == 1;
+    return slot >= 0 && slot < kFists &&
+           engine().prefs().getInt(gunSlots()[size_t(slot)].owned, 0) == 1;
 }
 
 // A component the scene must have put on a referenced object; its absence is
@@ -59,7 +60,9 @@ T& partOf(const Ref<GameObject>& holder, const char* field, const char* type) {
     return *c;
 }
 
-Animator& animatorOf(const Ref<GameObject>& player) { return partOf<Animator>(player, "player", "Animator"); }
+Animator& animatorOf(const Ref<GameObject>& player) {
+    return partOf<Animator>(player, "player", "Animator");
+}
 ShooterManager& shooterOf(const Ref<GameObject>& player) {
     return partOf<ShooterManager>(player, "player", "ShooterManager");
 }
@@ -68,7 +71,8 @@ ShooterWeapon& weaponAt(const std::vector<Ref<GameObject>>& guns, int slot) {
     GameObject& g = refAt(guns, slot, "GamePlayManager", "Guns");
     auto* w = g.getComponent<ShooterWeapon>();
     if (!w)
-        throw MissingReference("GamePlayManager", "Guns[" + std::to_string(slot) + "] (no ShooterWeapon)");
+        throw MissingReference("GamePlayManager",
+                               "Guns[" + std::to_string(slot) + "] (no ShooterWeapon)");
     return *w;
 }
 
@@ -80,7 +84,8 @@ const std::string& spriteAt(const std::vector<std::string>& sprites, int slot) {
 
 // Holds weapon slot 0-4 with its button pictures and attack animation.
 void equipSlot(GamePlayManager& g, int slot) {
-    for (int i = 0; i <= kFists; ++i) refAt(g.Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
+    for (int i = 0; i <= kFists; ++i)
+        refAt(g.Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
     g.gunBtn->sprite = spriteAt(g.gunImg, slot);
     g.attackBtn->sprite = slot == kFists ? g.punch : g.shoot;
     if (slot == 3) animatorOf(g.player).setInteger("AttackID", 1);
@@ -134,12 +139,14 @@ void GamePlayManager::changeGun() {
     while (activeGun >= 1 && activeGun <= 4 && !owns(activeGun - 1)) activeGun += 1;
     if (activeGun >= 1 && activeGun <= 4) {
         const int slot = activeGun - 1;
-        for (int i = 0; i <= kFists; ++i) refAt(Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
+        for (int i = 0; i <= kFists; ++i)
+            refAt(Guns, i, "GamePlayManager", "Guns").setActive(i == slot);
         if (slot == 3) animatorOf(player).setInteger("AttackID", 1);
         shooterOf(player).setRightHandWeapon(&refAt(Guns, slot, "GamePlayManager", "Guns"));
         activeGun += 1;
     } else if (activeGun == 5) {
-        for (int i = 0; i <= kFists; ++i) refAt(Guns, i, "GamePlayManager", "Guns").setActive(false);
+        for (int i = 0; i <= kFists; ++i)
+            refAt(Guns, i, "GamePlayManager", "Guns").setActive(false);
         animatorOf(player).setInteger("AttackID", 0);
         shooterOf(player).setRightHandWeapon(&refAt(Guns, kFists, "GamePlayManager", "Guns"));
         activeGun = 1;
@@ -160,7 +167,9 @@ void GamePlayManager::resetThrow() {
 }
 
 // A scene event's blast around the hub itself; `obj` plays no part.
-void GamePlayManager::forceEffect(GameObject*) { explosionPush(transform().position(), 5.0f, 1000.0f); }
+void GamePlayManager::forceEffect(GameObject*) {
+    explosionPush(transform().position(), 5.0f, 1000.0f);
+}
 
 // ---- ammunition records ------------------------------------------------------
 
@@ -186,7 +195,8 @@ void GamePlayManager::saveAllAmmo() {
 
 void GamePlayManager::setAllAmmo() {
     Prefs& prefs = engine().prefs();
-    for (int s = 0; s < kFists; ++s) weaponAt(Guns, s).ammo = prefs.getInt(gunSlots()[size_t(s)].record2, 0);
+    for (int s = 0; s < kFists; ++s)
+        weaponAt(Guns, s).ammo = prefs.getInt(gunSlots()[size_t(s)].record2, 0);
     ammoManager->updateTotalAmmo();
 }
 

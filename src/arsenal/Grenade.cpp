@@ -47,7 +47,8 @@ void Grenade::explode() {
     std::unordered_set<GameObject*> hit;
     for (Collider* c : explosionPush(at, blastRadius, blastForce)) {
         GameObject& o = c->gameObject();
-        if (!c->attachedRigidbody() || !o.compareTag(tags::Enemy) || !hit.insert(&o).second) continue;
+        if (!c->attachedRigidbody() || !o.compareTag(tags::Enemy) || !hit.insert(&o).second)
+            continue;
         c->attachedRigidbody()->setKinematic(true);
         engine().guard(this, "explode", [&] { wound(o); });
     }
@@ -60,7 +61,8 @@ void Grenade::wound(GameObject& officer) {
     if (!ai) throw MissingReference("Grenade", "EnemyAI of '" + objectPath(&officer) + "'");
     callReflected(*ai, "Damage", kBlastDamage);
     setReflectedField(*ai, "playerDetected", true);
-    if (auto* anim = officer.getComponentInChildren<Animator>(true)) anim->setBool("playerDetected", true);
+    if (auto* anim = officer.getComponentInChildren<Animator>(true))
+        anim->setBool("playerDetected", true);
 }
 
 }  // namespace ct

@@ -57,7 +57,8 @@ void HomingMissile::fixedUpdate() {
         return;
     }
     body.setVelocity(transform().forward() * missileVelocity);
-    const glm::quat wanted = math::lookRotation(target->transform().position() - transform().position());
+    const glm::quat wanted =
+        math::lookRotation(target->transform().position() - transform().position());
     body.moveRotation(math::rotateTowards(body.rotation(), wanted, turn));
 }
 
@@ -76,7 +77,8 @@ Coroutine HomingMissile::impact(Ref<GameObject> other) {
     if (o->compareTag(tags::target)) {
         Component* ai = nullptr;
         for (GameObject* p = o; p && !ai; p = p->parent()) ai = p->findComponent("EnemyAI");
-        // A target without the officer's script is a scene fault: logged, and the missile still blows up.
+        // A target without the officer's script is a scene fault: logged, and the missile still
+        // blows up.
         engine().guard(this, "impact", [&] {
             if (!ai) throw MissingReference("HomingMissile", "EnemyAI of '" + objectPath(o) + "'");
             callReflected(*ai, "Damage", kHitDamage);

@@ -34,7 +34,8 @@ void MuzzleFire::awake() { showMuzzleFire(); }
 void MuzzleFire::showMuzzleFire() {
     // The cycle goes on whatever a shot runs into, so a scene fault in one
     // shot does not silence the gun for good.
-    if (shouldShow && engine().time() > nextFire) engine().guard(this, "showMuzzleFire", [&] { fire(); });
+    if (shouldShow && engine().time() > nextFire)
+        engine().guard(this, "showMuzzleFire", [&] { fire(); });
     invoke("hideMuzzleFire", interval);
 }
 
@@ -59,7 +60,8 @@ void MuzzleFire::fire() {
     if (raycastIgnoring(shooterOf(gameObject()), origin, forward, weaponRange, hit)) {
         line.setPosition(1, hit.point);
         if (hit.gameObject->compareTag(tags::Player)) {
-            if (auto* hero = hit.gameObject->getComponent<ThirdPersonController>()) hero->takeDamage(gunDamage);
+            if (auto* hero = hit.gameObject->getComponent<ThirdPersonController>())
+                hero->takeDamage(gunDamage);
         }
         if (hit.rigidbody) hit.rigidbody->addForce(-hit.normal * hitForce);
     } else {

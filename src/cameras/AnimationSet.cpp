@@ -28,7 +28,8 @@ void AnimationSet::goBackAgain() {
 void AnimationSet::onTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
     logDebug("Obstacles:OnTriggerEnter: other is: " + o.name());
-    if (gameObject().compareTag(tags::pole) && o.compareTag(tags::Player)) animator->setBool("goUp", true);
+    if (gameObject().compareTag(tags::pole) && o.compareTag(tags::Player))
+        animator->setBool("goUp", true);
 }
 
 }  // namespace ct

@@ -16,7 +16,8 @@ void DirectionArrowAnim::reflect(TypeBuilder<DirectionArrowAnim>& t) {
 void DirectionArrowAnim::start() { one(); }
 
 void DirectionArrowAnim::showOnly(int index, const char* next) {
-    for (int i = 0; i < 3; ++i) refAt(Arrows, i, "DirectionArrowAnim", "Arrows").setActive(i == index);
+    for (int i = 0; i < 3; ++i)
+        refAt(Arrows, i, "DirectionArrowAnim", "Arrows").setActive(i == index);
     invoke(next, interval);
 }
 

@@ -5,7 +5,9 @@
 namespace ct {
 
 void RotateAround::reflect(TypeBuilder<RotateAround>& t) {
-    t.field("target", &RotateAround::target).field("speedMod", &RotateAround::speedMod).field("point", &RotateAround::point);
+    t.field("target", &RotateAround::target)
+        .field("speedMod", &RotateAround::speedMod)
+        .field("point", &RotateAround::point);
 }
 
 void RotateAround::start() {

@@ -6,13 +6,16 @@ namespace {
 constexpr float kBlink = 0.1f;
 
 GameObject& light(const std::vector<Ref<GameObject>>& siren, size_t i) {
-    if (i >= siren.size() || !siren[i]) throw MissingReference("SirenScript", "siren[" + std::to_string(i) + "]");
+    if (i >= siren.size() || !siren[i])
+        throw MissingReference("SirenScript", "siren[" + std::to_string(i) + "]");
     return *siren[i];
 }
 }  // namespace
 
 void SirenScript::reflect(TypeBuilder<SirenScript>& t) {
-    t.field("siren", &SirenScript::siren).method("first", &SirenScript::first).method("second", &SirenScript::second);
+    t.field("siren", &SirenScript::siren)
+        .method("first", &SirenScript::first)
+        .method("second", &SirenScript::second);
 }
 
 void SirenScript::start() { first(); }

@@ -74,7 +74,8 @@ bool CreateAI::clearOfCars(const glm::vec3& spot) const {
     for (const glm::vec3& p : placedThisPass_)
         if (glm::distance(p, spot) < kCarClear) return false;
     for (Collider* c : Physics::overlapSphere(spot, kCarClear))
-        if (c->gameObject().compareTag(tags::Vehicle) || c->gameObject().compareTag(tags::Traffic)) return false;
+        if (c->gameObject().compareTag(tags::Vehicle) || c->gameObject().compareTag(tags::Traffic))
+            return false;
     return true;
 }
 
@@ -105,13 +106,15 @@ void CreateAI::InstantiateVehicle(GameObject* node) {
 }
 
 void CreateAI::CeateAIHuman(const Prefab& AIHuman) {
-    const glm::vec3 at = transform().position() + engine().random().insideUnitSphere() * kHumanReach;
+    const glm::vec3 at =
+        transform().position() + engine().random().insideUnitSphere() * kHumanReach;
     // The spot is drawn all the same, so a full city leaves the random sequence as it was.
     if (GC::activeCivilians >= maxAI) return;
     NavMeshHit mesh;
     if (!NavMesh::sampleFloorPosition(at, mesh, kHumanReach, NavMesh::kStreetRise)) return;
     for (Collider* c : Physics::overlapSphere(mesh.position, kHumanClear))
-        if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle)) return;
+        if (c->gameObject().compareTag(tags::Human) || c->gameObject().compareTag(tags::Vehicle))
+            return;
     engine().instantiate(AIHuman, mesh.position, glm::quat(1, 0, 0, 0));
     GC::activeCivilians += 1;
 }

@@ -23,11 +23,8 @@ struct WantedRow {
 
 // First row that holds wins; the stars lit are the two caps added up.
 constexpr WantedRow kWantedRows[] = {
-    {20, 15, 3, 2, nullptr},
-    {15, 10, 3, 1, nullptr},
-    {8, 5, 2, 1, nullptr},
-    {5, 3, 2, 0, "1"},
-    {2, 1, 1, 0, "2"},
+    {20, 15, 3, 2, nullptr}, {15, 10, 3, 1, nullptr}, {8, 5, 2, 1, nullptr},
+    {5, 3, 2, 0, "1"},       {2, 1, 1, 0, "2"},
 };
 
 constexpr int kStars = 5;
@@ -35,7 +32,8 @@ constexpr int kStars = 5;
 }  // namespace
 
 void GamePlayManager::reflectWanted(TypeBuilder<GamePlayManager>& t) {
-    t.method("handleStars", &GamePlayManager::handleStars).method("coolDown", &GamePlayManager::coolDown);
+    t.method("handleStars", &GamePlayManager::handleStars)
+        .method("coolDown", &GamePlayManager::coolDown);
 }
 
 void GamePlayManager::handleStars() {
@@ -46,7 +44,8 @@ void GamePlayManager::handleStars() {
         GC::policeCarMax = row.policeCars;
         GC::swatCarMax = row.swatCars;
         const int lit = row.policeCars + row.swatCars;
-        for (int i = 0; i < kStars; ++i) refAt(stars, i, "GamePlayManager", "stars").setActive(i < lit);
+        for (int i = 0; i < kStars; ++i)
+            refAt(stars, i, "GamePlayManager", "stars").setActive(i < lit);
         isSet = true;
         return;
     }
@@ -59,7 +58,8 @@ void GamePlayManager::coolDown() {
     std::vector<GameObject*> police;
     for (const auto& child : policeParentObj->children()) police.push_back(child.get());
     for (GameObject* child : police) engine().destroy(child);
-    for (int i = kStars - 1; i >= 0; --i) refAt(stars, i, "GamePlayManager", "stars").setActive(false);
+    for (int i = kStars - 1; i >= 0; --i)
+        refAt(stars, i, "GamePlayManager", "stars").setActive(false);
 }
 
 }  // namespace ct

@@ -3,10 +3,10 @@
 #include "city/TrafficMotion.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/SplineFollower.h"
+#include "platform/physics/Collider.h"
 #include "state/GameConstants.h"
 #include "state/Tags.h"
 
@@ -23,7 +23,9 @@ void HijackTraffic::reflect(TypeBuilder<HijackTraffic>& t) {
         .method("resumeMove", &HijackTraffic::resumeMove);
 }
 
-bool HijackTraffic::isTraffic() const { return traffic::carObject(*this).compareTag(tags::Traffic); }
+bool HijackTraffic::isTraffic() const {
+    return traffic::carObject(*this).compareTag(tags::Traffic);
+}
 
 void HijackTraffic::stopCar(GameObject& cause) {
     traffic::halt(traffic::carObject(*this), traffic::follower(*this));

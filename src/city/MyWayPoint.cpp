@@ -54,7 +54,8 @@ void MyWayPoint::update() {
 
 void MyWayPoint::Move() {
     transform().lookAt(point().transform().position());
-    transform().setPosition(transform().position() + transform().forward() * speed * engine().deltaTime());
+    transform().setPosition(transform().position() +
+                            transform().forward() * speed * engine().deltaTime());
 }
 
 }  // namespace ct

@@ -39,7 +39,8 @@ void PlayerDetect::update() {
     }
     // The ray starts inside its owner: it passes through his own body.
     RaycastHit hit;
-    if (!raycastIgnoring(owner ? *owner : gameObject(), transform().position(), transform().forward(), Range, hit))
+    if (!raycastIgnoring(owner ? *owner : gameObject(), transform().position(),
+                         transform().forward(), Range, hit))
         return;
     if (!hit.gameObject->compareTag(tags::Player)) return;
     if (officer) {

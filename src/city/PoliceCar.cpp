@@ -67,7 +67,8 @@ bool PoliceCar::blockedAhead() const {
         if (flatDistance(me, there) >= kGap) continue;
         // The one nearer the hero goes on, so two never wait for each other.
         const float theirs = flatDistance(there, hero);
-        if (theirs < mine || (theirs == mine && std::less<const PoliceCar*>()(other, this))) return true;
+        if (theirs < mine || (theirs == mine && std::less<const PoliceCar*>()(other, this)))
+            return true;
     }
     return false;
 }
@@ -92,8 +93,8 @@ void PoliceCar::start() {
 
 GameObject* PoliceCar::dropAt(size_t point) {
     GameObject& spot = refAt(policeMenPOS, int(point), "PoliceCar", "policeMenPOS");
-    return engine().instantiate(policeMan, spot.transform().position(), spot.transform().localRotation(),
-                                engine().findWithTag("system"));
+    return engine().instantiate(policeMan, spot.transform().position(),
+                                spot.transform().localRotation(), engine().findWithTag("system"));
 }
 
 void PoliceCar::setDestination() {

@@ -5,10 +5,10 @@
 #include "enemies/DestroyGameObject.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/packages/SplineFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/packages/SplineFollower.h"
 #include "state/GameConstants.h"
 #include "state/Tags.h"
 

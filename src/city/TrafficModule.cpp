@@ -1,8 +1,8 @@
 #include "city/TrafficModule.h"
 
+#include "city/CreateAI.h"
 #include "city/HijackTraffic.h"
 #include "city/MyWayPoint.h"
-#include "city/CreateAI.h"
 #include "city/PlayerDetect.h"
 #include "city/PoliceCar.h"
 #include "city/StraightTraffic.h"

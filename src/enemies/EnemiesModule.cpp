@@ -23,8 +23,10 @@ namespace {
 void bulletHit(GameObject& struck, const DamageRecord& damage) {
     for (GameObject* o = &struck; o; o = o->parent()) {
         if (auto* officer = o->getComponent<EnemyAI>()) return officer->Damage(damage.damageValue);
-        if (auto* gangster = o->getComponent<EnemyAI2>()) return gangster->Damage(damage.damageValue);
-        if (auto* person = o->getComponent<DestroyGameObject>()) return person->Damage(damage.damageValue);
+        if (auto* gangster = o->getComponent<EnemyAI2>())
+            return gangster->Damage(damage.damageValue);
+        if (auto* person = o->getComponent<DestroyGameObject>())
+            return person->Damage(damage.damageValue);
     }
 }
 

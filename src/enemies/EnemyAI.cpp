@@ -90,7 +90,9 @@ void EnemyAI::onTriggerEnter(Collider& other) {
 
 void EnemyAI::impact() { anim->setBool("isImpact", false); }
 
-void EnemyAI::changeAnimatorBool(const std::string& boolName, bool state) { anim->setBool(boolName, state); }
+void EnemyAI::changeAnimatorBool(const std::string& boolName, bool state) {
+    anim->setBool(boolName, state);
+}
 
 bool EnemyAI::partnerAlive() const {
     const GameObject* p = partner.get();

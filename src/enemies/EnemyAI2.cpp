@@ -52,7 +52,8 @@ void EnemyAI2::update() {
     } else {
         distance = enemies::distanceToHero(*this, *gpm);
         if (playerDetected)
-            anim->setBool("isClose", enemies::chaseHero(*this, *gpm, agent(), distance, stopDistance));
+            anim->setBool("isClose",
+                          enemies::chaseHero(*this, *gpm, agent(), distance, stopDistance));
     }
     if (isSinking) enemies::sink(*this, sinkSpeed);
 }
@@ -85,7 +86,9 @@ void EnemyAI2::onParticleCollision(GameObject& other) {
     if (other.compareTag(tags::Fire)) Damage(2);
 }
 
-void EnemyAI2::changeAnimatorBool(const std::string& boolName, bool state) { anim->setBool(boolName, state); }
+void EnemyAI2::changeAnimatorBool(const std::string& boolName, bool state) {
+    anim->setBool(boolName, state);
+}
 
 void EnemyAI2::die() {
     // Marked first so one death is counted once, whatever calls come after.

@@ -51,7 +51,8 @@ void EnemyScript::startRunning() {
         path.startMove();
         path.changeSpeed(3.0f);
     }
-    if (std::find(kMovingLevels.begin(), kMovingLevels.end(), GC::activeLevel) != kMovingLevels.end()) {
+    if (std::find(kMovingLevels.begin(), kMovingLevels.end(), GC::activeLevel) !=
+        kMovingLevels.end()) {
         logDebug("1");
         anim.setBool("isRun", true);
         path.changeSpeed(3.0f);

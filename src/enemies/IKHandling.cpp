@@ -14,6 +14,8 @@ void IKHandling::reflect(TypeBuilder<IKHandling>& t) {
 
 void IKHandling::start() { anim = getComponent<Animator>(); }
 
-void IKHandling::onAnimatorIK(int) { enemies::pinHand(*anim, AvatarIKGoal::RightHand, IKWeight, *IKTarget); }
+void IKHandling::onAnimatorIK(int) {
+    enemies::pinHand(*anim, AvatarIKGoal::RightHand, IKWeight, *IKTarget);
+}
 
 }  // namespace ct

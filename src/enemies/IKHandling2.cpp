@@ -14,6 +14,8 @@ void IKHandling2::reflect(TypeBuilder<IKHandling2>& t) {
 
 void IKHandling2::start() { anim = getComponent<Animator>(); }
 
-void IKHandling2::onAnimatorIK(int) { enemies::pinHand(*anim, AvatarIKGoal::LeftHand, IKWeight, *IKTarget); }
+void IKHandling2::onAnimatorIK(int) {
+    enemies::pinHand(*anim, AvatarIKGoal::LeftHand, IKWeight, *IKTarget);
+}
 
 }  // namespace ct

@@ -22,7 +22,8 @@ float distanceToHero(const Component& self, GamePlayManager& gpm) {
     return glm::distance(self.transform().position(), gpm.player->transform().position());
 }
 
-bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance, float stopDistance) {
+bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance,
+               float stopDistance) {
     const glm::vec3 me = self.transform().position();
     const glm::vec3 target = gpm.player->transform().position();
     // Face him on the level: a hero on a kerb does not tip the body over.

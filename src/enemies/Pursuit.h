@@ -15,7 +15,8 @@ void pointArrowAt(GamePlayManager& gpm, GameObject& target);
 float distanceToHero(const Component& self, GamePlayManager& gpm);
 // Faces the hero on the level and sends the agent to him; true when he is
 // within `stopDistance`.
-bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance, float stopDistance);
+bool chaseHero(Component& self, GamePlayManager& gpm, NavMeshAgent& agent, float distance,
+               float stopDistance);
 // Down along the object's own vertical axis at `speed` metres per second.
 void sink(Component& self, float speed);
 // A body on the ground blocks nobody: its solid colliders go off at once,

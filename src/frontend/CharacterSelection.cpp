@@ -56,7 +56,8 @@ void CharacterSelection::prevCar() {
 
 void CharacterSelection::showCharacter() {
     for (int i = 0; i < 3; ++i)
-        refAt(characters, i, "CharacterSelection", "characters").setActive(i == currentCharacter - 1);
+        refAt(characters, i, "CharacterSelection", "characters")
+            .setActive(i == currentCharacter - 1);
     const bool locked = currentCharacter == 2 && engine().prefs().getInt(GC::car1, 0) != 1;
     lockImg->setActive(locked);
     selectBtn->setActive(!locked);
@@ -94,7 +95,8 @@ void CharacterSelection::HandleShowResult(ShowResult result) {
     switch (result) {
         case ShowResult::Finished: {
             logDebug("The ad was successfully shown.");
-            Analytics::LogEvent("GamePlay", "RewardedVideo:UnlockCharacter", static_cast<float>(GC::activeLevel));
+            Analytics::LogEvent("GamePlay", "RewardedVideo:UnlockCharacter",
+                                static_cast<float>(GC::activeLevel));
             Prefs& prefs = engine().prefs();
             prefs.setInt(GC::car1, 1);
             prefs.save();

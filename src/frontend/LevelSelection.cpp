@@ -133,7 +133,8 @@ void LevelSelection::toVehicleSelection() {
 void LevelSelection::checkLevelsAreLocked() {
     const int u = unlocked();
     for (size_t i = 0; i < locks.size(); ++i)
-        if (static_cast<int>(i) < u) refAt(locks, static_cast<int>(i), "LevelSelection", "locks").setActive(false);
+        if (static_cast<int>(i) < u)
+            refAt(locks, static_cast<int>(i), "LevelSelection", "locks").setActive(false);
 }
 
 void LevelSelection::checkCompleteLevel() {

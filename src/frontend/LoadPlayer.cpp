@@ -41,8 +41,10 @@ void LoadPlayer::loadMaterial() {
 
 void LoadPlayer::loadObject() {
     for (size_t k = 0; k < objectsToRender.size(); ++k)
-        refAt(objectsToRender, static_cast<int>(k), "LoadPlayer", "objectsToRender").setActive(false);
-    refAt(objectsToRender, GameConstants::activeCharacter - 1, "LoadPlayer", "objectsToRender").setActive(true);
+        refAt(objectsToRender, static_cast<int>(k), "LoadPlayer", "objectsToRender")
+            .setActive(false);
+    refAt(objectsToRender, GameConstants::activeCharacter - 1, "LoadPlayer", "objectsToRender")
+        .setActive(true);
 }
 
 }  // namespace ct

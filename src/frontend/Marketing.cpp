@@ -25,7 +25,8 @@ void Marketing::marketingLink(int val) {
     }
     if (static_cast<size_t>(val) > links.size())
         throw MissingReference("Marketing", "links[" + std::to_string(val - 1) + "]");
-    engine().app().openURL(GameConstants::storeDetailsAddress + links[static_cast<size_t>(val - 1)]);
+    engine().app().openURL(GameConstants::storeDetailsAddress +
+                           links[static_cast<size_t>(val - 1)]);
 }
 
 }  // namespace ct

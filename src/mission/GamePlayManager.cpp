@@ -136,7 +136,8 @@ void GamePlayManager::update() {
     }
     static const std::pair<int, int> killTargets[] = {{5, 4}, {6, 4}, {7, 4}, {8, 7}, {9, 9}};
     for (auto [lvl, kills] : killTargets) {
-        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck && !jobStillOpen()) {
+        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck &&
+            !jobStillOpen()) {
             invoke("LevelComplete", 2.0f);
             oneTimeCheck = true;
         }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/sdk/AdLedger.h"
 #include "platform/ui/Image.h"

@@ -42,22 +42,47 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
     Prefs& prefs = engine().prefs();
     for (const MissionAction& a : step.actions) {
         switch (a.kind) {
-            case K::Line: g.dialogScript->showDialogBox(a.text); break;
-            case K::Objective: g.dialogScript->showObjectiveBox(a.text); break;
-            case K::HideDialogue: g.dialogScript->hideDialogBox(); break;
-            case K::HideObjective: g.dialogScript->hideObjBox(); break;
-            case K::On: objectOf(g, a.object).setActive(true); break;
-            case K::Off: objectOf(g, a.object).setActive(false); break;
-            case K::AddCash: prefs.setInt(GC::currency, math::saturatingAdd(prefs.getInt(GC::currency, 0), a.amount)); break;
-            case K::UnlockHero: prefs.setInt(GC::car1, 1); break;
-            case K::QuestionPanel: g.toggleQuestionPanel(true); break;
-            case K::Save: prefs.save(); break;
+            case K::Line:
+                g.dialogScript->showDialogBox(a.text);
+                break;
+            case K::Objective:
+                g.dialogScript->showObjectiveBox(a.text);
+                break;
+            case K::HideDialogue:
+                g.dialogScript->hideDialogBox();
+                break;
+            case K::HideObjective:
+                g.dialogScript->hideObjBox();
+                break;
+            case K::On:
+                objectOf(g, a.object).setActive(true);
+                break;
+            case K::Off:
+                objectOf(g, a.object).setActive(false);
+                break;
+            case K::AddCash:
+                prefs.setInt(GC::currency,
+                             math::saturatingAdd(prefs.getInt(GC::currency, 0), a.amount));
+                break;
+            case K::UnlockHero:
+                prefs.setInt(GC::car1, 1);
+                break;
+            case K::QuestionPanel:
+                g.toggleQuestionPanel(true);
+                break;
+            case K::Save:
+                prefs.save();
+                break;
             case K::Complete:
                 g.LevelComplete();
                 g.objectiveCount = 1;
                 return true;
-            case K::Fade: g.fadeIn(a.seconds); break;
-            case K::Delay: g.invoke(a.text, a.seconds); break;
+            case K::Fade:
+                g.fadeIn(a.seconds);
+                break;
+            case K::Delay:
+                g.invoke(a.text, a.seconds);
+                break;
         }
     }
     return false;
@@ -66,7 +91,8 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
 }  // namespace
 
 void GamePlayManager::reflectScript(TypeBuilder<GamePlayManager>& t) {
-    t.method("gameControl", &GamePlayManager::gameControl).method("loadLevel1", &GamePlayManager::loadLevel1);
+    t.method("gameControl", &GamePlayManager::gameControl)
+        .method("loadLevel1", &GamePlayManager::loadLevel1);
 }
 
 void GamePlayManager::gameControl() {

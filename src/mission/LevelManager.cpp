@@ -56,12 +56,22 @@ void LevelManager::start() { loadLevel(); }
 
 const char* LevelManager::firstObjective(int level) {
     switch (level) {
-        case 2: case 3: case 4: return "Goto Roode's Place For Next Mission";
-        case 5: case 6: return "Goto Uncle Ronnie's Place For Next Mission";
-        case 7: return "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap";
-        case 8: case 9: return "Goto Boss Alphonse Place For Next Mission";
-        case 10: return kFreeRoamObjective;
-        default: return "";
+        case 2:
+        case 3:
+        case 4:
+            return "Goto Roode's Place For Next Mission";
+        case 5:
+        case 6:
+            return "Goto Uncle Ronnie's Place For Next Mission";
+        case 7:
+            return "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap";
+        case 8:
+        case 9:
+            return "Goto Boss Alphonse Place For Next Mission";
+        case 10:
+            return kFreeRoamObjective;
+        default:
+            return "";
     }
 }
 

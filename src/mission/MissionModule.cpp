@@ -28,7 +28,8 @@ void registerKeys() {
     KeyShortcuts::bind("return", {"gameControl", "setTutorial"});
     // Esc backs out of whatever is on top: the controls page, the leave
     // question ("No"), the pause panel; else it pauses.
-    KeyShortcuts::bind("escape", {"setTutorial", "toggleConfirmPanel 0", "resumeGame", "pauseGame"});
+    KeyShortcuts::bind("escape",
+                       {"setTutorial", "toggleConfirmPanel 0", "resumeGame", "pauseGame"});
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ namespace ct {
 
 struct MissionAction {
     enum class Kind {
-        Line,           // dialogue box with `text`
-        Objective,      // objective box with `text`
+        Line,       // dialogue box with `text`
+        Objective,  // objective box with `text`
         HideDialogue,
         HideObjective,
         On,             // show `object`

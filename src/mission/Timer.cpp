@@ -22,14 +22,25 @@ void Timer::reflect(TypeBuilder<Timer>& t) {
 
 float Timer::limitFor(int level) {
     switch (level) {
-        case 1: case 6: case 9: return 360.0f;
-        case 2: return 150.0f;
-        case 3: return 180.0f;
-        case 4: return 240.0f;
-        case 5: case 7: return 390.0f;
-        case 8: return 600.0f;
-        case 10: return 500.0f;
-        default: return 300.0f;
+        case 1:
+        case 6:
+        case 9:
+            return 360.0f;
+        case 2:
+            return 150.0f;
+        case 3:
+            return 180.0f;
+        case 4:
+            return 240.0f;
+        case 5:
+        case 7:
+            return 390.0f;
+        case 8:
+            return 600.0f;
+        case 10:
+            return 500.0f;
+        default:
+            return 300.0f;
     }
 }
 

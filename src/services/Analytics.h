@@ -10,7 +10,8 @@ public:
 
     static void init();
     static void LogScreen(const std::string& screenName);
-    static void LogEvent(const std::string& eventCategory, const std::string& eventName, float value);
+    static void LogEvent(const std::string& eventCategory, const std::string& eventName,
+                         float value);
     static void LogLevelStart(int levelNo);
     static void LogLevelComplete(int levelNo);
     static void LogLevelFail(int levelNo);

@@ -40,7 +40,8 @@ void GamePlayManager::HandleShowResult(ShowResult result) {
     switch (result) {
         case ShowResult::Finished:
             logDebug("The ad was successfully shown.");
-            Analytics::LogEvent("RewardedVideo", "MivoSkipLevel", static_cast<float>(GC::activeLevel));
+            Analytics::LogEvent("RewardedVideo", "MivoSkipLevel",
+                                static_cast<float>(GC::activeLevel));
             nextLevel();
             gotoLevelSelection();
             break;

@@ -66,7 +66,8 @@ void OrvoAdsManager::loadInterstitial(const std::string& unitId) {
     if (interstitial) interstitial->destroy();
     interstitial = InterstitialAd::create(adUnitId);
     interstitial->onAdLoaded += [] { HandleInterstitialLoaded(); };
-    interstitial->onAdFailedToLoad += [](const std::string& m) { HandleInterstitialFailedToLoad(m); };
+    interstitial->onAdFailedToLoad +=
+        [](const std::string& m) { HandleInterstitialFailedToLoad(m); };
     interstitial->onAdOpening += [] { HandleInterstitialOpened(); };
     interstitial->onAdClosed += [] { HandleInterstitialClosed(); };
     interstitial->onAdLeavingApplication += [] { HandleInterstitialLeftApplication(); };
@@ -86,7 +87,9 @@ void OrvoAdsManager::HandleAdFailedToLoad(const std::string& message) {
 }
 void OrvoAdsManager::HandleAdOpened() { logDebug("HandleAdOpened event received"); }
 void OrvoAdsManager::HandleAdClosed() { logDebug("HandleAdClosed event received"); }
-void OrvoAdsManager::HandleAdLeftApplication() { logDebug("HandleAdLeftApplication event received"); }
+void OrvoAdsManager::HandleAdLeftApplication() {
+    logDebug("HandleAdLeftApplication event received");
+}
 void OrvoAdsManager::HandleInterstitialLoaded() {
     logDebug("HandleInterstitialLoaded event received");
 }

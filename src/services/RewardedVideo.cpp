@@ -17,10 +17,14 @@ namespace {
 
 const char* successLine(ActiveScene s) {
     switch (s) {
-        case ActiveScene::MainMenu: return "onSuccess: MM";
-        case ActiveScene::Selection: return "onSuccess: SS";
-        case ActiveScene::Level: return "onSuccess: LS";
-        case ActiveScene::Gameplay: return "onSuccess: GP";
+        case ActiveScene::MainMenu:
+            return "onSuccess: MM";
+        case ActiveScene::Selection:
+            return "onSuccess: SS";
+        case ActiveScene::Level:
+            return "onSuccess: LS";
+        case ActiveScene::Gameplay:
+            return "onSuccess: GP";
     }
     return "onSuccess: ?";
 }

@@ -57,7 +57,8 @@ void DestinationPoint::awake() {
     for (size_t i = 0; i < arrows.size(); ++i) {
         auto* look = arrows[i]->getComponent<MyLookAt>();
         if (!look)
-            throw MissingReference("GamePlayManager", "arrow[" + std::to_string(i) + "] (no MyLookAt)");
+            throw MissingReference("GamePlayManager",
+                                   "arrow[" + std::to_string(i) + "] (no MyLookAt)");
         look->target = &gameObject();
     }
 }
@@ -94,8 +95,8 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
         objHide->setActive(true);
     } else if (tagged(tags::cash)) {
         Prefs& prefs = engine().prefs();
-        prefs.setInt(GC::currency,
-                     math::saturatingAdd(prefs.getInt(GC::currency, 0), engine().random().rangeInclusive(5, 20)));
+        prefs.setInt(GC::currency, math::saturatingAdd(prefs.getInt(GC::currency, 0),
+                                                       engine().random().rangeInclusive(5, 20)));
         prefs.save();
         oneTimeCheck = true;
         engine().destroy(&gameObject());
@@ -133,17 +134,21 @@ void DestinationPoint::onTriggerStay(Collider& other) {
     } else if (tagged(tags::Start)) {
         radialStep([this] {
             switch (GC::activeLevel) {
-                case 1: invoke("Complete", kAfterFade); break;
+                case 1:
+                    invoke("Complete", kAfterFade);
+                    break;
                 case 2:
                     gpm->fadeIn(kFade);
                     invoke("level3DumpTruck", kAfterFade);
                     break;
                 case 4:
-                    gpm->dialogScript->showDialogBox("Now Dump All the Stone Gravel on the Destroyed Road");
+                    gpm->dialogScript->showDialogBox(
+                        "Now Dump All the Stone Gravel on the Destroyed Road");
                     GC::firstObjectiveCleared = true;
                     gameObject().setActive(false);
                     break;
-                default: break;
+                default:
+                    break;
             }
         });
     } else if (tagged(tags::Finish)) {
@@ -206,7 +211,8 @@ void DestinationPoint::openDoor() {
 }
 
 void DestinationPoint::level3DumpTruck() {
-    gpm->dialogScript->showDialogBox("Now Drive the Dump Truck and then Drop Stone Gravel to Old Road");
+    gpm->dialogScript->showDialogBox(
+        "Now Drive the Dump Truck and then Drop Stone Gravel to Old Road");
 }
 
 void DestinationPoint::Complete() {

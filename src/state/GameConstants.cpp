@@ -17,7 +17,8 @@ static_assert(sevenDigits(CROAKTOWN_REWARDED_GAME_ID),
               "CROAKTOWN_REWARDED_GAME_ID must be seven decimal digits");
 }  // namespace
 
-#define CROAKTOWN_DEFINE_GLOBAL(type, name, start, resetAtGameplayStart) type GameConstants::name = start;
+#define CROAKTOWN_DEFINE_GLOBAL(type, name, start, resetAtGameplayStart) \
+    type GameConstants::name = start;
 CROAKTOWN_RUN_GLOBALS(CROAKTOWN_DEFINE_GLOBAL)
 #undef CROAKTOWN_DEFINE_GLOBAL
 

@@ -7,32 +7,32 @@ namespace ct {
 // whether a gameplay scene puts it back when it starts. This one list makes
 // the members of GameConstants, their program-start values, the reset at
 // gameplay start and the console's `global.NAME`.
-#define CROAKTOWN_RUN_GLOBALS(X)                                                          \
-    /* progress and selection */                                                          \
-    X(int, activeLevel, 1, false)                                                         \
-    X(int, activeCharacter, 1, false)                                                     \
-    /* mission progress of the current level */                                           \
-    X(bool, isLevelComplete, false, true)                                                 \
-    X(bool, isLevelFail, false, true)                                                     \
-    X(int, enemyDeadCount, 0, true)                                                       \
-    X(bool, firstObjectiveCleared, false, true)                                           \
-    /* wanted level, population and kills; the kill counts run on across levels */        \
-    X(int, policeCarMax, 0, true)                                                         \
-    X(int, swatCarMax, 0, true)                                                           \
-    X(int, civilianDeadCount, 0, false)                                                   \
-    X(int, policeDeadCount, 0, false)                                                     \
-    /* the walkers counted here were destroyed with the scene that counted them */        \
-    X(int, activeCivilians, 0, true)                                                      \
-    /* raised by scene wiring only; the scripted runners answer it */                     \
-    X(bool, isAlert, false, true)                                                         \
-    /* input interlocks and one-shot guards. Left over from the last scene, a stale  */   \
-    /* enter request lets the next passing car claim the hero, a stale grenade flag  */   \
-    /* refuses every throw, a stale pause flag freezes every AI.                     */   \
-    X(bool, enterCarCheck, false, true)                                                   \
-    X(bool, grenadeCheck, false, true)                                                    \
-    X(bool, pauseCheck, false, true)                                                      \
-    X(bool, snowCheck, false, false)                                                      \
-    X(bool, policyPanelOn, false, false)                                                  \
+#define CROAKTOWN_RUN_GLOBALS(X)                                                        \
+    /* progress and selection */                                                        \
+    X(int, activeLevel, 1, false)                                                       \
+    X(int, activeCharacter, 1, false)                                                   \
+    /* mission progress of the current level */                                         \
+    X(bool, isLevelComplete, false, true)                                               \
+    X(bool, isLevelFail, false, true)                                                   \
+    X(int, enemyDeadCount, 0, true)                                                     \
+    X(bool, firstObjectiveCleared, false, true)                                         \
+    /* wanted level, population and kills; the kill counts run on across levels */      \
+    X(int, policeCarMax, 0, true)                                                       \
+    X(int, swatCarMax, 0, true)                                                         \
+    X(int, civilianDeadCount, 0, false)                                                 \
+    X(int, policeDeadCount, 0, false)                                                   \
+    /* the walkers counted here were destroyed with the scene that counted them */      \
+    X(int, activeCivilians, 0, true)                                                    \
+    /* raised by scene wiring only; the scripted runners answer it */                   \
+    X(bool, isAlert, false, true)                                                       \
+    /* input interlocks and one-shot guards. Left over from the last scene, a stale  */ \
+    /* enter request lets the next passing car claim the hero, a stale grenade flag  */ \
+    /* refuses every throw, a stale pause flag freezes every AI.                     */ \
+    X(bool, enterCarCheck, false, true)                                                 \
+    X(bool, grenadeCheck, false, true)                                                  \
+    X(bool, pauseCheck, false, true)                                                    \
+    X(bool, snowCheck, false, false)                                                    \
+    X(bool, policyPanelOn, false, false)                                                \
     X(int, rateUsCount, 0, false)
 
 // The run-wide globals that scenes hand to each other, and the name of every

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "arsenal/Grenade.h"
+#include "arsenal/OfficerJson.h"
 #include "enemies/EnemyAI.h"
+#include "mission/GamePlayFixture.h"
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
@@ -11,9 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "arsenal/OfficerJson.h"
 #include "state/RunStateFixture.h"
-#include "mission/GamePlayFixture.h"
 
 namespace ct {
 namespace {
@@ -27,19 +27,22 @@ protected:
         loadScene(std::string(R"({"templates": {"Boom": {"name": "Boom", "components": [
               {"type": "AudioSource", "clip": "explosion.wav"}, {"type": "ParticleSystem", "looping": false}]}},
             "objects": [
-            )") + test::hubJson(80) + R"(,
+            )") + test::hubJson(80) +
+                  R"(,
             {"name": "Grenade", "position": [0, 1, 0], "components": [
               {"type": "SphereCollider", "radius": 0.12},
               {"type": "Rigidbody", "isKinematic": true},
               {"type": "Grenade", "explosionEffect": "Boom"}]},
-            )" + test::officerJson("Near", {1.0f, 0, 0}) + "," +
-                  test::officerJson("Edge", {4.7f, 0, 0}) + "," + test::officerJson("Far", {5.6f, 0, 0}) + "," +
-                  crate("Crate1", 1.5f) + "," + crate("Crate4", 4.0f) + "," + crate("Crate6", 6.5f) + "]}");
+            )" + test::officerJson("Near", {1.0f, 0, 0}) +
+                  "," + test::officerJson("Edge", {4.7f, 0, 0}) + "," +
+                  test::officerJson("Far", {5.6f, 0, 0}) + "," + crate("Crate1", 1.5f) + "," +
+                  crate("Crate4", 4.0f) + "," + crate("Crate6", 6.5f) + "]}");
         engine->frame(0.0);
     }
     // Out along -x, clear of the officers; held kinematic until the blast frees it.
     static std::string crate(const std::string& n, float x) {
-        return R"({"name": ")" + n + R"(", "position": [)" + std::to_string(-x) + R"(, 1, 0], "components": [
+        return R"({"name": ")" + n + R"(", "position": [)" + std::to_string(-x) +
+               R"(, 1, 0], "components": [
               {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
               {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]})";
     }
@@ -73,11 +76,14 @@ TEST_F(GrenadeTest, OfficersInsideTheBlastTakeThirtyFourAndTurnOnTheHero) {
         int health;
         bool hunting;
     };
-    for (const Case& c : {Case{"Near", 66, true}, Case{"Edge", 66, true}, Case{"Far", 100, false}}) {
+    for (const Case& c :
+         {Case{"Near", 66, true}, Case{"Edge", 66, true}, Case{"Far", 100, false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(cop(c.name).currentHealth, c.health);
         EXPECT_EQ(cop(c.name).playerDetected, c.hunting);
-        EXPECT_EQ(obj(std::string("/") + c.name).getComponent<Animator>()->getBool("playerDetected"), c.hunting);
+        EXPECT_EQ(
+            obj(std::string("/") + c.name).getComponent<Animator>()->getBool("playerDetected"),
+            c.hunting);
         EXPECT_TRUE(body(c.name).isKinematic()) << "an officer's body is held again after the push";
     }
     EXPECT_EQ(errors(), "");
@@ -131,7 +137,8 @@ TEST_F(GrenadeThrowTest, TheGrenadeButtonThrowsOneThatWoundsAnOfficerAhead) {
     engine->runSeconds(2.1);
     GameObject& hero = *gpm().player;
     const glm::vec3 ahead = hero.transform().position() + hero.transform().forward() * 11.0f;
-    GameObject* officer = engine->instantiate(Prefab{"Officer"}, ahead, hero.transform().rotation());
+    GameObject* officer =
+        engine->instantiate(Prefab{"Officer"}, ahead, hero.transform().rotation());
     ASSERT_NE(officer, nullptr);
     engine->frame();
     EnemyAI& ai = *officer->getComponent<EnemyAI>();
@@ -142,7 +149,8 @@ TEST_F(GrenadeThrowTest, TheGrenadeButtonThrowsOneThatWoundsAnOfficerAhead) {
     engine->runSeconds(0.6);
     GameObject* grenade = engine->find("/Grenade");
     ASSERT_NE(grenade, nullptr) << "released during the throw";
-    EXPECT_GT(glm::distance(grenade->transform().position(), hero.transform().position()), 2.0f) << "in flight";
+    EXPECT_GT(glm::distance(grenade->transform().position(), hero.transform().position()), 2.0f)
+        << "in flight";
     // A second press during the throw throws nothing.
     press(btn);
     engine->runSeconds(3.2);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "arsenal/HomingMissile.h"
+#include "arsenal/OfficerJson.h"
 #include "enemies/EnemyAI.h"
+#include "mission/GamePlayFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "arsenal/OfficerJson.h"
-#include "mission/GamePlayFixture.h"
 #include "state/RunStateFixture.h"
 
 namespace ct {
@@ -29,7 +29,8 @@ protected:
         return ", " + test::officerJson(n, at, "target", 0.0f, more);
     }
     static std::string wall(const std::string& n, const std::string& tag, float z) {
-        return R"(, {"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [0, 1, )" + std::to_string(z) +
+        return R"(, {"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [0, 1, )" +
+               std::to_string(z) +
                R"(], "components": [{"type": "BoxCollider", "size": [20, 6, 1]}]})";
     }
     HomingMissile& fire(glm::vec3 at = {0, 1, 0}, glm::quat facing = glm::quat(1, 0, 0, 0)) {
@@ -67,7 +68,8 @@ TEST_F(HomingMissileTest, LocksOntoTheNearestTargetWithinTenMetres) {
 
 TEST_F(HomingMissileTest, HitsAMovingTargetAndExplodesThere) {
     // Off to the side and walking away across the missile's nose.
-    build(person("Runner", {2, 1, 7}, R"(, {"type": "AutoMover", "moveSpeed": [4, 0, 0], "worldSpace": true})"));
+    build(person("Runner", {2, 1, 7},
+                 R"(, {"type": "AutoMover", "moveSpeed": [4, 0, 0], "worldSpace": true})"));
     HomingMissile& m = fire();
     GameObject& missile = m.gameObject();
     ASSERT_EQ(m.target.get(), &obj("/Runner"));
@@ -82,7 +84,8 @@ TEST_F(HomingMissileTest, HitsAMovingTargetAndExplodesThere) {
     GameObject* fx = engine->find("/Explosion");
     ASSERT_NE(fx, nullptr) << "the explosion leaves the missile";
     EXPECT_TRUE(fx->activeInHierarchy());
-    EXPECT_LT(glm::distance(fx->transform().position(), obj("/Runner").transform().position()), 3.0f);
+    EXPECT_LT(glm::distance(fx->transform().position(), obj("/Runner").transform().position()),
+              3.0f);
     EXPECT_EQ(engine->find("/HomingMissile/Model"), nullptr);
     EXPECT_LT(hitAt, 0.3) << "straight in, no circling";
     engine->runSeconds(3.05);
@@ -117,7 +120,8 @@ TEST_F(HomingMissileTest, WithNothingToChaseItFliesOnAndGoesAfterTenSeconds) {
     GameObject& missile = m.gameObject();
     engine->runSeconds(1.0);
     EXPECT_GT(glm::length(missile.transform().position()), 50.0f);
-    EXPECT_GT(glm::dot(missile.transform().forward(), glm::vec3(0, 0, 1)), 0.999f) << "turned to the world's forward";
+    EXPECT_GT(glm::dot(missile.transform().forward(), glm::vec3(0, 0, 1)), 0.999f)
+        << "turned to the world's forward";
     engine->runSeconds(9.1);
     EXPECT_EQ(engine->find("/HomingMissile"), nullptr);
     EXPECT_EQ(booms(), 0);
@@ -133,7 +137,8 @@ TEST_F(MissileLaunchTest, TheMissileButtonFiresOneThatFindsAMarkedOfficer) {
     GameObject& hero = *gpm().player;
     const glm::vec3 side = glm::cross(hero.transform().forward(), glm::vec3(0, 1, 0));
     GameObject* officer = engine->instantiate(
-        Prefab{"Officer"}, hero.transform().position() + hero.transform().forward() * 7.0f + side * 2.0f,
+        Prefab{"Officer"},
+        hero.transform().position() + hero.transform().forward() * 7.0f + side * 2.0f,
         hero.transform().rotation());
     ASSERT_NE(officer, nullptr);
     officer->setTag("target");
@@ -147,7 +152,8 @@ TEST_F(MissileLaunchTest, TheMissileButtonFiresOneThatFindsAMarkedOfficer) {
     EXPECT_EQ(AudioSystem::of(*engine).countPlays("explosion.wav"), 1);
     engine->runSeconds(1.0);
     press(btn);
-    EXPECT_EQ(AudioSystem::of(*engine).countPlays("missile_launch.wav"), 2) << "reloaded after 1.5 s";
+    EXPECT_EQ(AudioSystem::of(*engine).countPlays("missile_launch.wav"), 2)
+        << "reloaded after 1.5 s";
 }
 
 }  // namespace

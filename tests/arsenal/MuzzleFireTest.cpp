@@ -101,9 +101,10 @@ TEST_P(HeartBeatBandTest, PulseRateFollowsHealth) {
     EXPECT_FLOAT_EQ(HeartBeat::rateFor(GetParam().health, GetParam().before), GetParam().rate);
 }
 INSTANTIATE_TEST_SUITE_P(Bands, HeartBeatBandTest,
-                         ::testing::Values(Band{100, 2, 1}, Band{81, 2, 1}, Band{80, 2, 1.6f}, Band{61, 2, 1.6f},
-                                           Band{60, 2, 2.1f}, Band{41, 2, 2.1f}, Band{40, 2, 3.1f},
-                                           Band{21, 2, 3.1f}, Band{20, 3.1f, 3.1f}, Band{10, 3.1f, 3.1f},
+                         ::testing::Values(Band{100, 2, 1}, Band{81, 2, 1}, Band{80, 2, 1.6f},
+                                           Band{61, 2, 1.6f}, Band{60, 2, 2.1f}, Band{41, 2, 2.1f},
+                                           Band{40, 2, 3.1f}, Band{21, 2, 3.1f},
+                                           Band{20, 3.1f, 3.1f}, Band{10, 3.1f, 3.1f},
                                            Band{5, 2, 2}));
 
 class HeartBeatTest : public test::RunStateFixture {};

@@ -22,20 +22,27 @@ inline std::string officerJson(const std::string& n, glm::vec3 at, const std::st
                                float bodyY = 0.9f, const std::string& more = "") {
     const std::string p = "/" + n;
     const std::string y = std::to_string(bodyY);
-    return R"({"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(at.x) + "," +
-           std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [
-              {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.45, "height": 1.9, "center": [0, )" + y +
+    return R"({"name": ")" + n + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
+           R"(], "components": [
+              {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.45, "height": 1.9, "center": [0, )" +
+           y +
            R"(, 0]},
               {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
               {"type": "Animator"}, {"type": "NavMeshAgent"},
-              {"type": "EnemyAI", "muzzleFire": ")" + p + R"(/Gun", "stopDistance": 1, "currentHealth": 100,
-               "rightIK": ")" + p + R"(/Gun", "leftIK": ")" + p + R"(/Gun"})" + more + R"(],
+              {"type": "EnemyAI", "muzzleFire": ")" +
+           p + R"(/Gun", "stopDistance": 1, "currentHealth": 100,
+               "rightIK": ")" +
+           p + R"(/Gun", "leftIK": ")" + p + R"(/Gun"})" + more + R"(],
              "children": [
                {"name": "Body", "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 1.8,
-                 "center": [0, )" + y + R"(, 0]}]},
+                 "center": [0, )" +
+           y + R"(, 0]}]},
                {"name": "Gun", "components": [
-                 {"type": "MuzzleFire", "gunEnd": ")" + p + R"(/Gun", "fpsCam": ")" + p + R"(/Gun",
-                  "laserLine": ")" + p + R"(/Gun", "gunAudio": ")" + p + R"(/Gun"},
+                 {"type": "MuzzleFire", "gunEnd": ")" +
+           p + R"(/Gun", "fpsCam": ")" + p + R"(/Gun",
+                  "laserLine": ")" +
+           p + R"(/Gun", "gunAudio": ")" + p + R"(/Gun"},
                  {"type": "LineRenderer", "enabled": false},
                  {"type": "AudioSource", "playOnAwake": false}]}]})";
 }

@@ -16,7 +16,8 @@ protected:
 };
 
 TEST_F(Cameras, OrbitWithoutTargetStaysPut) {
-    loadScene(R"({"objects":[{"name":"Cam","position":[1,2,3],"components":[{"type":"OrbitCam"}]}]})");
+    loadScene(
+        R"({"objects":[{"name":"Cam","position":[1,2,3],"components":[{"type":"OrbitCam"}]}]})");
     engine->runFrames(5);
     EXPECT_EQ(obj("/Cam").transform().position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(errorCount(), 0u);
@@ -39,7 +40,8 @@ TEST_F(Cameras, OrbitSitsBehindTheTargetAtItsDistanceAndClampsPitch) {
 }
 
 TEST_F(Cameras, OrbitMomentumFallsByAThirtiethEachFrameAtSixtyFps) {
-    loadScene(R"({"objects":[{"name":"T"},{"name":"Cam","components":[{"type":"OrbitCam","target":"/T"}]}]})");
+    loadScene(
+        R"({"objects":[{"name":"T"},{"name":"Cam","components":[{"type":"OrbitCam","target":"/T"}]}]})");
     step();
     auto& orbit = *obj("/Cam").getComponent<OrbitCam>();
     orbit.velocityX = 3.0f;
@@ -50,14 +52,17 @@ TEST_F(Cameras, OrbitMomentumFallsByAThirtiethEachFrameAtSixtyFps) {
 }
 
 TEST_F(Cameras, ClampAngleWrapsOnceThenClamps) {
-    struct Case { float in, min, max, out; };
+    struct Case {
+        float in, min, max, out;
+    };
     for (Case c : {Case{-370, -400, 400, -10}, Case{370, -400, 400, 10}, Case{100, -20, 80, 80},
                    Case{-30, -20, 80, -20}, Case{-730, -400, 400, -370}})
         EXPECT_FLOAT_EQ(OrbitCam::ClampAngle(c.in, c.min, c.max), c.out) << c.in;
 }
 
 TEST_F(Cameras, FreeCameraScrollsUpAndForwardAlongWorldAxes) {
-    loadScene(R"({"objects":[{"name":"Cam","rotation":[0,90,0],"components":[{"type":"CameraMovement"}]}]})");
+    loadScene(
+        R"({"objects":[{"name":"Cam","rotation":[0,90,0],"components":[{"type":"CameraMovement"}]}]})");
     step();
     Input::get().scroll(10.0f);  // one unit on the axis
     step();

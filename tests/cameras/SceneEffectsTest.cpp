@@ -21,7 +21,8 @@ class SceneEffects : public test::EngineFixture {
 protected:
     // Frames of exactly one physics step each, so calls fall due on whole steps.
     void seconds(double s) {
-        for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i) engine->frame(Engine::kFixedStep);
+        for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i)
+            engine->frame(Engine::kFixedStep);
     }
     bool on(const std::string& path) { return obj(path).activeSelf(); }
     // Which of the listed objects are shown, as a string of 0s and 1s.
@@ -33,7 +34,8 @@ protected:
 };
 
 TEST_F(SceneEffects, SirenLampsTakeTurnsEveryTenthOfASecond) {
-    loadScene(R"({"objects": [{"name": "Car", "components": [{"type": "SirenScript", "siren": ["/Car/Red", "/Car/Blue"]}],
+    loadScene(
+        R"({"objects": [{"name": "Car", "components": [{"type": "SirenScript", "siren": ["/Car/Red", "/Car/Blue"]}],
       "children": [{"name": "Red", "active": false}, {"name": "Blue"}]}]})");
     engine->frame(0.0);
     // Fine frames, so each switch runs close to its due time; look between switches.
@@ -50,7 +52,8 @@ TEST_F(SceneEffects, SirenLampsTakeTurnsEveryTenthOfASecond) {
 }
 
 TEST_F(SceneEffects, BackLightsAlternateInPairsAtTheirFrequency) {
-    loadScene(R"({"objects": [{"name": "Car", "components": [{"type": "BackLightsEffect", "frequency": 0.5,
+    loadScene(
+        R"({"objects": [{"name": "Car", "components": [{"type": "BackLightsEffect", "frequency": 0.5,
         "firstLights": ["/Car/L1", "/Car/L2"], "secondLights": ["/Car/R1", "/Car/R2", "/Car/Spare"]}],
       "children": [{"name": "L1"}, {"name": "L2"}, {"name": "R1"}, {"name": "R2"}, {"name": "Spare"}]}]})");
     engine->frame(0.0);
@@ -69,7 +72,8 @@ TEST_F(SceneEffects, BackLightsWithTooFewSecondLightsNameTheField) {
         "firstLights": ["/Car/L1", "/Car/L2"], "secondLights": ["/Car/R1"]}],
       "children": [{"name": "L1"}, {"name": "L2"}, {"name": "R1"}]}]})");
     engine->frame(0.0);
-    EXPECT_NE(errors().find("BackLightsEffect.secondLights[1] is not set"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("BackLightsEffect.secondLights[1] is not set"), std::string::npos)
+        << errors();
 }
 
 TEST_F(SceneEffects, DirectionArrowsLightOneAfterAnother) {
@@ -96,7 +100,10 @@ TEST_F(SceneEffects, PoleSwingsOnItsRhythmAndRisesForThePlayerOnly) {
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}]}]})");
     engine->frame(0.0);
     Animator& anim = *obj("/Pole").getComponent<Animator>();
-    struct Moment { double at; bool goBack; };
+    struct Moment {
+        double at;
+        bool goBack;
+    };
     double now = 0;
     for (Moment m : {Moment{3.9, false}, Moment{4.1, true}, Moment{7.9, true}, Moment{8.1, false},
                      Moment{11.9, false}, Moment{12.1, true}}) {
@@ -130,7 +137,8 @@ TEST_F(SceneEffects, APoleNotTaggedPoleOnlyLogs) {
 }
 
 TEST_F(SceneEffects, FlickerChangesAboutOneFrameInFourWithinItsRange) {
-    loadScene(R"({"objects": [{"name": "Lamp", "components": [{"type": "Light", "lightType": "point", "intensity": 5},
+    loadScene(
+        R"({"objects": [{"name": "Lamp", "components": [{"type": "Light", "lightType": "point", "intensity": 5},
         {"type": "Light_Flicker", "thisLight": "/Lamp", "minIntenstity": 0.5, "maxIntensitity": 1.5}]}]})");
     Light& light = *obj("/Lamp").getComponent<Light>();
     int changes = 0;
@@ -181,7 +189,8 @@ TEST_F(SceneEffects, KeyReleaseShowsTheProjectileUntilItsParticlesHaveGone) {
 }
 
 TEST_F(SceneEffects, PanelLogsWhenShownAndHidden) {
-    loadScene(R"({"objects": [{"name": "Log", "active": false, "components": [{"type": "MyTest"}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Log", "active": false, "components": [{"type": "MyTest"}]}]})");
     obj("/Log").setActive(true);
     obj("/Log").setActive(false);
     obj("/Log").setActive(true);

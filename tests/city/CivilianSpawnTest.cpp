@@ -6,9 +6,9 @@
 #include "city/CreateAI.h"
 #include "enemies/DestroyGameObject.h"
 #include "mission/GamePlayManager.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/AIWalker.h"
-#include "platform/core/Engine.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct::test {
@@ -43,19 +43,22 @@ TEST_F(CivilianSpawnTest, WalkersComeEveryFewSecondsUpToTheCapAndWalk) {
         EXPECT_EQ(placed().size(), before + size_t(c.cap));
         EXPECT_EQ(GC::activeCivilians, c.cap);
     }
-    const glm::vec3 hero = engine->findObjectOfType<GamePlayManager>()->player->transform().position();
+    const glm::vec3 hero =
+        engine->findObjectOfType<GamePlayManager>()->player->transform().position();
     std::vector<glm::vec3> was;
     for (GameObject* w : placed()) {
         EXPECT_EQ(w->tag(), "Human");
         EXPECT_NE(w->getComponent<DestroyGameObject>(), nullptr);
-        EXPECT_LT(glm::distance(w->transform().position(), hero), 150.0f) << "placed within reach, never cleared";
+        EXPECT_LT(glm::distance(w->transform().position(), hero), 150.0f)
+            << "placed within reach, never cleared";
         was.push_back(w->transform().position());
     }
     engine->runSeconds(8);
     int moved = 0;
     std::vector<GameObject*> now = placed();
     ASSERT_EQ(now.size(), was.size());
-    for (size_t i = 0; i < now.size(); ++i) moved += glm::distance(now[i]->transform().position(), was[i]) > 2.0f;
+    for (size_t i = 0; i < now.size(); ++i)
+        moved += glm::distance(now[i]->transform().position(), was[i]) > 2.0f;
     EXPECT_EQ(moved, int(now.size())) << "every walker strolls off";
     EXPECT_EQ(errors(), "");
 }
@@ -67,7 +70,8 @@ TEST_F(CivilianSpawnTest, AWalkerLeftFarBehindIsRemovedAndFreesItsPlace) {
     ASSERT_EQ(placed().size(), 1u);
     spawner().createHumans = false;
     placed()[0]->transform().setPosition(
-        engine->findObjectOfType<GamePlayManager>()->player->transform().position() + glm::vec3(0, 0, 151));
+        engine->findObjectOfType<GamePlayManager>()->player->transform().position() +
+        glm::vec3(0, 0, 151));
     engine->frame();
     engine->frame();
     EXPECT_TRUE(placed().empty());
@@ -86,8 +90,10 @@ TEST_F(CivilianSpawnTest, WalkersAppearAtStreetLevelNeverOnRoofs) {
         glm::vec3 at;
     };
     // Street corners among the tall blocks, the gang's tower and the mall.
-    const Spot spots[] = {{"downtown", {120, 0, 107.5f}}, {"old town", {7.5f, 0, 16}},
-                          {"gang quarter", {-220, 0, -207.5f}}, {"mall", {320, 0, 307.5f}},
+    const Spot spots[] = {{"downtown", {120, 0, 107.5f}},
+                          {"old town", {7.5f, 0, 16}},
+                          {"gang quarter", {-220, 0, -207.5f}},
+                          {"mall", {320, 0, 307.5f}},
                           {"walkers' park", {-150, 0, 30}}};
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.where);
@@ -98,9 +104,9 @@ TEST_F(CivilianSpawnTest, WalkersAppearAtStreetLevelNeverOnRoofs) {
             s.CeateAIHuman(walker);
             for (GameObject* w : placed()) {
                 ++tries;
-                EXPECT_LT(w->transform().position().y, 1.0f) << "a walker at " << w->transform().position().x << ", "
-                                                             << w->transform().position().y << ", "
-                                                             << w->transform().position().z;
+                EXPECT_LT(w->transform().position().y, 1.0f)
+                    << "a walker at " << w->transform().position().x << ", "
+                    << w->transform().position().y << ", " << w->transform().position().z;
                 engine->destroy(w);
             }
         }
@@ -118,7 +124,8 @@ TEST_F(CivilianSpawnTest, WanderingWalkersHeadOnlyForStreetSpots) {
     s.createHumans = false;
     const Prefab walker = s.civilian.at(1);
     GameObject& hero = *engine->findObjectOfType<GamePlayManager>()->player;
-    const glm::vec3 spots[] = {{120, 0, 107.5f}, {7.5f, 0, 16}, {-220, 0, -207.5f}, {320, 0, 307.5f}};
+    const glm::vec3 spots[] = {
+        {120, 0, 107.5f}, {7.5f, 0, 16}, {-220, 0, -207.5f}, {320, 0, 307.5f}};
     for (const glm::vec3& at : spots) {
         SCOPED_TRACE(testing::Message() << "near " << at.x << ", " << at.z);
         hero.transform().setPosition(at + glm::vec3(0, 0.5f, 0));
@@ -138,7 +145,8 @@ TEST_F(CivilianSpawnTest, WanderingWalkersHeadOnlyForStreetSpots) {
                 if (!nav->hasPath()) continue;
                 ++aims;
                 const glm::vec3 d = nav->destination();
-                ASSERT_LT(d.y, 1.0f) << "a walker heading for " << d.x << ", " << d.y << ", " << d.z;
+                ASSERT_LT(d.y, 1.0f)
+                    << "a walker heading for " << d.x << ", " << d.y << ", " << d.z;
             }
         }
         EXPECT_GT(aims, 100);

@@ -37,7 +37,8 @@ protected:
             glm::vec3 spot = car.transform().position() + car.transform().right() * side;
             float nearest = 1e9f;
             for (GameObject* other : engine->findAllWithTag("Traffic"))
-                if (other != &car) nearest = std::min(nearest, glm::distance(other->transform().position(), spot));
+                if (other != &car)
+                    nearest = std::min(nearest, glm::distance(other->transform().position(), spot));
             if (nearest > room) {
                 room = nearest;
                 best = spot;
@@ -122,8 +123,10 @@ struct LevelCarCase {
 
 TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) {
     const std::vector<LevelCarCase> cases = {
-        {1, "/Mission/Level1Car", "/Mission/Level1Car/SportsCar", 41, "Now Park this Car in Roode's Station", 2},
-        {1, "/Mission/Level1Car", "/Mission/Level1Car/Sedan", 41, "Now Park this Car in Roode's Station"},
+        {1, "/Mission/Level1Car", "/Mission/Level1Car/SportsCar", 41,
+         "Now Park this Car in Roode's Station", 2},
+        {1, "/Mission/Level1Car", "/Mission/Level1Car/Sedan", 41,
+         "Now Park this Car in Roode's Station"},
         {2, "/Mission/Level2SUV", "/Mission/Level2SUV", 8, "Now Park this Car in Roode's Station"},
         {3, "/Mission/Level3Car", "/Mission/Level3Car", 11, "Park this Car in Roode's Station"},
     };
@@ -142,7 +145,8 @@ TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) 
         GameObject* pointed = gpm().arrow[0]->getComponent<MyLookAt>()->target.get();
         ASSERT_NE(pointed, nullptr);
         ASSERT_NE(pointed->getComponent<Traffic>(), nullptr);
-        EXPECT_TRUE(pointed->getComponent<Traffic>()->isLevelCar) << "the arrow points at a level car";
+        EXPECT_TRUE(pointed->getComponent<Traffic>()->isLevelCar)
+            << "the arrow points at a level car";
         walkUpTo(car);
         ASSERT_TRUE(car.getComponent<Traffic>()->isStopped);
         ASSERT_TRUE(onSelf("/HUD/MainCanvas/EnterCarBtn"));
@@ -215,7 +219,8 @@ TEST_F(GamePlayTrafficTest, LevelTwoPlayedToTheGarage) {
     press(kObjOk);
     ASSERT_TRUE(on("/Mission/VinnieGarage"));
     int cash = pref(GC::currency, 0);
-    suv.transform().setPosition(obj("/Mission/VinnieGarage").transform().position() + glm::vec3(0, 0.3f, 0));
+    suv.transform().setPosition(obj("/Mission/VinnieGarage").transform().position() +
+                                glm::vec3(0, 0.3f, 0));
     run(12.5);
     EXPECT_TRUE(onSelf(kCompletePanel));
     EXPECT_EQ(pref(GC::currency, 0), cash + 200);
@@ -240,7 +245,8 @@ TEST_F(GamePlayTrafficTest, DrivenCarPlacedIntoTheRoadSettles) {
     run(2.0);
     ASSERT_EQ(car.tag(), "Player");
     ASSERT_TRUE(car.activeInHierarchy());
-    const glm::vec3 spots[] = {{-73, -0.27f, -64}, {-396, -0.27f, -403}, {350, 0, 307.5f}, {120, -0.5f, 107.5f}};
+    const glm::vec3 spots[] = {
+        {-73, -0.27f, -64}, {-396, -0.27f, -403}, {350, 0, 307.5f}, {120, -0.5f, 107.5f}};
     for (const glm::vec3& at : spots) {
         SCOPED_TRACE(at.x);
         car.transform().setPosition(at);
@@ -251,8 +257,10 @@ TEST_F(GamePlayTrafficTest, DrivenCarPlacedIntoTheRoadSettles) {
         }
         EXPECT_LT(highest, 1.0f) << "it leapt";
         EXPECT_NEAR(car.transform().position().y, 0.25f, 0.5f);
-        EXPECT_LT(glm::distance(glm::vec2(car.transform().position().x, car.transform().position().z), glm::vec2(at.x, at.z)),
-                  1.0f);
+        EXPECT_LT(
+            glm::distance(glm::vec2(car.transform().position().x, car.transform().position().z),
+                          glm::vec2(at.x, at.z)),
+            1.0f);
     }
     EXPECT_EQ(errors(), "");
 }

@@ -16,7 +16,8 @@ protected:
             {"name": "Path", "children": [{"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [10, 0, 0]},
                                           {"name": "P2", "position": [20, 0, 0]}]},
             {"name": "Walker", "position": [5, 0, 0], "components": [
-              {"type": "MyWayPoint", "path": "/Path", "minDistance": 0.5, "speed": 4)" + fields + "}]}]}");
+              {"type": "MyWayPoint", "path": "/Path", "minDistance": 0.5, "speed": 4)" +
+                  fields + "}]}]}");
         engine->frame(0.0);
         return *obj("/Walker").getComponent<MyWayPoint>();
     }

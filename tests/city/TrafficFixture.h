@@ -24,15 +24,18 @@ namespace ct::test {
 // operations work as ever.
 class TrafficFixture : public RunStateFixture {
 protected:
-    static std::string car(const std::string& name, const std::string& pos, const std::string& extra = "") {
-        return R"({"name": ")" + name + R"(", "tag": "Traffic", "position": )" + pos + R"(, "components": [
+    static std::string car(const std::string& name, const std::string& pos,
+                           const std::string& extra = "") {
+        return R"({"name": ")" + name + R"(", "tag": "Traffic", "position": )" + pos +
+               R"(, "components": [
               {"type": "Rigidbody", "useGravity": false, "mass": 1200},
               {"type": "BoxCollider", "size": [2, 1.5, 4.5], "center": [0, 0.75, 0]},
               {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 10], "center": [0, 1.5, 0]},
               {"type": "CarController", "enabled": false},
               {"type": "SplineFollower", "path": "/Loop", "speed": 5, "moveOnStart": true, "smooth": false},
               {"type": "StraightTraffic"},
-              {"type": "Traffic", "gpm": "/Hub")" + extra + R"(}],
+              {"type": "Traffic", "gpm": "/Hub")" +
+               extra + R"(}],
              "children": [{"name": "Wheel", "components": [{"type": "AutoMover", "rotationSpeed": [360, 0, 0]}]}]})";
     }
 
@@ -55,8 +58,8 @@ protected:
               {"name": "Arrow", "components": [{"type": "MyLookAt", "target": "/Loop"}]}]},
             {"name": "Loop", "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [40, 0, 0]},
                                           {"name": "C", "position": [40, 0, 40]}, {"name": "D", "position": [0, 0, 40]}]},
-            )" + car("CarA", "[0, 0, 0]", carAExtra) + ",\n" + car("CarB", "[40, 0, 40]") +
-                  extraObjects + "]}");
+            )" + car("CarA", "[0, 0, 0]", carAExtra) +
+                  ",\n" + car("CarB", "[40, 0, 40]") + extraObjects + "]}");
         hero_ = &EngineFixture::obj("/Player");
         marker_ = &EngineFixture::obj("/Player/MapArrow");
         engine->frame(0.0);
@@ -71,7 +74,9 @@ protected:
 
     GamePlayManager& hub() { return *obj("/Hub").getComponent<GamePlayManager>(); }
     Traffic& traffic(const std::string& car) { return *obj(car).getComponent<Traffic>(); }
-    SplineFollower& follower(const std::string& car) { return *obj(car).getComponent<SplineFollower>(); }
+    SplineFollower& follower(const std::string& car) {
+        return *obj(car).getComponent<SplineFollower>();
+    }
     // The collider other objects meet: the hero's capsule, a car's solid box.
     Collider& body(const std::string& path) {
         for (auto& c : obj(path).components())
@@ -80,7 +85,8 @@ protected:
     }
     bool driving(const std::string& car) {
         bool movers = obj(car + "/Wheel").getComponent<AutoMover>()->enabled();
-        EXPECT_EQ(movers, !traffic(car).isStopped) << car << ": turning parts and the stop disagree";
+        EXPECT_EQ(movers, !traffic(car).isStopped)
+            << car << ": turning parts and the stop disagree";
         return follower(car).isMoving() && !follower(car).isPaused() && !traffic(car).isStopped;
     }
     void run(double seconds) { engine->runSeconds(seconds); }

@@ -34,26 +34,60 @@ struct StopCase {
 TEST_F(TrafficTest, StopAndResumeRules) {
     using B = Beat;
     const std::vector<StopCase> cases = {
-        {"player in and out: drives on 5 s after he left", "",
-         {{B::Enter, "/Player"}, {B::Expect, "", 0, false}, {B::Wait, "", 1}, {B::Exit, "/Player"},
-          {B::Wait, "", 4.9}, {B::Expect, "", 0, false}, {B::Wait, "", 0.2}, {B::Expect, "", 0, true}}},
-        {"a help car stays when he leaves", R"(, "isHelpCar": true)",
-         {{B::Enter, "/Player"}, {B::Exit, "/Player"}, {B::Wait, "", 10}, {B::Expect, "", 0, false}}},
-        {"a stopped car halts a moving one, which drives on 3 s after it left moving", "",
-         {{B::SetOtherStopped, "/CarB", 0, true}, {B::Enter, "/CarB"}, {B::Expect, "", 0, false},
-          {B::SetOtherStopped, "/CarB", 0, false}, {B::Exit, "/CarB"}, {B::Wait, "", 2.9},
-          {B::Expect, "", 0, false}, {B::Wait, "", 0.2}, {B::Expect, "", 0, true}}},
-        {"a moving car coming in changes nothing", "",
+        {"player in and out: drives on 5 s after he left",
+         "",
+         {{B::Enter, "/Player"},
+          {B::Expect, "", 0, false},
+          {B::Wait, "", 1},
+          {B::Exit, "/Player"},
+          {B::Wait, "", 4.9},
+          {B::Expect, "", 0, false},
+          {B::Wait, "", 0.2},
+          {B::Expect, "", 0, true}}},
+        {"a help car stays when he leaves",
+         R"(, "isHelpCar": true)",
+         {{B::Enter, "/Player"},
+          {B::Exit, "/Player"},
+          {B::Wait, "", 10},
+          {B::Expect, "", 0, false}}},
+        {"a stopped car halts a moving one, which drives on 3 s after it left moving",
+         "",
+         {{B::SetOtherStopped, "/CarB", 0, true},
+          {B::Enter, "/CarB"},
+          {B::Expect, "", 0, false},
+          {B::SetOtherStopped, "/CarB", 0, false},
+          {B::Exit, "/CarB"},
+          {B::Wait, "", 2.9},
+          {B::Expect, "", 0, false},
+          {B::Wait, "", 0.2},
+          {B::Expect, "", 0, true}}},
+        {"a moving car coming in changes nothing",
+         "",
          {{B::Enter, "/CarB"}, {B::Expect, "", 0, true}}},
-        {"a car leaving while stopped schedules nothing", "",
-         {{B::SetOtherStopped, "/CarB", 0, true}, {B::Enter, "/CarB"}, {B::Exit, "/CarB"},
-          {B::Wait, "", 10}, {B::Expect, "", 0, false}}},
-        {"the other car stopped again when the call comes: no resume", "",
-         {{B::SetOtherStopped, "/CarB", 0, true}, {B::Enter, "/CarB"}, {B::SetOtherStopped, "/CarB", 0, false},
-          {B::Exit, "/CarB"}, {B::SetOtherStopped, "/CarB", 0, true}, {B::Wait, "", 4}, {B::Expect, "", 0, false}}},
-        {"resumes are never cancelled: back inside, the car still drives off at 5 s", "",
-         {{B::Enter, "/Player"}, {B::Exit, "/Player"}, {B::Wait, "", 2}, {B::Enter, "/Player"},
-          {B::Wait, "", 3.1}, {B::Expect, "", 0, true}}},
+        {"a car leaving while stopped schedules nothing",
+         "",
+         {{B::SetOtherStopped, "/CarB", 0, true},
+          {B::Enter, "/CarB"},
+          {B::Exit, "/CarB"},
+          {B::Wait, "", 10},
+          {B::Expect, "", 0, false}}},
+        {"the other car stopped again when the call comes: no resume",
+         "",
+         {{B::SetOtherStopped, "/CarB", 0, true},
+          {B::Enter, "/CarB"},
+          {B::SetOtherStopped, "/CarB", 0, false},
+          {B::Exit, "/CarB"},
+          {B::SetOtherStopped, "/CarB", 0, true},
+          {B::Wait, "", 4},
+          {B::Expect, "", 0, false}}},
+        {"resumes are never cancelled: back inside, the car still drives off at 5 s",
+         "",
+         {{B::Enter, "/Player"},
+          {B::Exit, "/Player"},
+          {B::Wait, "", 2},
+          {B::Enter, "/Player"},
+          {B::Wait, "", 3.1},
+          {B::Expect, "", 0, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,11 +98,21 @@ TEST_F(TrafficTest, StopAndResumeRules) {
         ASSERT_TRUE(driving("/CarA"));
         for (const auto& b : c.beats) {
             switch (b.kind) {
-                case B::Enter: a.onTriggerEnter(body(b.who)); break;
-                case B::Exit: a.onTriggerExit(body(b.who)); break;
-                case B::Wait: run(b.seconds); break;
-                case B::Expect: EXPECT_EQ(driving("/CarA"), b.driving) << "at " << engine->time(); break;
-                case B::SetOtherStopped: traffic(b.who).isStopped = b.driving; break;
+                case B::Enter:
+                    a.onTriggerEnter(body(b.who));
+                    break;
+                case B::Exit:
+                    a.onTriggerExit(body(b.who));
+                    break;
+                case B::Wait:
+                    run(b.seconds);
+                    break;
+                case B::Expect:
+                    EXPECT_EQ(driving("/CarA"), b.driving) << "at " << engine->time();
+                    break;
+                case B::SetOtherStopped:
+                    traffic(b.who).isStopped = b.driving;
+                    break;
             }
         }
         EXPECT_EQ(errors(), "");
@@ -207,7 +251,8 @@ namespace {
 TEST_F(TrafficTest, ACarInItsLaneHoldsTrafficUntilItIsGoneAndNothingDrivesThroughIt) {
     // A car left standing in CarA's lane (no traffic script of its own, so the
     // halting rules never see it), then taken away.
-    street(R"(, {"name": "Parked", "tag": "Vehicle", "position": [20, 0, 0], "rotation": [0, 90, 0], "components": [
+    street(
+        R"(, {"name": "Parked", "tag": "Vehicle", "position": [20, 0, 0], "rotation": [0, 90, 0], "components": [
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
         {"type": "BoxCollider", "size": [2, 1.5, 4.5], "center": [0, 0.75, 0]},
         {"type": "CarController", "enabled": false}]})");

@@ -16,7 +16,8 @@ protected:
     // Puts the hero beside CarA, inside its volume, and lets the car halt for him.
     void walkUpToCarA() {
         steps(25);
-        obj("/Player").transform().setPosition(obj("/CarA").transform().position() + glm::vec3(2.5f, 0, 0));
+        obj("/Player").transform().setPosition(obj("/CarA").transform().position() +
+                                               glm::vec3(2.5f, 0, 0));
         steps(2);
         ASSERT_TRUE(traffic("/CarA").isStopped);
     }
@@ -105,7 +106,9 @@ TEST_F(VehicleSwitchTest, GettingOutOfATiltedCarStandsTheHeroUprightFacingItsHea
                                 glm::quat(glm::radians(glm::vec3(12, 0, 0))) *
                                 glm::quat(glm::radians(glm::vec3(0, 0, 25))));
     glm::vec3 carried = hero.transform().position();
-    EXPECT_LT(glm::distance(carried, car.transform().position() + car.transform().rotation() * offset), 1e-3f)
+    EXPECT_LT(
+        glm::distance(carried, car.transform().position() + car.transform().rotation() * offset),
+        1e-3f)
         << "he travels with the car at his offset";
 
     hub().exitCarCheck();
@@ -133,7 +136,8 @@ TEST_F(VehicleSwitchTest, GettingOutOfATiltedCarStandsTheHeroUprightFacingItsHea
     EXPECT_FALSE(obj("/CarCam").activeSelf());
     EXPECT_FALSE(obj("/UI/CarControls").activeSelf());
     EXPECT_FALSE(obj("/UI/Exit").activeSelf());
-    EXPECT_TRUE(obj("/UI/Enter").activeSelf()) << "he stands in the car's volume, so the car offers it again";
+    EXPECT_TRUE(obj("/UI/Enter").activeSelf())
+        << "he stands in the car's volume, so the car offers it again";
     EXPECT_EQ(obj("/Player/MapArrow").parent(), &hero);
     EXPECT_EQ(hub().activeCar.get(), &car) << "activeCar is kept";
     EXPECT_EQ(errors(), "");
@@ -185,7 +189,8 @@ protected:
 };
 
 TEST_F(HijackTest, ClaimsWithAnyColliderOnceAndSwitchesItself) {
-    hijackStreet(R"(, {"name": "Crate", "position": [0, 0, 21], "components": [{"type": "BoxCollider"}]})");
+    hijackStreet(
+        R"(, {"name": "Crate", "position": [0, 0, 21], "components": [{"type": "BoxCollider"}]})");
     GameObject& car = obj("/Jack");
     steps(2);
     GC::enterCarCheck = true;
@@ -197,7 +202,8 @@ TEST_F(HijackTest, ClaimsWithAnyColliderOnceAndSwitchesItself) {
     EXPECT_FALSE(car.getComponent<SplineFollower>()->enabled());
     EXPECT_TRUE(car.getComponent<CarController>()->canControl);
     EXPECT_FALSE(obj("/Player").activeSelf());
-    EXPECT_EQ(obj("/Player").parent(), &obj("/Jack/Seat")) << "the hero sits in the script's object";
+    EXPECT_EQ(obj("/Player").parent(), &obj("/Jack/Seat"))
+        << "the hero sits in the script's object";
     EXPECT_FALSE(obj("/MainCam").activeSelf());
     EXPECT_TRUE(obj("/CarCam").activeSelf());
     EXPECT_EQ(obj("/CarCam").getComponent<CarCamera>()->target.get(), &car);
@@ -241,7 +247,8 @@ TEST_F(HijackTest, TheHubSwapFinishesAHijackAndTagsTheCar) {
     steps(2);
     hub().enterCarCheck();
     run(2.1);
-    EXPECT_EQ(car.tag(), "Player") << "a car without Traffic is no level car, but the swap completes";
+    EXPECT_EQ(car.tag(), "Player")
+        << "a car without Traffic is no level car, but the swap completes";
     EXPECT_EQ(obj("/Player").parent(), &car);
     EXPECT_EQ(obj("/Player/MapArrow").parent(), &car);
     EXPECT_EQ(errors(), "");

@@ -37,14 +37,15 @@ TEST_F(WantedLevelTest, FirstRowThatHoldsSetsCapsAndStars) {
         int cars, swat;
         const char* logLine;  // "" none
     } cases[] = {
-        {0, 0, 0, 0, ""},   {1, 0, 0, 0, ""},    {2, 0, 1, 0, "2"},   {0, 1, 1, 0, "2"},
-        {4, 2, 1, 0, "2"},  {5, 0, 2, 0, "1"},   {0, 3, 2, 0, "1"},   {7, 4, 2, 0, "1"},
-        {8, 0, 2, 1, ""},   {0, 5, 2, 1, ""},    {14, 9, 2, 1, ""},   {15, 0, 3, 1, ""},
-        {0, 10, 3, 1, ""},  {19, 14, 3, 1, ""},  {20, 0, 3, 2, ""},   {0, 15, 3, 2, ""},
+        {0, 0, 0, 0, ""},     {1, 0, 0, 0, ""},   {2, 0, 1, 0, "2"}, {0, 1, 1, 0, "2"},
+        {4, 2, 1, 0, "2"},    {5, 0, 2, 0, "1"},  {0, 3, 2, 0, "1"}, {7, 4, 2, 0, "1"},
+        {8, 0, 2, 1, ""},     {0, 5, 2, 1, ""},   {14, 9, 2, 1, ""}, {15, 0, 3, 1, ""},
+        {0, 10, 3, 1, ""},    {19, 14, 3, 1, ""}, {20, 0, 3, 2, ""}, {0, 15, 3, 2, ""},
         {100, 100, 3, 2, ""}, {1, 15, 3, 2, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.civilians) + " civilians, " + std::to_string(c.police) + " police");
+        SCOPED_TRACE(std::to_string(c.civilians) + " civilians, " + std::to_string(c.police) +
+                     " police");
         GC::restoreProgramStart();
         startHub();
         GC::civilianDeadCount = c.civilians;

@@ -57,10 +57,11 @@ TEST_F(AnimationLoaderTest, ThrottlePicksWalkBackwardsOrIdle) {
         bool runButton;
     };
     // Forward starts at 0.1, backward already at -0.01.
-    for (Case c : {Case{0.5f, "Horse_Walk", 1, false, true}, Case{0.05f, "Horse_Idle", 1, true, false},
-                   Case{0.1f, "Horse_Walk", 1, false, true}, Case{-0.02f, "Horse_Walk", -1, false, true},
-                   Case{0.0f, "Horse_Idle", 1, true, false}, Case{-1.0f, "Horse_Walk", -1, false, false},
-                   Case{-0.005f, "Horse_Idle", 1, true, false}, Case{1.0f, "Horse_Walk", 1, false, true}}) {
+    for (Case c :
+         {Case{0.5f, "Horse_Walk", 1, false, true}, Case{0.05f, "Horse_Idle", 1, true, false},
+          Case{0.1f, "Horse_Walk", 1, false, true}, Case{-0.02f, "Horse_Walk", -1, false, true},
+          Case{0.0f, "Horse_Idle", 1, true, false}, Case{-1.0f, "Horse_Walk", -1, false, false},
+          Case{-0.005f, "Horse_Idle", 1, true, false}, Case{1.0f, "Horse_Walk", 1, false, true}}) {
         throttle(c.v);
         EXPECT_EQ(clip(), c.clip) << c.v;
         if (std::string(c.clip) == "Horse_Walk") {
@@ -95,7 +96,8 @@ TEST_F(AnimationLoaderTest, RamAndHowlHoldTheThrottleOffForTheirLength) {
         const char* clip;
         double length;
     };
-    for (Case c : {Case{&AnimationLoader::attacking, "ramAttack", 0.75}, Case{&AnimationLoader::Howl, "howl", 2.75}}) {
+    for (Case c : {Case{&AnimationLoader::attacking, "ramAttack", 0.75},
+                   Case{&AnimationLoader::Howl, "howl", 2.75}}) {
         throttle(0.0f);
         (rider().*c.start)();
         throttle(0.8f);
@@ -140,11 +142,13 @@ TEST_F(AnimationLoaderTest, ARiderlessAnimalStandsWhateverTheStick) {
 }
 
 TEST_F(AnimationLoaderTest, AFigureWithoutAnimationIsNamed) {
-    loadScene(R"({"objects": [{"name": "Ride", "components": [{"type": "Rigidbody"}, {"type": "CarController"}],
+    loadScene(
+        R"({"objects": [{"name": "Ride", "components": [{"type": "Rigidbody"}, {"type": "CarController"}],
       "children": [{"name": "Goat"}]},
       {"name": "Rider", "components": [{"type": "AnimationLoader", "goat": "/Ride/Goat", "runbutton": "/Ride"}]}]})");
     frames(1);
-    EXPECT_NE(errors().find("AnimationLoader.goat (no Animation) is not set"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("AnimationLoader.goat (no Animation) is not set"), std::string::npos)
+        << errors();
 }
 
 }  // namespace

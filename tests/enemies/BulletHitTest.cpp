@@ -28,7 +28,8 @@ protected:
               {"type": "ShooterManager", "rightHand": "/Hero/Gun"}],
              "children": [{"name": "Gun", "components": [{"type": "ShooterWeapon", "ammo": 20, "clipSize": 20,
                "fireRate": 0.1, "damage": {"damageValue": 34}}]}]},
-            )" + target + "]}");
+            )" + target +
+                  "]}");
         engine->frame();
         auto& hands = *obj("/Hero").getComponent<ShooterManager>();
         hands.setRightHandWeapon(&obj("/Hero/Gun"));

@@ -10,9 +10,9 @@
 #include "mission/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/packages/HealthController.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
+#include "platform/prefs/Prefs.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {
@@ -28,7 +28,7 @@ struct LevelCase {
     const char* people;  // the object holding the level's people
     const char* job;     // shown when the story reaches the job
     int reward;
-    int kills;           // mission kills the deaths raise
+    int kills;  // mission kills the deaths raise
 };
 
 class FightFixture : public test::GamePlaySceneFixture {
@@ -87,15 +87,16 @@ TEST_P(CombatLevelsTest, KillingTheLevelsPeopleCompletesItPayingItsRewardOnce) {
     EXPECT_EQ(errors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CombatLevelsTest,
-                         ::testing::Values(LevelCase{3, "/Levels/Level3/AuctionGuards", "/Mission/Level3Car", 200, 0},
-                                           LevelCase{4, "/Levels/Level4/Level4Obj", "/Levels/Level4/Level4Obj", 300, 3},
-                                           LevelCase{5, "/Levels/Level5/Level5Obj", "/Levels/Level5/Level5Obj", 300, 4},
-                                           LevelCase{6, "/Levels/Level6/Level6Obj", "/Levels/Level6/Level6Obj", 400, 4},
-                                           LevelCase{7, "/Levels/Level7/Level7Obj", "/Levels/Level7/Level7Obj", 400, 4},
-                                           LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
-                                           LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CombatLevelsTest,
+    ::testing::Values(LevelCase{3, "/Levels/Level3/AuctionGuards", "/Mission/Level3Car", 200, 0},
+                      LevelCase{4, "/Levels/Level4/Level4Obj", "/Levels/Level4/Level4Obj", 300, 3},
+                      LevelCase{5, "/Levels/Level5/Level5Obj", "/Levels/Level5/Level5Obj", 300, 4},
+                      LevelCase{6, "/Levels/Level6/Level6Obj", "/Levels/Level6/Level6Obj", 400, 4},
+                      LevelCase{7, "/Levels/Level7/Level7Obj", "/Levels/Level7/Level7Obj", 400, 4},
+                      LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
+                      LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // A blow on any officer or gangster of the scene, at any level, shows on its
 // animation controller with nothing logged, also before it has started (its
@@ -112,7 +113,9 @@ TEST_P(EveryEnemyTest, ABlowShowsOnEveryEnemyStartedOrNot) {
         EXPECT_TRUE(a->getBool("playerDetected")) << o.name();
     };
     // Placed this frame, as a police car drops its officers.
-    for (const char* t : {"Officer", "Gangster"}) ASSERT_NE(engine->instantiate(Prefab{t}, glm::vec3(0, 0, 30), glm::quat(1, 0, 0, 0)), nullptr);
+    for (const char* t : {"Officer", "Gangster"})
+        ASSERT_NE(engine->instantiate(Prefab{t}, glm::vec3(0, 0, 30), glm::quat(1, 0, 0, 0)),
+                  nullptr);
     for (GameObject* root : engine->rootObjects()) {
         each<EnemyAI>(*root, [&](EnemyAI& e) { e.Damage(1), shows(e.gameObject()); });
         each<EnemyAI2>(*root, [&](EnemyAI2& e) { e.Damage(1), shows(e.gameObject()); });
@@ -191,7 +194,8 @@ TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
         const char* path;
         int blows;  // 22 a blow
     };
-    for (const Foe& foe : {Foe{"/Levels/Level4/Level4Obj/Client", 5}, Foe{"/Levels/Level4/Level4Obj/Thug1", 3}}) {
+    for (const Foe& foe :
+         {Foe{"/Levels/Level4/Level4Obj/Client", 5}, Foe{"/Levels/Level4/Level4Obj/Thug1", 3}}) {
         SCOPED_TRACE(foe.path);
         GameObject& man = obj(foe.path);
         EnemyAI2& e = *man.getComponent<EnemyAI2>();

@@ -19,7 +19,7 @@ namespace {
 // where it fell until it is removed, and from the moment of death neither the
 // hero nor a car runs into it.
 class DeadBodyTest : public test::GamePlaySceneFixture {
-  protected:
+protected:
     GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
 
     // The hero put where the body stands, as if he walked into it; how far

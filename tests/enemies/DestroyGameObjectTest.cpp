@@ -47,7 +47,9 @@ protected:
         GC::activeCivilians = 5;
     }
     GameObject* fist_ = nullptr;
-    DestroyGameObject& person() { return *obj("/Crowd/Civilian").getComponent<DestroyGameObject>(); }
+    DestroyGameObject& person() {
+        return *obj("/Crowd/Civilian").getComponent<DestroyGameObject>();
+    }
     Animator& anim() { return *obj("/Crowd/Civilian").getComponent<Animator>(); }
     // The fist passes through the civilian and out again.
     void punch() {
@@ -141,11 +143,14 @@ struct RemovalCase {
 
 TEST_F(DestroyGameObjectTest, RemovalForDistanceTable) {
     const std::vector<RemovalCase> cases = {
-        {150.0f, false, false, false}, {150.1f, false, false, true}, {400.0f, true, false, false},
+        {150.0f, false, false, false},
+        {150.1f, false, false, true},
+        {400.0f, true, false, false},
         {400.0f, false, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.heroAt) + (c.fighting ? " fighting" : "") + (c.dead ? " dead" : ""));
+        SCOPED_TRACE(std::to_string(c.heroAt) + (c.fighting ? " fighting" : "") +
+                     (c.dead ? " dead" : ""));
         build();
         if (c.fighting) person().playerDetected = true;
         if (c.dead) person().isDead = true;

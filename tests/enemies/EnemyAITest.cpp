@@ -34,7 +34,8 @@ protected:
             {"name": "Fist", "position": [0, 50, 0], "children": [{"name": "hitBox", "components": [
                 {"type": "BoxCollider", "isTrigger": true, "size": [0.3, 0.3, 0.3]},
                 {"type": "Rigidbody", "isKinematic": true}]}]},
-            )") + officer("A", 0, "/B") + "," + officer("B", 4, "/A") + "]}");
+            )") + officer("A", 0, "/B") +
+                  "," + officer("B", 4, "/A") + "]}");
         engine->frame(0.0);
     }
     static std::string officer(const std::string& n, int x, const std::string& partner) {
@@ -42,11 +43,14 @@ protected:
                R"(, 0, 0], "components": [
               {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
               {"type": "Animator"}, {"type": "NavMeshAgent"},
-              {"type": "EnemyAI", "muzzleFire": "/)" + n + R"(/Gun", "stopDistance": 10, "partner": ")" +
-               partner + R"(", "rightIK": "/)" + n + R"(/Gun", "leftIK": "/)" + n + R"(/Gun"}],
+              {"type": "EnemyAI", "muzzleFire": "/)" +
+               n + R"(/Gun", "stopDistance": 10, "partner": ")" + partner + R"(", "rightIK": "/)" +
+               n + R"(/Gun", "leftIK": "/)" + n + R"(/Gun"}],
              "children": [{"name": "Gun", "components": [
-               {"type": "MuzzleFire", "gunEnd": "/)" + n + R"(/Gun", "fpsCam": "/)" + n + R"(/Gun",
-                "laserLine": "/)" + n + R"(/Gun", "gunAudio": "/)" + n + R"(/Gun"},
+               {"type": "MuzzleFire", "gunEnd": "/)" +
+               n + R"(/Gun", "fpsCam": "/)" + n + R"(/Gun",
+                "laserLine": "/)" +
+               n + R"(/Gun", "gunAudio": "/)" + n + R"(/Gun"},
                {"type": "LineRenderer", "enabled": false},
                {"type": "AudioSource", "clip": "pistol_shot.wav", "playOnAwake": false}]}]})";
     }
@@ -109,8 +113,8 @@ TEST_P(OfficerLevelTest, OfficersCountForTheMissionOnlyInLevelsSixAndSeven) {
     EXPECT_EQ(GC::policeDeadCount, 1);
 }
 INSTANTIATE_TEST_SUITE_P(Levels, OfficerLevelTest,
-                         ::testing::Values(LevelCount{3, 0}, LevelCount{5, 0}, LevelCount{6, 1}, LevelCount{7, 1},
-                                           LevelCount{8, 0}));
+                         ::testing::Values(LevelCount{3, 0}, LevelCount{5, 0}, LevelCount{6, 1},
+                                           LevelCount{7, 1}, LevelCount{8, 0}));
 
 TEST_F(EnemyAITest, OnlyTheSecondOfThePairReArmsTheStars) {
     hub().isSet = true;
@@ -133,13 +137,15 @@ TEST_F(EnemyAITest, AnOfficerWithoutAPartnerStillStopsShootingAndSinks) {
     engine->frame();
     ASSERT_TRUE(obj("/A/Gun").getComponent<MuzzleFire>()->shouldShow);
     cop("A").Damage(3);
-    EXPECT_FALSE(obj("/A/Gun").getComponent<MuzzleFire>()->shouldShow) << "a dead officer never shoots";
+    EXPECT_FALSE(obj("/A/Gun").getComponent<MuzzleFire>()->shouldShow)
+        << "a dead officer never shoots";
     EXPECT_EQ(errorCount(), 0u) << errors();
     const float y = obj("/A").transform().position().y;
     engine->runSeconds(2.9);
     EXPECT_FLOAT_EQ(obj("/A").transform().position().y, y);
     engine->runSeconds(1.0);
-    EXPECT_LT(obj("/A").transform().position().y, y - 1.5f) << "sinks at 2.5 m/s from 3 s after death";
+    EXPECT_LT(obj("/A").transform().position().y, y - 1.5f)
+        << "sinks at 2.5 m/s from 3 s after death";
     EXPECT_NE(engine->find("/A"), nullptr) << "an officer's body is never destroyed";
 }
 
@@ -153,7 +159,8 @@ TEST_F(EnemyAITest, CloseMeansWithinTheStopDistanceAndOnlyThenFires) {
     obj("/Hero").transform().setPosition({0, 0, 10.5f});
     engine->frame();
     EXPECT_FALSE(gun.shouldShow);
-    EXPECT_FALSE(cop("B").muzzleFire->shouldShow) << "an officer who has not noticed the hero holds fire";
+    EXPECT_FALSE(cop("B").muzzleFire->shouldShow)
+        << "an officer who has not noticed the hero holds fire";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ protected:
     std::vector<std::string> debugLines() {
         std::vector<std::string> out;
         for (auto& l : engine->log().lines())
-            if (l.level == LogLine::Level::Debug && (l.text == "1" || l.text == "2")) out.push_back(l.text);
+            if (l.level == LogLine::Level::Debug && (l.text == "1" || l.text == "2"))
+                out.push_back(l.text);
         return out;
     }
 };
@@ -43,8 +44,8 @@ struct LevelCase {
 
 TEST_F(EnemyScriptTest, TheAlertStartsTheRunnerOncePerLevelRule) {
     const std::vector<LevelCase> cases = {
-        {6, true, 3.0f, "1"}, {3, true, 1.5f, "2"}, {2, false, 3.0f, "1"}, {1, true, 1.5f, "2"},
-        {9, false, 3.0f, "1"}, {8, true, 1.5f, "2"},
+        {6, true, 3.0f, "1"}, {3, true, 1.5f, "2"},  {2, false, 3.0f, "1"},
+        {1, true, 1.5f, "2"}, {9, false, 3.0f, "1"}, {8, true, 1.5f, "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -27,7 +27,8 @@ protected:
         engine->frame(0.0);
     }
     GameObject& spawn(const std::string& name, const glm::vec3& at) {
-        GameObject* o = engine->instantiate(Prefab{name}, at, glm::quat(1, 0, 0, 0), &obj("/system"));
+        GameObject* o =
+            engine->instantiate(Prefab{name}, at, glm::quat(1, 0, 0, 0), &obj("/system"));
         EXPECT_NE(o, nullptr) << errors();
         engine->frame();
         return *o;

@@ -38,7 +38,8 @@ protected:
     bool on(const std::string& path) { return obj(path).activeInHierarchy(); }
     // Runs frames until the scene on screen is `name`, at most `seconds`.
     bool reach(const std::string& name, double seconds = 2.0) {
-        for (double t = 0; t < seconds && engine->sceneName() != name; t += engine->config().frameTime)
+        for (double t = 0; t < seconds && engine->sceneName() != name;
+             t += engine->config().frameTime)
             engine->frame();
         return engine->sceneName() == name;
     }

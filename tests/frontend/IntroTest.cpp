@@ -25,7 +25,8 @@ TEST_F(IntroTest, FirstLaunchPlaysTheTimetableAndEndsInTheMainMenu) {
         engine->frame();
         const auto& ev = AudioSystem::of(*engine).events();
         for (; seen < ev.size(); ++seen)
-            if (ev[seen].kind == AudioSystem::Event::Kind::Play && ev[seen].source.rfind("/Sounds/", 0) == 0)
+            if (ev[seen].kind == AudioSystem::Event::Kind::Play &&
+                ev[seen].source.rfind("/Sounds/", 0) == 0)
                 sounds.push_back({ev[seen].clip, ev[seen].time - start});
         if (engine->sceneName() == "MainMenu") {
             menuAt = engine->time() - start;

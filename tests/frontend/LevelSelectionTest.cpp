@@ -17,7 +17,8 @@ const char* const kPages[] = {"FirstLevels", "SecondLevels", "ThirdLevels"};
 // Three story levels a page; the free roam, level 10, is on the last page too.
 constexpr int kLevels = 10;
 std::string levelPath(int n) {
-    return std::string("/Canvas/") + kPages[std::min((n - 1) / 3, 2)] + "/Level" + std::to_string(n);
+    return std::string("/Canvas/") + kPages[std::min((n - 1) / 3, 2)] + "/Level" +
+           std::to_string(n);
 }
 
 class LevelSelectionTest : public test::FrontendFixture {
@@ -34,9 +35,9 @@ protected:
 
 TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
     struct Case {
-        int unlocked;  // -1: no key yet
-        int open;      // levels 1..open have no lock
-        int completed; // levels 1..completed carry the mark
+        int unlocked;   // -1: no key yet
+        int open;       // levels 1..open have no lock
+        int completed;  // levels 1..completed carry the mark
     };
     const Case cases[] = {{-1, 1, 0}, {1, 1, 0}, {4, 4, 3}, {9, 9, 8}, {10, 10, 9}, {11, 10, 10}};
     for (const Case& c : cases) {
@@ -115,7 +116,8 @@ TEST_F(LevelSelectionTest, TheLoadingScreenActivatesTheLevelAtNinetyPercent) {
     EXPECT_EQ(GC::activeLevel, 2);
     ASSERT_GE(seen.size(), 3u);
     EXPECT_LT(seen.front(), 1.0f);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
     EXPECT_EQ(logCount("progress: complete"), 1);
     EXPECT_EQ(errors(), "");
 }
@@ -167,7 +169,8 @@ TEST_F(LevelSelectionTest, StartsTheClockAndReportsTheScreen) {
     show("LevelSelection");
     EXPECT_EQ(engine->timeScale(), 1.0f);
     bool reported = false;
-    for (auto& e : AnalyticsSdk::get().events()) reported = reported || e.id == "screenName:LevelSelection";
+    for (auto& e : AnalyticsSdk::get().events())
+        reported = reported || e.id == "screenName:LevelSelection";
     EXPECT_TRUE(reported);
 }
 

@@ -20,7 +20,8 @@ protected:
         key("escape");
         const bool opened = on(kExit);
         const int after = ledger("interstitial.show") + logCount("Interstitial is not ready yet");
-        EXPECT_EQ(after, shows + (opened ? 1 : 0)) << "one interstitial request per press that opens it";
+        EXPECT_EQ(after, shows + (opened ? 1 : 0))
+            << "one interstitial request per press that opens it";
         return opened;
     }
 };

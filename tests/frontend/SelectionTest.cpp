@@ -30,7 +30,9 @@ protected:
         EXPECT_EQ(on("/Canvas/SelectBtn"), !locked);
         return locked;
     }
-    std::string message() { return obj("/Canvas/ConfirmationPanel/Box/DialogTxt").getComponent<Text>()->text; }
+    std::string message() {
+        return obj("/Canvas/ConfirmationPanel/Box/DialogTxt").getComponent<Text>()->text;
+    }
     // Hero 2 on screen with the video offer open, the video ready.
     void offerVideo() {
         show("CharacterSelection");

@@ -73,8 +73,8 @@ TEST_F(GamePlayKeysTest, ControlsPageNamesEveryKeyTheGameBindsAndNoOther) {
     // How the page writes each key the key map knows; a key bound without a
     // name here fails below, so the page and this list are kept up together.
     const std::map<std::string, std::string> shown = {
-        {"space", "Space"}, {"e", "E"}, {"g", "G"}, {"f", "F"}, {"q", "Q"}, {"r", "R"},
-        {"m", "M"}, {"return", "Enter"}, {"escape", "Esc"}};
+        {"space", "Space"}, {"e", "E"}, {"g", "G"},          {"f", "F"},       {"q", "Q"},
+        {"r", "R"},         {"m", "M"}, {"return", "Enter"}, {"escape", "Esc"}};
     // Walking keys are read as axes, not through the key map.
     std::set<std::string> expected = {"W", "A", "S", "D", "the", "arrow", "keys"};
     for (const std::string& key : KeyShortcuts::boundKeys()) {
@@ -87,7 +87,8 @@ TEST_F(GamePlayKeysTest, ControlsPageNamesEveryKeyTheGameBindsAndNoOther) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(keysOnPage(page->getComponent<Text>()->text), expected);
     // The reader itself: entries on one line, keys joined.
-    EXPECT_EQ(keysOnPage("Q and R: guns    F: aim\nEnter: OK"), (std::set<std::string>{"Q", "R", "F", "Enter"}));
+    EXPECT_EQ(keysOnPage("Q and R: guns    F: aim\nEnter: OK"),
+              (std::set<std::string>{"Q", "R", "F", "Enter"}));
 }
 
 }  // namespace

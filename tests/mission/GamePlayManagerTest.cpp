@@ -189,18 +189,15 @@ TEST_F(GamePlayManagerTest, KillCountRulesFireOnceWhenTheTargetIsReached) {
         bool completes;
     };
     const Case cases[] = {
-        {5, {1, 2, 3, 4}, true},
-        {5, {3, 5}, true},  // a grenade takes two at once
+        {5, {1, 2, 3, 4}, true}, {5, {3, 5}, true},  // a grenade takes two at once
         {6, {4}, false},  // the officers' charge still stands: the level's site ends it
-        {7, {3}, false},
-        {8, {6}, false},
-        {8, {7}, true},
-        {9, {8, 10}, true},
-        {3, {20}, false},   // no rule below level 4
+        {7, {3}, false},         {8, {6}, false},   {8, {7}, true},
+        {9, {8, 10}, true},      {3, {20}, false},  // no rule below level 4
         {2, {20}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " last " + std::to_string(c.counts.back()));
+        SCOPED_TRACE("level " + std::to_string(c.level) + " last " +
+                     std::to_string(c.counts.back()));
         GC::restoreProgramStart();
         start(c.level);
         for (int n : c.counts) {
@@ -363,7 +360,8 @@ TEST_F(GamePlayManagerTest, MinutesBuckets) {
         {5.01f, "MinutesPlayed:GreaterThanFive"},
         {90.0f, "MinutesPlayed:GreaterThanFive"},
     };
-    for (auto [minutes, name] : cases) EXPECT_STREQ(GamePlayManager::minutesBucket(minutes), name) << minutes;
+    for (auto [minutes, name] : cases)
+        EXPECT_STREQ(GamePlayManager::minutesBucket(minutes), name) << minutes;
 }
 
 TEST_F(GamePlayManagerTest, QuitReportsScaledPlayTime) {
@@ -406,8 +404,9 @@ protected:
         namespace fs = std::filesystem;
         // The process id too: other checkouts may run this test at the same moment.
         dir_ = fs::temp_directory_path() /
-               ("ct-exit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+               ("ct-exit-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         // Everything the game ships but the other screens, which stand-ins replace.
         const fs::path real = GamePlayManagerTest::assetsDir();
@@ -476,10 +475,14 @@ TEST_F(GamePlayExitTest, AnExitWhoseSceneFailsToLoadLeavesTheGameAsItWas) {
         GC::restoreProgramStart();
         engine->prefs().setInt(GC::unlockedLevels, 3);
         start(3);
-        if (c.complete) gpm().LevelComplete();
-        else if (std::string(c.panel) == kFailPanel) gpm().GameOver();
-        else if (std::string(c.panel) == "/HUD/PausePanel") gpm().pauseGame();
-        else gpm().toggleConfirmPanel(1);
+        if (c.complete)
+            gpm().LevelComplete();
+        else if (std::string(c.panel) == kFailPanel)
+            gpm().GameOver();
+        else if (std::string(c.panel) == "/HUD/PausePanel")
+            gpm().pauseGame();
+        else
+            gpm().toggleConfirmPanel(1);
         const float scale = engine->timeScale();
         const int level = GC::activeLevel;
         engine->log().clear();

@@ -33,8 +33,9 @@ TEST_F(GamePlaySceneTest, MeetingPointsTheBoothAndTheParkingSpotEachHaveTheirOwn
     start(2);
     std::set<std::string> letters;
     std::vector<glm::vec4> colours;
-    for (const char* path : {"/Mission/VinniePoint", "/Mission/DonaldPoint", "/Mission/AlphonsePoint",
-                             "/Mission/VinnieGarage", "/Mission/Level1Phone"}) {
+    for (const char* path :
+         {"/Mission/VinniePoint", "/Mission/DonaldPoint", "/Mission/AlphonsePoint",
+          "/Mission/VinnieGarage", "/Mission/Level1Phone"}) {
         SCOPED_TRACE(path);
         GameObject* o = engine->scene()->find(path);
         ASSERT_NE(o, nullptr);
@@ -46,12 +47,14 @@ TEST_F(GamePlaySceneTest, MeetingPointsTheBoothAndTheParkingSpotEachHaveTheirOwn
         // Drawn on a dark disc: bright enough to read there.
         const float luma = 0.2126f * m->color.r + 0.7152f * m->color.g + 0.0722f * m->color.b;
         EXPECT_GT(luma, 0.45f) << m->label;
-        for (const glm::vec4& c : colours) EXPECT_GT(glm::distance(glm::vec3(c), glm::vec3(m->color)), 0.3f);
+        for (const glm::vec4& c : colours)
+            EXPECT_GT(glm::distance(glm::vec3(c), glm::vec3(m->color)), 0.3f);
         colours.push_back(m->color);
     }
     // The parking spot is on the map while the level asks for it, and only then.
     auto onMap = [&](const std::string& path) {
-        for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+        for (const MinimapEntry& e :
+             engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
             if (e.path == path) return true;
         return false;
     };
@@ -91,11 +94,13 @@ TEST_F(GamePlaySceneTest, TheBoothIsOnTheMapWhereItStandsFromLevelOneStartUntilT
 TEST_F(GamePlaySceneTest, EveryPlaceTheFreeRoamObjectiveNamesIsALetterOnTheMapFromTheStart) {
     start(10);
     std::map<std::string, std::string> letterAt;
-    for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+    for (const MinimapEntry& e :
+         engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
         if (e.onMap && !e.label.empty()) letterAt[e.path] = e.label;
     std::set<std::string> letters;
-    for (const char* path : {"/Levels/Level10/TruckJob/Truck", "/Levels/Level10/TruckJob/Stop1",
-                             "/Levels/Level10/Goat/Ride", "/Levels/Level10/HazardCourse/StartLine"}) {
+    for (const char* path :
+         {"/Levels/Level10/TruckJob/Truck", "/Levels/Level10/TruckJob/Stop1",
+          "/Levels/Level10/Goat/Ride", "/Levels/Level10/HazardCourse/StartLine"}) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(letterAt.count(path));
         EXPECT_TRUE(letters.insert(letterAt[path]).second) << letterAt[path] << " twice";
@@ -104,12 +109,13 @@ TEST_F(GamePlaySceneTest, EveryPlaceTheFreeRoamObjectiveNamesIsALetterOnTheMapFr
 
 TEST_F(GamePlaySceneTest, EachCarToStealIsADotOnTheMapWhileItStandsForTheTaking) {
     auto onMap = [&](const std::string& path) {
-        for (const MinimapEntry& e : engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
+        for (const MinimapEntry& e :
+             engine->scene()->find("/HUD/Minimap")->getComponent<Minimap>()->markers())
             if (e.path == path) return e.onMap;
         return false;
     };
-    for (const char* car : {"/Mission/Level1Car/SportsCar", "/Mission/Level1Car/Sedan", "/Mission/Level2SUV",
-                            "/Mission/Level3Car"}) {
+    for (const char* car : {"/Mission/Level1Car/SportsCar", "/Mission/Level1Car/Sedan",
+                            "/Mission/Level2SUV", "/Mission/Level3Car"}) {
         SCOPED_TRACE(car);
         start(2);
         GamePlayManager& hub = *engine->findObjectOfType<GamePlayManager>();

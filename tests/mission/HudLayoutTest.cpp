@@ -29,7 +29,8 @@ protected:
     void expectTidy(const std::string& state) {
         for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(800, 600), glm::vec2(1920, 1080),
                                  glm::vec2(720, 1280), glm::vec2(2560, 1080)}) {
-            SCOPED_TRACE(state + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+            SCOPED_TRACE(state + " at " + std::to_string(int(window.x)) + "x" +
+                         std::to_string(int(window.y)));
             const auto pieces = test::hudPieces(window);
             EXPECT_FALSE(pieces.empty());
             EXPECT_EQ(test::overlapping(pieces), "");

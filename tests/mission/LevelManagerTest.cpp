@@ -4,9 +4,9 @@
 
 #include "mission/GamePlayFixture.h"
 #include "platform/core/Camera.h"
-#include "platform/physics/Physics.h"
-#include "platform/packages/ThirdPersonCamera.h"
 #include "platform/packages/ScreenFade.h"
+#include "platform/packages/ThirdPersonCamera.h"
+#include "platform/physics/Physics.h"
 
 namespace ct {
 namespace {
@@ -119,7 +119,8 @@ TEST_F(LevelManagerTest, TestModeRefusesALevelTheGameHasNot) {
             {"type": "LevelManager", "testMode": true, "level": 2147483647, "character": 2}]}]})");
     obj("/LM").setActive(true);
     EXPECT_EQ(GC::activeLevel, 2);
-    EXPECT_NE(errors().find("LevelManager.level 2147483647 is not a level"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("LevelManager.level 2147483647 is not a level"), std::string::npos)
+        << errors();
 }
 
 TEST_F(LevelManagerTest, SceneControls) {

@@ -88,7 +88,8 @@ const char* kRonnie = "Goto Uncle Ronnie's Place For Next Mission";
 const char* kAlphonse = "Goto Boss Alphonse Place For Next Mission";
 
 const LevelCase kLevels[] = {
-    {1, 100,
+    {1,
+     100,
      "Boss Bobby Boss Bobby Boss Bobby Boss Bobby Boss Bobby Boss Bobby Boss Bobby Boss "
      "Roode Bobby Roode Bobby Roode Bobby Roode Bobby Roode Bobby Roode Bobby Roode Bobby Roode "
      "Bobby Roode",
@@ -97,20 +98,32 @@ const LevelCase kLevels[] = {
       "Right Corner of Screen",
       "Steal Any Parked Car near Center Mall", kPark}},
     {2, 200, "Bobby Roode Bobby Roode Bobby", {kRoode, kPark}},
-    {3, 200, "Bobby Roode Bobby Roode Bobby Roode Bobby",
+    {3,
+     200,
+     "Bobby Roode Bobby Roode Bobby Roode Bobby",
      {kRoode, "Steal the Classic Car", "Park this Car in Roode's Station"}},
-    {4, 300, "Bobby Roode Bobby Roode Bobby Robert Bobby Robert Bobby Robert Bobby Robert Bobby",
+    {4,
+     300,
+     "Bobby Roode Bobby Roode Bobby Robert Bobby Robert Bobby Robert Bobby Robert Bobby",
      {kRoode, "Goto Uncle Robby's Place! Its the Red R in the MiniMap",
       "Beat Up the Rogue Client and his Thugs"}},
     {5, 300, "Robert Bobby Robert Bobby", {kRonnie, "Beat Up the Mexican Gangters"}},
-    {6, 400, "Robert Bobby Robert Bobby Robert Bobby Robert Bobby Robert Bobby",
+    {6,
+     400,
+     "Robert Bobby Robert Bobby Robert Bobby Robert Bobby Robert Bobby",
      {kRonnie, "Kill the Rat and Four Police Officers Protecting The Rat"}},
-    {7, 400, "Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby",
+    {7,
+     400,
+     "Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby",
      {"Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap",
       "Kill the Mistress and the Four Cops Protecting her"}},
-    {8, 500, "Alphonse Bobby Alphonse Bobby Alphonse Bobby",
+    {8,
+     500,
+     "Alphonse Bobby Alphonse Bobby Alphonse Bobby",
      {kAlphonse, "Kill the Betraying Client and the Six Russian Gangsters Protecting him"}},
-    {9, 500, "Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby",
+    {9,
+     500,
+     "Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby Alphonse Bobby",
      {kAlphonse, "Kill 9 Russian Mafia Members scattered around the City"}},
 };
 
@@ -198,7 +211,8 @@ TEST_F(MissionScriptTest, EveryObjectTheStorySwitchesIsAReferenceField) {
         ASSERT_TRUE(steps) << level;
         for (const MissionStep& step : *steps)
             for (const MissionAction& a : step.actions) {
-                if (a.kind != MissionAction::Kind::On && a.kind != MissionAction::Kind::Off) continue;
+                if (a.kind != MissionAction::Kind::On && a.kind != MissionAction::Kind::Off)
+                    continue;
                 const std::string field = a.object.substr(0, a.object.find('['));
                 const FieldInfo* f = lmType->field(field);
                 if (!f) f = hubType->field(field);
@@ -336,8 +350,9 @@ TEST_F(MissionScriptTest, LevelOneCutsceneRunsOnItsDelays) {
     EXPECT_FALSE(on("/Levels/Level1/CutScene"));
     GameObject& start1 = obj("/StartingPoints/Start1");
     EXPECT_EQ(gpm().player->transform().position(), start1.transform().position());
-    EXPECT_GT(std::abs(glm::dot(gpm().player->transform().rotation(), start1.transform().rotation())),
-              0.9999f);
+    EXPECT_GT(
+        std::abs(glm::dot(gpm().player->transform().rotation(), start1.transform().rotation())),
+        0.9999f);
     EXPECT_TRUE(on("/MainCamera"));
     EXPECT_EQ(dialog().objText->text, "Goto the nearest Phone Booth to call Cousin Roode!");
     engine->runSeconds(1.5);  // fadeOut 2 s after the fade began

@@ -10,9 +10,9 @@ using GC = GameConstants;
 class TimerTest : public test::GamePlayFixture {};
 
 TEST_F(TimerTest, LimitsPerLevel) {
-    const std::pair<int, float> cases[] = {{1, 360}, {2, 150}, {3, 180}, {4, 240}, {5, 390},
-                                           {6, 360}, {7, 390}, {8, 600}, {9, 360}, {10, 500},
-                                           {0, 300}, {11, 300}};
+    const std::pair<int, float> cases[] = {{1, 360}, {2, 150},  {3, 180}, {4, 240},
+                                           {5, 390}, {6, 360},  {7, 390}, {8, 600},
+                                           {9, 360}, {10, 500}, {0, 300}, {11, 300}};
     for (auto [level, limit] : cases) EXPECT_EQ(Timer::limitFor(level), limit) << level;
 }
 

@@ -87,7 +87,8 @@ TEST_F(OrvoAdsManagerTest, ALoadReplacesTheSlotOfEitherKind) {
     EXPECT_EQ(Ads::adUnitId, Ads::NorvaGPInterstitialID);
     EXPECT_EQ(first->state(), AdUnit::State::Destroyed);
     waitForLoads();
-    EXPECT_EQ(logCount("HandleInterstitialLoaded event received"), 1) << "the old one never answers";
+    EXPECT_EQ(logCount("HandleInterstitialLoaded event received"), 1)
+        << "the old one never answers";
 }
 
 TEST_F(OrvoAdsManagerTest, FailedLoadsLogTheSdkMessageAndAreNotRetried) {

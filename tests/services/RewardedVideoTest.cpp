@@ -23,7 +23,8 @@ protected:
     GamePlayManager& gpm() { return *engine->findObjectOfType<GamePlayManager>(); }
     void press(const std::string& path) {
         std::string why;
-        ASSERT_TRUE(UiSystem::get().press(*obj(path).getComponent<Button>(), &why)) << path << ": " << why;
+        ASSERT_TRUE(UiSystem::get().press(*obj(path).getComponent<Button>(), &why))
+            << path << ": " << why;
     }
     bool on(const std::string& path) { return obj(path).activeInHierarchy(); }
     int interstitialRequests() {
@@ -39,7 +40,9 @@ protected:
         press(kFail + std::string("/SkipBtn"));
         ASSERT_TRUE(on(kUnlock));
     }
-    std::string rewardText() { return obj(kUnlock + std::string("/RewardText")).getComponent<Text>()->text; }
+    std::string rewardText() {
+        return obj(kUnlock + std::string("/RewardText")).getComponent<Text>()->text;
+    }
     void runUntilScene(const std::string& name) {
         for (int i = 0; i < 120 && engine->sceneName() != name; ++i) engine->frame();
     }
@@ -57,7 +60,8 @@ TEST_F(RewardedPlayTest, AFinishedVideoSkipsTheLevelAndOpensTheNext) {
     engine->frame();
     EXPECT_FALSE(obj("/Canvas/SecondLevels/Level4/Lock").activeSelf()) << "level 4 is playable";
     bool logged = false;
-    for (auto& e : AnalyticsSdk::get().events()) logged = logged || e.id == "RewardedVideo:MivoSkipLevel:3";
+    for (auto& e : AnalyticsSdk::get().events())
+        logged = logged || e.id == "RewardedVideo:MivoSkipLevel:3";
     EXPECT_TRUE(logged);
 }
 

@@ -9,8 +9,8 @@
 #include "cameras/MyLookAt.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/packages/ScreenFade.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
 #include "sites/DestinationPoint.h"
 
 namespace ct::test {
@@ -21,13 +21,15 @@ using GC = GameConstants;
 const glm::vec3 kAway{0, 0, -50};
 
 // A site at (x, 0, 0) with a 2 m trigger volume standing on the ground.
-std::string site(const std::string& name, const std::string& tag, float x, const std::string& fields = "",
-                 bool active = true, const std::string& children = "") {
-    std::string s = R"(, {"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
-                    std::to_string(x) + R"(, 0, 0], "active": )" + (active ? "true" : "false") +
-                    R"(, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2],
+std::string site(const std::string& name, const std::string& tag, float x,
+                 const std::string& fields = "", bool active = true,
+                 const std::string& children = "") {
+    std::string s =
+        R"(, {"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+        std::to_string(x) + R"(, 0, 0], "active": )" + (active ? "true" : "false") +
+        R"(, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2],
                       "center": [0, 1, 0]}, {"type": "Animator"}, {"type": "DestinationPoint")" +
-                    (fields.empty() ? "" : ", " + fields) + "}]";
+        (fields.empty() ? "" : ", " + fields) + "}]";
     if (!children.empty()) s += R"(, "children": [)" + children + "]";
     return s + "}";
 }
@@ -43,7 +45,9 @@ protected:
         heroAt(kAway);
         steps(1);
     }
-    DestinationPoint& point(const std::string& path) { return *obj(path).getComponent<DestinationPoint>(); }
+    DestinationPoint& point(const std::string& path) {
+        return *obj(path).getComponent<DestinationPoint>();
+    }
     bool exists(const std::string& path) { return engine->find(path) != nullptr; }
     Animator& anim(const std::string& path) { return *obj(path).getComponent<Animator>(); }
     std::string dialogText() { return obj("/DialogBox/Text").getComponent<Text>()->text; }
@@ -74,14 +78,15 @@ TEST_F(DestinationPointTest, EntryRulesFireOnceAndOnlyForThePlayer) {
         bool activeAfter;
         bool failed;
     } cases[] = {
-        {"dest", 3, false, false},  {"boss1", 3, true, false}, {"Grass", 2, true, true},
+        {"dest", 3, false, false},    {"boss1", 3, true, false}, {"Grass", 2, true, true},
         {"Untagged", 2, true, false}, {"Water", 2, true, false}, {"Finish", 2, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         GC::restoreProgramStart();
         prefs().deleteAll();
-        startHub(site("Site", c.tag, 0) + R"(, {"name": "Walker", "position": [0, 0, 0], "components": [
+        startHub(site("Site", c.tag, 0) +
+                 R"(, {"name": "Walker", "position": [0, 0, 0], "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]})");
         atTalkStep();
         steps(2);  // an untagged walker inside from the start changes nothing
@@ -175,7 +180,8 @@ TEST_F(DestinationPointTest, StoreAsksEveryTimeOnePointTwoSecondsAfterEntry) {
 }
 
 TEST_F(DestinationPointTest, Boss2CountsOneKillHoweverOftenTheHitBoxPasses) {
-    startHub(site("Boss", "boss2", 0) + R"(, {"name": "hitBox", "position": [0, 0, -20], "components": [
+    startHub(site("Boss", "boss2", 0) +
+             R"(, {"name": "hitBox", "position": [0, 0, -20], "components": [
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "SphereCollider",
          "isTrigger": true, "radius": 0.3}]})");
     obj("/DeathSound").getComponent<AudioSource>()->clip = "civilian_death.wav";
@@ -200,8 +206,8 @@ class CoolDownTest : public DestinationPointTest {
 protected:
     void SetUp() override {
         DestinationPointTest::SetUp();
-        startHub(site("Garage", "cooldown", 0, R"("nextDestination": "/Garage/Door", "objHide": "/Garage/Hide")",
-                      true,
+        startHub(site("Garage", "cooldown", 0,
+                      R"("nextDestination": "/Garage/Door", "objHide": "/Garage/Hide")", true,
                       R"({"name": "Door", "components": [{"type": "Animator"}]},
                          {"name": "Hide", "active": false})"));
         // Two stars lit, two police cars with an officer each.
@@ -282,14 +288,15 @@ TEST_F(DestinationPointTest, TimedPointsCompleteByLevel) {
     struct Case {
         const char* tag;
         int level;
-        bool counts;    // the bar runs at all
+        bool counts;  // the bar runs at all
         bool fades;
-        double delay;   // seconds from the full bar to Complete; < 0: no Complete
+        double delay;  // seconds from the full bar to Complete; < 0: no Complete
     } cases[] = {
-        {"Finish", 1, true, true, 1.2},  {"Finish", 5, true, true, 1.2},  {"Finish", 8, true, true, 1.2},
-        {"Finish", 9, false, false, -1}, {"End", 3, true, false, 1.0},    {"End", 2, false, false, -1},
-        {"End", 4, false, false, -1},    {"basket", 6, true, true, 1.2},  {"Start", 1, true, false, 1.2},
-        {"Start", 5, true, false, -1},
+        {"Finish", 1, true, true, 1.2}, {"Finish", 5, true, true, 1.2},
+        {"Finish", 8, true, true, 1.2}, {"Finish", 9, false, false, -1},
+        {"End", 3, true, false, 1.0},   {"End", 2, false, false, -1},
+        {"End", 4, false, false, -1},   {"basket", 6, true, true, 1.2},
+        {"Start", 1, true, false, 1.2}, {"Start", 5, true, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " at level " + std::to_string(c.level));
@@ -439,7 +446,9 @@ TEST_F(DestinationPointTest, SandReactsToARealTouch) {
 TEST_F(DestinationPointTest, ThePointWokenLastLeadsEveryArrow) {
     startHub(site("First", "dest", 0) + site("Later", "dest", 5, "", false) +
              site("Hero", "Player", 9, "", false) + site("Pond", "Water", 12, "", false));
-    auto target = [&](const char* arrow) { return obj(arrow).getComponent<MyLookAt>()->target.get(); };
+    auto target = [&](const char* arrow) {
+        return obj(arrow).getComponent<MyLookAt>()->target.get();
+    };
     EXPECT_EQ(target("/Arrow"), &obj("/First"));
     EXPECT_EQ(target("/Arrow2"), &obj("/First"));
     obj("/Later").setActive(true);
@@ -458,7 +467,8 @@ TEST_F(DestinationPointTest, MissingSceneReferencesAreErrorLinesNamingTheField) 
     EXPECT_NE(e.find("DestinationPoint.nextDestination"), std::string::npos) << e;
     EXPECT_TRUE(on("/Garage"));
     // No hub in the scene at all.
-    loadScene(R"({"objects": [{"name": "Lost", "tag": "dest", "components": [{"type": "DestinationPoint"}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Lost", "tag": "dest", "components": [{"type": "DestinationPoint"}]}]})");
     e = errors();
     EXPECT_NE(e.find("DestinationPoint.gpm"), std::string::npos) << e;
 }

@@ -52,12 +52,14 @@ protected:
         seconds(1.6);
     }
     void seconds(double s) {
-        for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i) engine->frame(Engine::kFixedStep);
+        for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i)
+            engine->frame(Engine::kFixedStep);
     }
     std::string path(const std::string& p) { return std::string(kJob) + "/" + p; }
     // Walks up beside a car and takes it as a player would: the enter button.
     void getInto(const std::string& car) {
-        gpm().player->transform().setPosition(obj(car).transform().position() + glm::vec3(-1.5f, 0, 0));
+        gpm().player->transform().setPosition(obj(car).transform().position() +
+                                              glm::vec3(-1.5f, 0, 0));
         seconds(0.2);
         ASSERT_TRUE(on("/HUD/MainCanvas/EnterCarBtn"));
         press("/HUD/MainCanvas/EnterCarBtn");
@@ -101,7 +103,8 @@ TEST_F(FreeRoamTest, LevelTenLoadsWithEveryPieceWired) {
         const char* civilian;
         const char* can;
         bool opensNext;
-    } rigs[] = {{kTruck, "Civilian1", "Can1", true}, {"/Levels/Level10/TruckJob/Truck/SecondRun", "Civilian2", "Can2", false}};
+    } rigs[] = {{kTruck, "Civilian1", "Can1", true},
+                {"/Levels/Level10/TruckJob/Truck/SecondRun", "Civilian2", "Can2", false}};
     for (const Rig& r : rigs) {
         SCOPED_TRACE(r.path);
         GarbageTruck* t = obj(r.path).getComponent<GarbageTruck>();
@@ -130,7 +133,8 @@ TEST_F(FreeRoamTest, LevelTenLoadsWithEveryPieceWired) {
         const char* tag;
     } sites[] = {{"GrassLeft", "Grass"}, {"GrassRight", "Grass"}, {"Obstacle", "obstacle"},
                  {"Puddle", "Water"},    {"Pole", "pole"},        {"Finish", "End"}};
-    for (const Site& s : sites) EXPECT_EQ(obj(std::string(kCourse) + "/" + s.name).tag(), s.tag) << s.name;
+    for (const Site& s : sites)
+        EXPECT_EQ(obj(std::string(kCourse) + "/" + s.name).tag(), s.tag) << s.name;
     EXPECT_NE(obj(std::string(kCourse) + "/Chain/Crate").findComponent("ChainBreak"), nullptr);
     EXPECT_NE(obj(std::string(kCourse) + "/Chain/Crate").getComponent<Joint>(), nullptr);
 
@@ -160,7 +164,8 @@ TEST_F(FreeRoamTest, LevelTenLoadsWithEveryPieceWired) {
                    {"/Levels/Level10/HazardCourse/Fountain", "PlayAnimOnKeyUp"},
                    {"/Levels/Level10/HazardCourse/Pole", "AnimationSet"},
                    {kAnimalControls, "MyTest"}};
-    for (const Effect& e : effects) EXPECT_NE(obj(e.object).findComponent(e.type), nullptr) << e.type;
+    for (const Effect& e : effects)
+        EXPECT_NE(obj(e.object).findComponent(e.type), nullptr) << e.type;
 }
 
 // Both errands, driven: each stop lifts and empties its can, the civilian
@@ -219,8 +224,9 @@ TEST_F(FreeRoamTest, EveryOfficerTheTruckBumpsCostsThreeSeconds) {
                                               glm::quat(1, 0, 0, 0), gpm().policeParentObj.get());
         ASSERT_NE(cop, nullptr) << errors();
         seconds(0.1);
-        EXPECT_TRUE(driveTo(kTruck, path("Stop1"), [&] { return timer().timeLeft < before - 3.0f * bump + 1.0f; },
-                            8.0));
+        EXPECT_TRUE(driveTo(
+            kTruck, path("Stop1"), [&] { return timer().timeLeft < before - 3.0f * bump + 1.0f; },
+            8.0));
         engine->destroy(cop);
         seconds(0.5);
         EXPECT_FLOAT_EQ(timer().timeLeft, before - 3.0f * bump);
@@ -311,8 +317,11 @@ TEST_F(FreeRoamTest, EachHazardOfTheCourseFailsAndItsFinishCompletes) {
         const char* site;
         double after;  // seconds from the touch to the panel
         bool completes;
-    } cases[] = {{"GrassLeft", 0.1, false}, {"GrassRight", 0.1, false}, {"Puddle", 0.1, false},
-                 {"Obstacle", 3.0, false},  {"Finish", 3.0, true}};
+    } cases[] = {{"GrassLeft", 0.1, false},
+                 {"GrassRight", 0.1, false},
+                 {"Puddle", 0.1, false},
+                 {"Obstacle", 3.0, false},
+                 {"Finish", 3.0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.site);
         play();
@@ -329,12 +338,14 @@ TEST_F(FreeRoamTest, EachHazardOfTheCourseFailsAndItsFinishCompletes) {
 TEST_F(FreeRoamTest, ThePoleRisesForThePlayerAndTheChainFailsWhenItSnaps) {
     play();
     Animator& pole = *obj(std::string(kCourse) + "/Pole").getComponent<Animator>();
-    obj("/Walkers/Walker1").transform().setPosition(obj(std::string(kCourse) + "/Pole").transform().position() +
-                                                    glm::vec3(0, 0, -2));
+    obj("/Walkers/Walker1")
+        .transform()
+        .setPosition(obj(std::string(kCourse) + "/Pole").transform().position() +
+                     glm::vec3(0, 0, -2));
     seconds(0.2);
     EXPECT_FALSE(pole.getBool("goUp")) << "a walker only makes it log";
-    gpm().player->transform().setPosition(obj(std::string(kCourse) + "/Pole").transform().position() +
-                                          glm::vec3(0, 0, -2));
+    gpm().player->transform().setPosition(
+        obj(std::string(kCourse) + "/Pole").transform().position() + glm::vec3(0, 0, -2));
     seconds(0.2);
     EXPECT_TRUE(pole.getBool("goUp"));
     EXPECT_FALSE(on(kFailPanel));

@@ -7,12 +7,12 @@
 #include "cameras/MyLookAt.h"
 #include "mission/GamePlayFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Camera.h"
 #include "sites/CoolDown.h"
 #include "sites/DestinationPoint.h"
 
@@ -25,7 +25,8 @@ class GamePlaySitesTest : public GamePlayFixture {
 protected:
     Prefs& prefs() { return engine->prefs(); }
     void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s / Engine::kFixedStep + 0.5); ++i) engine->frame(Engine::kFixedStep);
+        for (int i = 0; i < static_cast<int>(s / Engine::kFixedStep + 0.5); ++i)
+            engine->frame(Engine::kFixedStep);
     }
     void walkTo(const std::string& path) {
         gpm().player->transform().setPosition(obj(path).transform().position());
@@ -43,11 +44,17 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
         const char* path;
         const char* tag;
     } sites[] = {
-        {"/Mission/VinniePoint", "dest"},  {"/Mission/DonaldPoint", "dest"},
-        {"/Mission/AlphonsePoint", "dest"}, {"/Mission/Level1Phone", "dest"},
-        {"/Mission/VinnieGarage", "Finish"}, {"/Sites/GunStore", "store"},
+        {"/Mission/VinniePoint", "dest"},
+        {"/Mission/DonaldPoint", "dest"},
+        {"/Mission/AlphonsePoint", "dest"},
+        {"/Mission/Level1Phone", "dest"},
+        {"/Mission/VinnieGarage", "Finish"},
+        {"/Sites/GunStore", "store"},
         {"/Sites/Cash1", "cash"},
-        {"/Sites/Cash2", "cash"}, {"/Sites/Cash3", "cash"}, {"/Sites/Cash4", "cash"}, {"/Sites/Cash5", "cash"},
+        {"/Sites/Cash2", "cash"},
+        {"/Sites/Cash3", "cash"},
+        {"/Sites/Cash4", "cash"},
+        {"/Sites/Cash5", "cash"},
     };
     for (const Site& s : sites) {
         SCOPED_TRACE(s.path);
@@ -81,7 +88,8 @@ TEST_F(GamePlaySitesTest, EverySiteIsATaggedPointWithATriggerVolume) {
     EXPECT_NE(hero.getComponent<Animator>(), nullptr);
     EXPECT_NE(hero.getComponent<ShooterManager>(), nullptr);
     ASSERT_EQ(gpm().Guns.size(), 5u);
-    for (int s = 0; s < 4; ++s) EXPECT_NE(gpm().Guns[size_t(s)]->getComponent<ShooterWeapon>(), nullptr) << s;
+    for (int s = 0; s < 4; ++s)
+        EXPECT_NE(gpm().Guns[size_t(s)]->getComponent<ShooterWeapon>(), nullptr) << s;
     EXPECT_EQ(gpm().gunImg.size(), 5u);
     ASSERT_EQ(gpm().stars.size(), 5u);
     for (auto& star : gpm().stars) EXPECT_FALSE(star->activeSelf());
@@ -188,7 +196,8 @@ TEST_F(GamePlaySitesTest, TenSecondsInTheGarageClearTheStars) {
     EXPECT_TRUE(onSelf("/Sites/CoolDownGarage/DoorCam"));
     seconds(10.1);
     seconds(1.3);
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(onSelf("/HUD/MainCanvas/Stars/Star" + std::to_string(i))) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(onSelf("/HUD/MainCanvas/Stars/Star" + std::to_string(i))) << i;
     EXPECT_EQ(GC::policeCarMax, 0);
     seconds(2.0);
     EXPECT_FALSE(door.getBool("closeDoor"));

@@ -23,14 +23,17 @@ const char* kGarage = R"(, {"name": "Garage", "tag": "cooldown", "components": [
   "children": [{"name": "Door", "components": [{"type": "Animator"}]}, {"name": "Cam", "active": false}]})";
 
 // A hazard or finish line at (x, 0, 0) with its two looks.
-std::string hazard(const std::string& name, const std::string& tag, float x, bool animated = false) {
-    return R"(, {"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
+std::string hazard(const std::string& name, const std::string& tag, float x,
+                   bool animated = false) {
+    return R"(, {"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" +
+           std::to_string(x) +
            R"(, 0, 0], "components": [
     {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]},
     {"type": "MeshMaterials", "materials": [{"name": "plain", "color": [0, 0, 1, 1]}]},
     {"type": "Animator", "speed": 1.5},
     {"type": "Obstacles", "gpm": "/Hub", "isAnimator": )" +
-           (animated ? "true" : "false") + R"(, "materialToRender": {"name": "warning", "color": [1, 0, 0, 1]}}]})";
+           (animated ? "true" : "false") +
+           R"(, "materialToRender": {"name": "warning", "color": [1, 0, 0, 1]}}]})";
 }
 
 class GarageAndHazardTest : public HubFixture {
@@ -38,7 +41,9 @@ protected:
     void heroAt(const glm::vec3& p) { obj("/Player").transform().setPosition(p); }
     bool doorClosed() { return obj("/Garage/Door").getComponent<Animator>()->getBool("closeDoor"); }
     CoolDown& garage() { return *obj("/Garage").getComponent<CoolDown>(); }
-    std::string look(const std::string& path) { return obj(path).getComponent<MeshMaterials>()->material().name; }
+    std::string look(const std::string& path) {
+        return obj(path).getComponent<MeshMaterials>()->material().name;
+    }
     Rigidbody& heroBody() { return *obj("/Player").getComponent<Rigidbody>(); }
     // Two stars lit and a police car with its officer under the police parent.
     void wanted() {
@@ -107,7 +112,8 @@ TEST_F(GarageAndHazardTest, GarageClosesCountsDownClearsTheStarsAndOpens) {
 }
 
 TEST_F(GarageAndHazardTest, OnlyThePlayerStartsTheGarage) {
-    startHub(std::string(kGarage) + R"(, {"name": "Walker", "tag": "Human", "position": [0, 0, 0], "components": [
+    startHub(std::string(kGarage) +
+             R"(, {"name": "Walker", "tag": "Human", "position": [0, 0, 0], "components": [
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]})");
     seconds(3);
     EXPECT_FALSE(doorClosed());

@@ -110,8 +110,8 @@ TEST_F(GarbageTruckTest, WhatAnErrandEndsInByLevel) {
         bool nextOpened;
         bool completed;
     };
-    for (Case c : {Case{1, false, true}, Case{2, false, false}, Case{3, false, false}, Case{4, true, false},
-                   Case{9, true, false}}) {
+    for (Case c : {Case{1, false, true}, Case{2, false, false}, Case{3, false, false},
+                   Case{4, true, false}, Case{9, true, false}}) {
         start(c.level);
         errand();
         seconds(2);
@@ -163,7 +163,8 @@ TEST_F(GarbageTruckTest, ACivilianWithoutAWalkerIsNamed) {
     obj("/Civilian").removeComponent(obj("/Civilian").getComponent<MyWayPoint>());
     engine->frame(0.0);
     engine->guard(&truck(), "CivilianReturn", [&] { truck().CivilianReturn(); });
-    EXPECT_NE(errors().find("GarbageTruck.civilian (no MyWayPoint) is not set"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("GarbageTruck.civilian (no MyWayPoint) is not set"), std::string::npos)
+        << errors();
 }
 
 }  // namespace

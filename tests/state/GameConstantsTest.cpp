@@ -18,15 +18,24 @@ class GameConstantsTest : public test::RunStateFixture {};
 // Saved games depend on these exact texts; a changed spelling loses progress.
 TEST_F(GameConstantsTest, KeyTextsAreTheSavedNames) {
     const std::pair<const std::string*, const char*> keys[] = {
-        {&GC::unlockedLevels, "unlockedLevels"}, {&GC::currency, "currency"},
-        {&GC::tutorial, "tutorial"},             {&GC::rateUs, "rateUs"},
-        {&GC::privacy, "privacy"},               {&GC::entryCheck, "entryCheck"},
-        {&GC::car1, "car1"},                     {&GC::pistol, "Handgun"},
-        {&GC::smg, "SMG"},                       {&GC::shotgun, "Shotgun"},
-        {&GC::rifle, "Assault Rifle"},           {&GC::pistol2, "Handgun2"},
-        {&GC::smg2, "SMG2"},                     {&GC::shotgun2, "Shotgun2"},
-        {&GC::rifle2, "Assault Rifle2"},         {&GC::pistol3, "Handgun3"},
-        {&GC::smg3, "SMG3"},                     {&GC::shotgun3, "Shotgun3"},
+        {&GC::unlockedLevels, "unlockedLevels"},
+        {&GC::currency, "currency"},
+        {&GC::tutorial, "tutorial"},
+        {&GC::rateUs, "rateUs"},
+        {&GC::privacy, "privacy"},
+        {&GC::entryCheck, "entryCheck"},
+        {&GC::car1, "car1"},
+        {&GC::pistol, "Handgun"},
+        {&GC::smg, "SMG"},
+        {&GC::shotgun, "Shotgun"},
+        {&GC::rifle, "Assault Rifle"},
+        {&GC::pistol2, "Handgun2"},
+        {&GC::smg2, "SMG2"},
+        {&GC::shotgun2, "Shotgun2"},
+        {&GC::rifle2, "Assault Rifle2"},
+        {&GC::pistol3, "Handgun3"},
+        {&GC::smg3, "SMG3"},
+        {&GC::shotgun3, "Shotgun3"},
         {&GC::rifle3, "Assault Rifle3"},
     };
     for (auto& [member, text] : keys) EXPECT_EQ(*member, text);
@@ -100,11 +109,11 @@ TEST_F(GameConstantsTest, ConsoleReachesTheVeryGlobals) {
     globals().set("activeLevel", 2);
     GC::pauseCheck = true;
     EXPECT_EQ(globals().get("pauseCheck"), true);
-    for (const char* name : {"activeLevel", "activeCharacter", "isLevelComplete", "isLevelFail",
-                             "enemyDeadCount", "firstObjectiveCleared", "policeCarMax",
-                             "swatCarMax", "civilianDeadCount", "policeDeadCount",
-                             "activeCivilians", "isAlert", "enterCarCheck", "grenadeCheck", "pauseCheck",
-                             "snowCheck", "policyPanelOn", "rateUsCount"})
+    for (const char* name :
+         {"activeLevel", "activeCharacter", "isLevelComplete", "isLevelFail", "enemyDeadCount",
+          "firstObjectiveCleared", "policeCarMax", "swatCarMax", "civilianDeadCount",
+          "policeDeadCount", "activeCivilians", "isAlert", "enterCarCheck", "grenadeCheck",
+          "pauseCheck", "snowCheck", "policyPanelOn", "rateUsCount"})
         EXPECT_TRUE(globals().has(name)) << name;
 }
 

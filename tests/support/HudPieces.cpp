@@ -17,7 +17,8 @@ namespace ct::test {
 namespace {
 
 bool draws(const GameObject& o) {
-    if (const Image* i = o.getComponent<Image>(); i && i->enabled() && i->color.a > 0.01f) return true;
+    if (const Image* i = o.getComponent<Image>(); i && i->enabled() && i->color.a > 0.01f)
+        return true;
     if (const Text* t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) return true;
     return o.getComponent<Slider>() || o.getComponent<Minimap>() || o.getComponent<Joystick>();
 }
@@ -54,8 +55,8 @@ std::vector<HudPiece> hudPieces(glm::vec2 window) {
         if (!draws(*el.object)) continue;
         // The highest drawing object above it, up to its canvas or a page, holds it.
         const GameObject* root = el.object;
-        for (const GameObject* o = el.object->parent(); o && !o->getComponent<Canvas>() && !backdrop.count(o);
-             o = o->parent())
+        for (const GameObject* o = el.object->parent();
+             o && !o->getComponent<Canvas>() && !backdrop.count(o); o = o->parent())
             if (draws(*o)) root = o;
         auto it = pieceOf.find(root);
         if (it == pieceOf.end()) {
@@ -75,7 +76,8 @@ std::string overlapping(const std::vector<HudPiece>& pieces) {
             const ScreenRect &a = pieces[i].box, &b = pieces[j].box;
             const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
             if (hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
-                out += pieces[j].path + " " + describe(b) + " over " + pieces[i].path + " " + describe(a) + "\n";
+                out += pieces[j].path + " " + describe(b) + " over " + pieces[i].path + " " +
+                       describe(a) + "\n";
         }
     return out;
 }

@@ -4,7 +4,8 @@
 
 namespace ct::test {
 
-void writeWav(const std::filesystem::path& file, uint32_t rate, const std::vector<int16_t>& samples) {
+void writeWav(const std::filesystem::path& file, uint32_t rate,
+              const std::vector<int16_t>& samples) {
     const auto bytes = static_cast<uint32_t>(samples.size() * 2);
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };

@@ -51,8 +51,10 @@ TEST_F(CitySceneTest, MeetingPointsPhoneBoothCarsAndGarageSpotAreOnTheMeshAndRea
         const char* what;
         GameObject* obj;
     };
-    const Site sites[] = {{"vinniePoint", lm().vinniePoint.get()},     {"donaldPoint", lm().donaldPoint.get()},
-                          {"alphonsePoint", lm().alphonsePoint.get()}, {"vinnieGarage", lm().vinnieGarage.get()},
+    const Site sites[] = {{"vinniePoint", lm().vinniePoint.get()},
+                          {"donaldPoint", lm().donaldPoint.get()},
+                          {"alphonsePoint", lm().alphonsePoint.get()},
+                          {"vinnieGarage", lm().vinnieGarage.get()},
                           {"level1Phone", lm().level1Phone.get()}};
     for (const Site& s : sites) {
         SCOPED_TRACE(s.what);
@@ -60,7 +62,8 @@ TEST_F(CitySceneTest, MeetingPointsPhoneBoothCarsAndGarageSpotAreOnTheMeshAndRea
         glm::vec3 at;
         EXPECT_TRUE(onMesh(s.obj->transform().position(), &at)) << "off the navigation mesh";
         std::vector<glm::vec3> corners;
-        EXPECT_TRUE(NavMesh::calculatePath(from, at, corners)) << "no way there on foot from level 2's start";
+        EXPECT_TRUE(NavMesh::calculatePath(from, at, corners))
+            << "no way there on foot from level 2's start";
     }
 }
 
@@ -79,8 +82,10 @@ TEST_F(CitySceneTest, EveryTrafficLoopIsClosedAndRunsAlongTheStreets) {
             // Consecutive points, the last back to the first, lie close together...
             EXPECT_LT(glm::length(b - a), 25.0f) << "gap after point " << k;
             // ...in a lane: 3 m off a street's centre line, on a 100 m grid.
-            const float dx = std::abs(std::remainder(a.x, 100.0f)), dz = std::abs(std::remainder(a.z, 100.0f));
-            EXPECT_TRUE(std::abs(dx - 3.0f) < 0.01f || std::abs(dz - 3.0f) < 0.01f) << "point " << k << " off the lanes";
+            const float dx = std::abs(std::remainder(a.x, 100.0f)),
+                        dz = std::abs(std::remainder(a.z, 100.0f));
+            EXPECT_TRUE(std::abs(dx - 3.0f) < 0.01f || std::abs(dz - 3.0f) < 0.01f)
+                << "point " << k << " off the lanes";
         }
     }
     // Cars that follow a loop go round it.

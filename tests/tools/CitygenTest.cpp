@@ -34,8 +34,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     int run(const fs::path& scene, const fs::path& nav) {
-        const std::string cmd = std::string(CITYGEN_BINARY) + " --scene '" + scene.string() + "' --nav '" +
-                                nav.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string cmd = std::string(CITYGEN_BINARY) + " --scene '" + scene.string() +
+                                "' --nav '" + nav.string() + "' > '" + (dir / "out.txt").string() +
+                                "' 2>&1";
         return std::system(cmd.c_str());
     }
     nlohmann::json object(const nlohmann::json& doc, const std::string& path) {
@@ -62,13 +63,16 @@ TEST_F(CitygenTest, TwoRunsOnTheRealSceneWriteTheSameFiles) {
     ASSERT_EQ(run(dir / "b.json", dir / "b.nav"), 0) << readFile(dir / "out.txt");
     const std::string a = readFile(dir / "a.json"), b = readFile(dir / "b.json");
     EXPECT_TRUE(a == b) << "a second run changed the scene";
-    EXPECT_TRUE(readFile(dir / "a.nav") == readFile(dir / "b.nav")) << "the navigation mesh differs between runs";
+    EXPECT_TRUE(readFile(dir / "a.nav") == readFile(dir / "b.nav"))
+        << "the navigation mesh differs between runs";
     // The checked-in mesh is the one this city bakes.
-    EXPECT_TRUE(readFile(dir / "a.nav") == readFile(fs::path(CROAKTOWN_SOURCE_DIR) / "assets" / "nav" / "GamePlay.nav"))
+    EXPECT_TRUE(readFile(dir / "a.nav") ==
+                readFile(fs::path(CROAKTOWN_SOURCE_DIR) / "assets" / "nav" / "GamePlay.nav"))
         << "assets/nav/GamePlay.nav is out of date: run citygen";
     // Same content as the checked-in scene, however that was laid out.
     EXPECT_TRUE(nlohmann::json::parse(a) == nlohmann::json::parse(readFile(real)))
-        << "the City in GamePlay.json, or a place citygen gives a mission object, is out of date: run citygen";
+        << "the City in GamePlay.json, or a place citygen gives a mission object, is out of date: "
+           "run citygen";
 }
 
 TEST_F(CitygenTest, PatchKeepsOthersObjectsAndMovesListedOnesByPath) {
@@ -95,12 +99,15 @@ TEST_F(CitygenTest, PatchKeepsOthersObjectsAndMovesListedOnesByPath) {
     const float wx = vp["position"][0].get<float>() + 10, wz = vp["position"][2].get<float>() + 20;
     EXPECT_NEAR(wx, 7.5f, 0.01f);
     EXPECT_NEAR(wz, 26.0f, 0.01f);
-    EXPECT_NE(readFile(dir / "out.txt").find("/Mission/DonaldPoint: not in the scene"), std::string::npos)
+    EXPECT_NE(readFile(dir / "out.txt").find("/Mission/DonaldPoint: not in the scene"),
+              std::string::npos)
         << "a listed object that is missing is reported: " << readFile(dir / "out.txt");
 }
 
 TEST_F(CitygenTest, ACityIsAddedBeforeTheHudWhenThereIsNone) {
-    writeFile(dir / "s.json", R"({"name": "GamePlay", "objects": [{"name": "A"}, {"name": "HUD"}, {"name": "Z"}]})");
+    writeFile(
+        dir / "s.json",
+        R"({"name": "GamePlay", "objects": [{"name": "A"}, {"name": "HUD"}, {"name": "Z"}]})");
     ASSERT_EQ(run(dir / "s.json", dir / "s.nav"), 0) << readFile(dir / "out.txt");
     const auto doc = nlohmann::json::parse(readFile(dir / "s.json"));
     ASSERT_EQ(doc["objects"].size(), 4u);
@@ -113,7 +120,8 @@ TEST_F(CitygenTest, BrokenOrMissingSceneIsLeftAloneAndNothingIsWritten) {
         const char* what;
         const char* text;  // null: no file at all
     };
-    const Case cases[] = {{"cut short", R"({"name": "GamePlay", "objects": [)"}, {"missing", nullptr}};
+    const Case cases[] = {{"cut short", R"({"name": "GamePlay", "objects": [)"},
+                          {"missing", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(dir / "s.json");

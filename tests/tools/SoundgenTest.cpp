@@ -40,11 +40,14 @@ struct Wav {
 
 Wav parseWav(const std::vector<uint8_t>& b) {
     Wav w;
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         w.error = "no RIFF/WAVE header";
         return w;
     }
-    if (le(b.data() + 4, 4) != b.size() - 8) w.error = "RIFF size " + std::to_string(le(b.data() + 4, 4)) + " for a file of " + std::to_string(b.size());
+    if (le(b.data() + 4, 4) != b.size() - 8)
+        w.error = "RIFF size " + std::to_string(le(b.data() + 4, 4)) + " for a file of " +
+                  std::to_string(b.size());
     bool fmt = false;
     for (size_t at = 12; at + 8 <= b.size() && w.error.empty();) {
         const uint8_t* c = b.data() + at;
@@ -73,12 +76,14 @@ Wav parseWav(const std::vector<uint8_t>& b) {
 // Every sound clip name a scene or template file refers to: the "clip" of an
 // audio source and any other field that names a clip ("missileClip"...).
 // Animation controllers and animations name animation clips, not sounds.
-void collectClips(const nlohmann::json& j, const std::string& where, std::map<std::string, std::string>& out) {
+void collectClips(const nlohmann::json& j, const std::string& where,
+                  std::map<std::string, std::string>& out) {
     if (j.is_object()) {
         const std::string type = j.value("type", "");
         if (type == "Animator" || type == "Animation") return;
         for (auto& [key, value] : j.items()) {
-            const bool clipField = key == "clip" || (key.size() > 4 && key.compare(key.size() - 4, 4, "Clip") == 0);
+            const bool clipField =
+                key == "clip" || (key.size() > 4 && key.compare(key.size() - 4, 4, "Clip") == 0);
             if (clipField && value.is_string() && !value.get<std::string>().empty())
                 out.emplace(value.get<std::string>(), where);
             else
@@ -92,14 +97,16 @@ void collectClips(const nlohmann::json& j, const std::string& where, std::map<st
 class SoundgenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("soundgen_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("soundgen_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
     int run(const std::string& args) {
-        const std::string cmd = std::string(SOUNDGEN_BINARY) + " " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string cmd = std::string(SOUNDGEN_BINARY) + " " + args + " > '" +
+                                (dir / "out.txt").string() + "' 2>&1";
         return std::system(cmd.c_str());
     }
     std::string output() {
@@ -157,7 +164,8 @@ TEST_F(SoundgenTest, LoopsJoinWithoutAClickAndTheMusicLastsLongEnough) {
         ASSERT_GT(w.samples.size(), 2u);
         // The step across the seam is no bigger than most steps inside the clip.
         std::vector<int> steps;
-        for (size_t i = 1; i < w.samples.size(); ++i) steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
+        for (size_t i = 1; i < w.samples.size(); ++i)
+            steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
         std::sort(steps.begin(), steps.end());
         const int typical = steps[steps.size() * 95 / 100];
         EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), typical);
@@ -177,7 +185,8 @@ TEST_F(SoundgenTest, CheckedInSoundsAreWhatTheGeneratorMakes) {
         const Wav made = parseWav(readBytes(dir / name));
         const Wav kept = parseWav(readBytes(checkedIn / name));
         ASSERT_EQ(kept.error, "");
-        ASSERT_EQ(kept.samples.size(), made.samples.size()) << "run tools/soundgen to refresh assets/sounds";
+        ASSERT_EQ(kept.samples.size(), made.samples.size())
+            << "run tools/soundgen to refresh assets/sounds";
         // Allow the last bit or two to differ, should another maths library round differently.
         int worst = 0;
         for (size_t i = 0; i < made.samples.size(); ++i)
@@ -210,7 +219,8 @@ TEST_F(SoundgenTest, EveryClipAScenePlaysExists) {
     EXPECT_GE(clips.size(), 3u);
     const fs::path sounds = source / "assets" / "sounds";
     for (const auto& [clip, where] : clips)
-        EXPECT_TRUE(fs::is_regular_file(sounds / clip) || fs::is_regular_file(sounds / (clip + ".wav")))
+        EXPECT_TRUE(fs::is_regular_file(sounds / clip) ||
+                    fs::is_regular_file(sounds / (clip + ".wav")))
             << where << " plays '" << clip << "', which is not in assets/sounds";
 }
 
@@ -220,14 +230,14 @@ TEST_F(SoundgenTest, EveryGunInTheCityHasItsOwnShotSound) {
     std::ifstream in(source / "assets" / "scenes" / "GamePlay.json");
     const nlohmann::json scene = nlohmann::json::parse(in);
     std::map<std::string, const nlohmann::json*> objects;  // path -> object
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& list,
-                                                                              const std::string& parent) {
-        for (auto& o : list) {
-            const std::string path = parent + "/" + o.value("name", "");
-            objects[path] = &o;
-            if (o.contains("children")) walk(o["children"], path);
-        }
-    };
+    std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& list, const std::string& parent) {
+            for (auto& o : list) {
+                const std::string path = parent + "/" + o.value("name", "");
+                objects[path] = &o;
+                if (o.contains("children")) walk(o["children"], path);
+            }
+        };
     walk(scene["objects"], "");
     std::set<std::string> clips;
     int guns = 0;
@@ -242,7 +252,8 @@ TEST_F(SoundgenTest, EveryGunInTheCityHasItsOwnShotSound) {
             std::string clip;
             for (auto& tc : (*target->second)["components"])
                 if (tc["type"] == "AudioSource") clip = tc.value("clip", "");
-            EXPECT_TRUE(fs::is_regular_file(source / "assets" / "sounds" / clip)) << "clip '" << clip << "'";
+            EXPECT_TRUE(fs::is_regular_file(source / "assets" / "sounds" / clip))
+                << "clip '" << clip << "'";
             clips.insert(clip);
         }
     }

@@ -34,8 +34,9 @@ Json group(const std::string& name, Json children, glm::vec3 pos = glm::vec3(0.0
     return object(name, pos, glm::vec3(0.0f), Json::array(), std::move(children));
 }
 
-Json shape(const std::string& primitive, glm::vec3 size, glm::vec4 color, glm::vec3 offset = glm::vec3(0.0f),
-           const std::string& pattern = "", float emission = 0.0f, bool shadows = true) {
+Json shape(const std::string& primitive, glm::vec3 size, glm::vec4 color,
+           glm::vec3 offset = glm::vec3(0.0f), const std::string& pattern = "",
+           float emission = 0.0f, bool shadows = true) {
     Json c;
     c["type"] = "MeshShape";
     c["primitive"] = primitive;
@@ -69,8 +70,14 @@ constexpr glm::vec4 kGrass{0.36f, 0.55f, 0.3f, 1};
 constexpr glm::vec4 kWhite{0.92f, 0.92f, 0.9f, 1};
 
 // Interior of block (i, j) inside its pavement.
-float lotMin(float centre) { return centre - (CityGenerator::kSpacing * 0.5f - CityGenerator::kRoadHalf - CityGenerator::kWalk); }
-float lotMax(float centre) { return centre + (CityGenerator::kSpacing * 0.5f - CityGenerator::kRoadHalf - CityGenerator::kWalk); }
+float lotMin(float centre) {
+    return centre -
+           (CityGenerator::kSpacing * 0.5f - CityGenerator::kRoadHalf - CityGenerator::kWalk);
+}
+float lotMax(float centre) {
+    return centre +
+           (CityGenerator::kSpacing * 0.5f - CityGenerator::kRoadHalf - CityGenerator::kWalk);
+}
 
 }  // namespace
 
@@ -90,12 +97,19 @@ std::string CityGenerator::districtOf(int i, int j) {
 }
 
 glm::vec4 CityGenerator::facade(const std::string& district) {
-    static const glm::vec4 downtown[] = {{0.62f, 0.66f, 0.72f, 1}, {0.7f, 0.7f, 0.66f, 1}, {0.5f, 0.56f, 0.64f, 1},
+    static const glm::vec4 downtown[] = {{0.62f, 0.66f, 0.72f, 1},
+                                         {0.7f, 0.7f, 0.66f, 1},
+                                         {0.5f, 0.56f, 0.64f, 1},
                                          {0.78f, 0.8f, 0.82f, 1}};
-    static const glm::vec4 japan[] = {{0.72f, 0.18f, 0.15f, 1}, {0.9f, 0.88f, 0.82f, 1}, {0.35f, 0.25f, 0.2f, 1},
+    static const glm::vec4 japan[] = {{0.72f, 0.18f, 0.15f, 1},
+                                      {0.9f, 0.88f, 0.82f, 1},
+                                      {0.35f, 0.25f, 0.2f, 1},
                                       {0.8f, 0.5f, 0.3f, 1}};
-    static const glm::vec4 other[] = {{0.78f, 0.72f, 0.62f, 1}, {0.8f, 0.55f, 0.45f, 1}, {0.66f, 0.6f, 0.52f, 1},
-                                      {0.72f, 0.66f, 0.56f, 1}, {0.6f, 0.5f, 0.45f, 1}};
+    static const glm::vec4 other[] = {{0.78f, 0.72f, 0.62f, 1},
+                                      {0.8f, 0.55f, 0.45f, 1},
+                                      {0.66f, 0.6f, 0.52f, 1},
+                                      {0.72f, 0.66f, 0.56f, 1},
+                                      {0.6f, 0.5f, 0.45f, 1}};
     if (district == "Downtown") return downtown[rng_.rangeInclusive(0, 3)];
     if (district == "Japan Town") return japan[rng_.rangeInclusive(0, 3)];
     return other[rng_.rangeInclusive(0, 4)];
@@ -107,16 +121,19 @@ void CityGenerator::addNavBox(const Frame& parent, glm::vec3 local, glm::vec3 si
     city_.nav.addBox(parent.pos + pr * local, size * 0.5f, r);
 }
 
-Json CityGenerator::solid(const std::string& name, const Frame& parent, glm::vec3 local, glm::vec3 size,
-                          glm::vec4 color, float yaw, bool shadows, const std::string& pattern) {
+Json CityGenerator::solid(const std::string& name, const Frame& parent, glm::vec3 local,
+                          glm::vec3 size, glm::vec4 color, float yaw, bool shadows,
+                          const std::string& pattern) {
     // Origin at the foot of the box, like a building.
     const glm::vec3 centre{0, size.y * 0.5f, 0};
     addNavBox(parent, local + glm::vec3(0, size.y * 0.5f, 0), size, yaw);
     return object(name, local, {0, yaw, 0},
-                  Json::array({shape("box", size, color, centre, pattern, 0.0f, shadows), boxCollider(size, centre)}));
+                  Json::array({shape("box", size, color, centre, pattern, 0.0f, shadows),
+                               boxCollider(size, centre)}));
 }
 
-Json CityGenerator::building(const std::string& name, glm::vec2 c, glm::vec3 size, glm::vec4 color) {
+Json CityGenerator::building(const std::string& name, glm::vec2 c, glm::vec3 size,
+                             glm::vec4 color) {
     ++city_.buildings;
     addNavBox({}, {c.x, size.y * 0.5f, c.y}, size, 0.0f);
     Json m = model("building", color, size);
@@ -128,16 +145,19 @@ Json CityGenerator::tree(const std::string& name, glm::vec3 pos) {
     const float h = float(rng_.range(3.5, 6.0));
     const float crown = float(rng_.range(2.5, 4.0));
     addNavBox({}, pos + glm::vec3(0, 1.5f, 0), {0.5f, 3.0f, 0.5f}, 0.0f);
-    return object(name, pos, glm::vec3(0.0f),
-                  Json::array({shape("cylinder", {0.35f, h, 0.35f}, {0.4f, 0.28f, 0.18f, 1}, {0, h * 0.5f, 0}),
-                               shape("sphere", {crown, crown, crown}, {0.22f, 0.45f, 0.2f, 1}, {0, h, 0}),
-                               boxCollider({0.5f, 3.0f, 0.5f}, {0, 1.5f, 0})}));
+    return object(
+        name, pos, glm::vec3(0.0f),
+        Json::array(
+            {shape("cylinder", {0.35f, h, 0.35f}, {0.4f, 0.28f, 0.18f, 1}, {0, h * 0.5f, 0}),
+             shape("sphere", {crown, crown, crown}, {0.22f, 0.45f, 0.2f, 1}, {0, h, 0}),
+             boxCollider({0.5f, 3.0f, 0.5f}, {0, 1.5f, 0})}));
 }
 
 Json CityGenerator::parkedCar(const std::string& name, glm::vec3 pos, float yaw, glm::vec4 color) {
     addNavBox({}, pos + glm::vec3(0, 0.75f, 0), {2.0f, 1.5f, 4.5f}, yaw);
-    return object(name, pos, {0, yaw, 0},
-                  Json::array({model("car", color), boxCollider({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})}));
+    return object(
+        name, pos, {0, yaw, 0},
+        Json::array({model("car", color), boxCollider({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})}));
 }
 
 City CityGenerator::generate() {
@@ -146,8 +166,8 @@ City CityGenerator::generate() {
     // the navigation mesh all see the same ground.
     const float floorHalf = kHalf + 50.0f;
     city_.nav.addBox({0, -0.5f, 0}, {floorHalf, 0.5f, floorHalf});
-    Json children = Json::array({ground(), roads(), districts(), garages(), cash(), trafficLoops(), spawnNodes(),
-                                 navigation()});
+    Json children = Json::array({ground(), roads(), districts(), garages(), cash(), trafficLoops(),
+                                 spawnNodes(), navigation()});
     city_.root = group("City", std::move(children));
     placements();
     return std::move(city_);
@@ -167,11 +187,11 @@ Json CityGenerator::roads() {
         const float at = -kHalf + kSpacing * float(k);
         // North-south streets run along z, east-west ones are the same strip turned.
         list.push_back(object(fmt::format("Street_NS_{:02}", k), {at, 0.03f, 0}, glm::vec3(0.0f),
-                              Json::array({shape("plane", {2 * kRoadHalf, 1, length}, kAsphalt, glm::vec3(0.0f),
-                                                 "road", 0.0f, false)})));
+                              Json::array({shape("plane", {2 * kRoadHalf, 1, length}, kAsphalt,
+                                                 glm::vec3(0.0f), "road", 0.0f, false)})));
         list.push_back(object(fmt::format("Street_EW_{:02}", k), {0, 0.025f, at}, {0, 90, 0},
-                              Json::array({shape("plane", {2 * kRoadHalf, 1, length}, kAsphalt, glm::vec3(0.0f),
-                                                 "road", 0.0f, false)})));
+                              Json::array({shape("plane", {2 * kRoadHalf, 1, length}, kAsphalt,
+                                                 glm::vec3(0.0f), "road", 0.0f, false)})));
     }
     return group("Streets", std::move(list));
 }
@@ -182,7 +202,8 @@ Json CityGenerator::districts() {
     for (int j = 0; j < kBlocks; ++j)
         for (int i = 0; i < kBlocks; ++i) {
             const std::string d = districtOf(i, j);
-            auto it = std::find_if(byName.begin(), byName.end(), [&](auto& p) { return p.first == d; });
+            auto it =
+                std::find_if(byName.begin(), byName.end(), [&](auto& p) { return p.first == d; });
             if (it == byName.end()) {
                 byName.emplace_back(d, Json::array());
                 it = byName.end() - 1;
@@ -201,8 +222,8 @@ Json CityGenerator::block(int i, int j) {
     const float paved = kSpacing - 2.0f * kRoadHalf;
     Json children = Json::array();
     children.push_back(object("Pavement", {c.x, 0.015f, c.y}, glm::vec3(0.0f),
-                              Json::array({shape("plane", {paved, 1, paved}, kPavement, glm::vec3(0.0f), "grid",
-                                                 0.0f, false)})));
+                              Json::array({shape("plane", {paved, 1, paved}, kPavement,
+                                                 glm::vec3(0.0f), "grid", 0.0f, false)})));
     auto special = [&](Json content) {
         children.push_back(std::move(content));
         return group(name, std::move(children));
@@ -215,7 +236,8 @@ Json CityGenerator::block(int i, int j) {
     if (i == 2 && j == 2) return special(robertsPlace(i, j));
     if (i == 8 && j == 8) return special(alphonsesPlace(i, j));
     if (i == 4 && j == 5) return special(gunStore(i, j));
-    if ((i == 3 && j == 5) || (i == 7 && j == 2) || (i == 1 && j == 7) || (i == 8 && j == 5) || (i == 5 && j == 2))
+    if ((i == 3 && j == 5) || (i == 7 && j == 2) || (i == 1 && j == 7) || (i == 8 && j == 5) ||
+        (i == 5 && j == 2))
         return special(park(i, j, fmt::format("Park_{}_{}", i, j)));
     if (district == "Downtown")
         fillLots(i, j, 2, 35, 110, {}, children, "Tower");
@@ -226,8 +248,9 @@ Json CityGenerator::block(int i, int j) {
     return group(name, std::move(children));
 }
 
-void CityGenerator::fillLots(int i, int j, int lotsPerSide, float minH, float maxH, const std::vector<Rect>& reserved,
-                             Json& children, const std::string& prefix) {
+void CityGenerator::fillLots(int i, int j, int lotsPerSide, float minH, float maxH,
+                             const std::vector<Rect>& reserved, Json& children,
+                             const std::string& prefix) {
     const glm::vec2 c = blockCentre(i, j);
     const std::string district = districtOf(i, j);
     const float x0 = lotMin(c.x), z0 = lotMin(c.y);
@@ -235,7 +258,8 @@ void CityGenerator::fillLots(int i, int j, int lotsPerSide, float minH, float ma
     int n = 0;
     for (int b = 0; b < lotsPerSide; ++b)
         for (int a = 0; a < lotsPerSide; ++a) {
-            const Rect r{x0 + lot * float(a), z0 + lot * float(b), x0 + lot * float(a + 1), z0 + lot * float(b + 1)};
+            const Rect r{x0 + lot * float(a), z0 + lot * float(b), x0 + lot * float(a + 1),
+                         z0 + lot * float(b + 1)};
             bool taken = false;
             for (const Rect& q : reserved) taken = taken || r.overlaps(q);
             // Inner lots of the bigger grids stay open as yards the hero can cut through.
@@ -254,17 +278,18 @@ Json CityGenerator::park(int i, int j, const std::string& name) {
     const glm::vec2 c = blockCentre(i, j);
     const float side = lotMax(c.x) - lotMin(c.x);
     Json list = Json::array();
-    list.push_back(object("Lawn", {c.x, 0.02f, c.y}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {side, 1, side}, kGrass, glm::vec3(0.0f), "", 0.0f, false)})));
+    list.push_back(object(
+        "Lawn", {c.x, 0.02f, c.y}, glm::vec3(0.0f),
+        Json::array({shape("plane", {side, 1, side}, kGrass, glm::vec3(0.0f), "", 0.0f, false)})));
     list.push_back(object("PathNS", {c.x, 0.025f, c.y}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {4, 1, side}, {0.76f, 0.7f, 0.56f, 1}, glm::vec3(0.0f), "", 0.0f,
-                                             false)})));
+                          Json::array({shape("plane", {4, 1, side}, {0.76f, 0.7f, 0.56f, 1},
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
     list.push_back(object("PathEW", {c.x, 0.026f, c.y}, {0, 90, 0},
-                          Json::array({shape("plane", {4, 1, side}, {0.76f, 0.7f, 0.56f, 1}, glm::vec3(0.0f), "", 0.0f,
-                                             false)})));
+                          Json::array({shape("plane", {4, 1, side}, {0.76f, 0.7f, 0.56f, 1},
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
     list.push_back(object("Pond", {c.x + 20, 0.03f, c.y + 20}, glm::vec3(0.0f),
-                          Json::array({shape("cylinder", {16, 0.02f, 12}, {0.25f, 0.45f, 0.7f, 1}, glm::vec3(0.0f), "",
-                                             0.2f, false)})));
+                          Json::array({shape("cylinder", {16, 0.02f, 12}, {0.25f, 0.45f, 0.7f, 1},
+                                             glm::vec3(0.0f), "", 0.2f, false)})));
     int n = 0;
     for (int k = 0; k < 18; ++k) {
         glm::vec3 p{c.x + float(rng_.range(-36.0, 36.0)), 0, c.y + float(rng_.range(-36.0, 36.0))};
@@ -280,10 +305,11 @@ Json CityGenerator::roodesPlace(int i, int j) {
     const glm::vec2 c = blockCentre(i, j);
     const float x0 = lotMin(c.x), z0 = lotMin(c.y);
     Json list = Json::array();
-    list.push_back(building("RoodesPlace", {x0 + 13, z0 + 17}, {20, 14, 28}, {0.55f, 0.36f, 0.28f, 1}));
+    list.push_back(
+        building("RoodesPlace", {x0 + 13, z0 + 17}, {20, 14, 28}, {0.55f, 0.36f, 0.28f, 1}));
     list.push_back(object("RoodesSign", {x0 + 0.2f, 0, z0 + 17}, glm::vec3(0.0f),
-                          Json::array({shape("box", {0.3f, 1.2f, 6}, {1, 0.85f, 0.2f, 1}, {0, 4.5f, 0}, "", 1.0f,
-                                             false)})));
+                          Json::array({shape("box", {0.3f, 1.2f, 6}, {1, 0.85f, 0.2f, 1},
+                                             {0, 4.5f, 0}, "", 1.0f, false)})));
     std::vector<Rect> reserved{{x0, z0, x0 + 26, z0 + 34}};
     fillLots(i, j, 2, 35, 90, reserved, list, "Tower");
     return group("RoodesPlace", std::move(list));
@@ -295,29 +321,36 @@ Json CityGenerator::roodesStation(int i, int j) {
     const float yardW = (c.x - x0) + 4;
     Json list = Json::array();
     list.push_back(object("Forecourt", {x0 + yardW * 0.5f, 0.02f, c.y}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {yardW, 1, z1 - z0}, {0.3f, 0.3f, 0.32f, 1}, glm::vec3(0.0f), "",
-                                             0.0f, false)})));
+                          Json::array({shape("plane", {yardW, 1, z1 - z0}, {0.3f, 0.3f, 0.32f, 1},
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
     // Bay markings around the parking spot.
-    list.push_back(object("BayLineN", {x0 + 16, 0.04f, z0 + 27}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {8, 1, 0.3f}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
-    list.push_back(object("BayLineS", {x0 + 16, 0.04f, z0 + 15}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {8, 1, 0.3f}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
-    list.push_back(building("RoodesStation", {x1 - 20, z1 - 20}, {36, 9, 36}, {0.45f, 0.48f, 0.5f, 1}));
-    list.push_back(building("StationShop", {x1 - 12, z0 + 12}, {18, 5, 14}, {0.85f, 0.85f, 0.8f, 1}));
+    list.push_back(object(
+        "BayLineN", {x0 + 16, 0.04f, z0 + 27}, glm::vec3(0.0f),
+        Json::array({shape("plane", {8, 1, 0.3f}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
+    list.push_back(object(
+        "BayLineS", {x0 + 16, 0.04f, z0 + 15}, glm::vec3(0.0f),
+        Json::array({shape("plane", {8, 1, 0.3f}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
+    list.push_back(
+        building("RoodesStation", {x1 - 20, z1 - 20}, {36, 9, 36}, {0.45f, 0.48f, 0.5f, 1}));
+    list.push_back(
+        building("StationShop", {x1 - 12, z0 + 12}, {18, 5, 14}, {0.85f, 0.85f, 0.8f, 1}));
     // Canopy on four posts over the pumps.
     const Frame canopy{{x0 + 22, 0, z1 - 22}, 0};
     Json posts = Json::array();
     int n = 0;
     for (float dx : {-6.0f, 6.0f})
         for (float dz : {-5.0f, 5.0f})
-            posts.push_back(solid(fmt::format("Post{}", ++n), canopy, {dx, 0, dz}, {0.4f, 5, 0.4f}, kWhite));
+            posts.push_back(
+                solid(fmt::format("Post{}", ++n), canopy, {dx, 0, dz}, {0.4f, 5, 0.4f}, kWhite));
     posts.push_back(object("Roof", {0, 5, 0}, glm::vec3(0.0f),
-                           Json::array({shape("box", {14, 0.5f, 12}, {0.85f, 0.2f, 0.15f, 1}, glm::vec3(0.0f), "",
-                                              0.3f)})));
+                           Json::array({shape("box", {14, 0.5f, 12}, {0.85f, 0.2f, 0.15f, 1},
+                                              glm::vec3(0.0f), "", 0.3f)})));
     list.push_back(object("Canopy", canopy.pos, glm::vec3(0.0f), Json::array(), std::move(posts)));
-    list.push_back(object("StationSign", {x0 + 1, 0, z0 + 3}, glm::vec3(0.0f),
-                          Json::array({shape("box", {0.4f, 6, 0.4f}, {0.3f, 0.3f, 0.3f, 1}, {0, 3, 0}),
-                                       shape("box", {0.3f, 1.5f, 3}, {0.2f, 0.6f, 1, 1}, {0, 6, 0}, "", 1.0f, false)})));
+    list.push_back(object(
+        "StationSign", {x0 + 1, 0, z0 + 3}, glm::vec3(0.0f),
+        Json::array(
+            {shape("box", {0.4f, 6, 0.4f}, {0.3f, 0.3f, 0.3f, 1}, {0, 3, 0}),
+             shape("box", {0.3f, 1.5f, 3}, {0.2f, 0.6f, 1, 1}, {0, 6, 0}, "", 1.0f, false)})));
     return group("RoodesStation", std::move(list));
 }
 
@@ -331,38 +364,43 @@ Json CityGenerator::gangHq(int i, int j) {
     const glm::vec4 wall{0.55f, 0.42f, 0.32f, 1};
     Json parts = Json::array();
     parts.push_back(object("Floor", {0, 0.04f, 0.5f}, glm::vec3(0.0f),
-                           Json::array({shape("plane", {11.4f, 1, 10.4f}, {0.42f, 0.26f, 0.14f, 1}, glm::vec3(0.0f),
-                                              "grid", 0.0f, false)})));
+                           Json::array({shape("plane", {11.4f, 1, 10.4f}, {0.42f, 0.26f, 0.14f, 1},
+                                              glm::vec3(0.0f), "grid", 0.0f, false)})));
     parts.push_back(object("Carpet", {0, 0.05f, 1.2f}, glm::vec3(0.0f),
-                           Json::array({shape("plane", {5, 1, 4}, {0.5f, 0.08f, 0.1f, 1}, glm::vec3(0.0f), "", 0.0f,
-                                              false)})));
+                           Json::array({shape("plane", {5, 1, 4}, {0.5f, 0.08f, 0.1f, 1},
+                                              glm::vec3(0.0f), "", 0.0f, false)})));
     parts.push_back(solid("WallNorth", room, {0, 0, 5.9f}, {12.2f, 3.6f, 0.4f}, wall, 0, false));
     parts.push_back(solid("WallWest", room, {-5.9f, 0, 0.5f}, {0.4f, 3.6f, 10.8f}, wall, 0, false));
     parts.push_back(solid("WallEast", room, {5.9f, 0, 0.5f}, {0.4f, 3.6f, 10.8f}, wall, 0, false));
     // South wall with the door towards the street.
-    parts.push_back(solid("WallSouthW", room, {-3.45f, 0, -4.9f}, {5.3f, 3.6f, 0.4f}, wall, 0, false));
-    parts.push_back(solid("WallSouthE", room, {3.45f, 0, -4.9f}, {5.3f, 3.6f, 0.4f}, wall, 0, false));
-    parts.push_back(object("Lintel", {0, 2.6f, -4.9f}, glm::vec3(0.0f),
-                           Json::array({shape("box", {1.6f, 1.0f, 0.4f}, wall, {0, 0.5f, 0}, "", 0.0f, false)})));
+    parts.push_back(
+        solid("WallSouthW", room, {-3.45f, 0, -4.9f}, {5.3f, 3.6f, 0.4f}, wall, 0, false));
+    parts.push_back(
+        solid("WallSouthE", room, {3.45f, 0, -4.9f}, {5.3f, 3.6f, 0.4f}, wall, 0, false));
+    parts.push_back(object(
+        "Lintel", {0, 2.6f, -4.9f}, glm::vec3(0.0f),
+        Json::array({shape("box", {1.6f, 1.0f, 0.4f}, wall, {0, 0.5f, 0}, "", 0.0f, false)})));
     parts.push_back(object("Ceiling", {0, 3.6f, 0.5f}, glm::vec3(0.0f),
-                           Json::array({shape("box", {12.2f, 0.3f, 10.8f}, {0.3f, 0.22f, 0.18f, 1}, glm::vec3(0.0f),
-                                              "", 0.0f, false)})));
+                           Json::array({shape("box", {12.2f, 0.3f, 10.8f}, {0.3f, 0.22f, 0.18f, 1},
+                                              glm::vec3(0.0f), "", 0.0f, false)})));
     parts.push_back(object("WindowNorth", {0, 1.9f, 5.68f}, glm::vec3(0.0f),
-                           Json::array({shape("box", {4, 1.4f, 0.05f}, {0.6f, 0.8f, 1, 1}, glm::vec3(0.0f), "", 0.8f,
-                                              false)})));
+                           Json::array({shape("box", {4, 1.4f, 0.05f}, {0.6f, 0.8f, 1, 1},
+                                              glm::vec3(0.0f), "", 0.8f, false)})));
     parts.push_back(object("Painting", {-5.68f, 2.0f, 1.0f}, glm::vec3(0.0f),
-                           Json::array({shape("box", {0.05f, 1.2f, 1.8f}, {0.8f, 0.65f, 0.2f, 1}, glm::vec3(0.0f), "",
-                                              0.3f, false)})));
+                           Json::array({shape("box", {0.05f, 1.2f, 1.8f}, {0.8f, 0.65f, 0.2f, 1},
+                                              glm::vec3(0.0f), "", 0.3f, false)})));
     parts.push_back(object("Lamp", {0, 3.2f, 1.0f}, glm::vec3(0.0f),
-                           Json::array({shape("sphere", {0.5f, 0.5f, 0.5f}, {1, 0.9f, 0.6f, 1}, glm::vec3(0.0f), "",
-                                              1.0f, false)})));
+                           Json::array({shape("sphere", {0.5f, 0.5f, 0.5f}, {1, 0.9f, 0.6f, 1},
+                                              glm::vec3(0.0f), "", 1.0f, false)})));
     for (int k = 0; k < 2; ++k)
-        parts.push_back(object(fmt::format("Chair{}", k + 1), {k == 0 ? -0.8f : 0.8f, 0, k == 0 ? 2.9f : -0.9f},
-                               glm::vec3(0.0f),
-                               Json::array({shape("box", {0.6f, 0.5f, 0.6f}, {0.2f, 0.12f, 0.08f, 1}, {0, 0.25f, 0}),
-                                            shape("box", {0.6f, 0.7f, 0.1f}, {0.2f, 0.12f, 0.08f, 1},
-                                                  {0, 0.85f, k == 0 ? 0.28f : -0.28f})})));
-    list.push_back(object("MeetingRoom", room.pos, glm::vec3(0.0f), Json::array(), std::move(parts)));
+        parts.push_back(object(
+            fmt::format("Chair{}", k + 1), {k == 0 ? -0.8f : 0.8f, 0, k == 0 ? 2.9f : -0.9f},
+            glm::vec3(0.0f),
+            Json::array({shape("box", {0.6f, 0.5f, 0.6f}, {0.2f, 0.12f, 0.08f, 1}, {0, 0.25f, 0}),
+                         shape("box", {0.6f, 0.7f, 0.1f}, {0.2f, 0.12f, 0.08f, 1},
+                               {0, 0.85f, k == 0 ? 0.28f : -0.28f})})));
+    list.push_back(
+        object("MeetingRoom", room.pos, glm::vec3(0.0f), Json::array(), std::move(parts)));
     list.push_back(building("GangHQ", {x0 + 21, z0 + 50}, {38, 48, 40}, {0.3f, 0.3f, 0.34f, 1}));
     std::vector<Rect> reserved{{x0, z0, x0 + 41, z0 + 72}};
     fillLots(i, j, 2, 35, 100, reserved, list, "Tower");
@@ -375,35 +413,42 @@ Json CityGenerator::centerMall(int i, int j) {
     Json list = Json::array();
     list.push_back(building("Mall", {c.x - 4, z1 - 22}, {70, 16, 40}, {0.88f, 0.84f, 0.74f, 1}));
     list.push_back(object("MallSign", {c.x - 4, 0, z1 - 42.3f}, glm::vec3(0.0f),
-                          Json::array({shape("box", {24, 2.5f, 0.3f}, {0.9f, 0.2f, 0.6f, 1}, {0, 12, 0}, "", 1.0f,
-                                             false)})));
+                          Json::array({shape("box", {24, 2.5f, 0.3f}, {0.9f, 0.2f, 0.6f, 1},
+                                             {0, 12, 0}, "", 1.0f, false)})));
     const float lotDepth = 36;
-    list.push_back(object("ParkingLot", {c.x, 0.02f, z0 + lotDepth * 0.5f}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {x1 - x0, 1, lotDepth}, {0.28f, 0.28f, 0.3f, 1}, glm::vec3(0.0f),
-                                             "", 0.0f, false)})));
+    list.push_back(
+        object("ParkingLot", {c.x, 0.02f, z0 + lotDepth * 0.5f}, glm::vec3(0.0f),
+               Json::array({shape("plane", {x1 - x0, 1, lotDepth}, {0.28f, 0.28f, 0.3f, 1},
+                                  glm::vec3(0.0f), "", 0.0f, false)})));
     // Parked cars in a row of bays, noses to the mall; gaps left where the
     // mission's cars stand.
-    static const glm::vec4 paints[] = {{0.1f, 0.2f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1},
-                                       {0.7f, 0.6f, 0.1f, 1}, {0.2f, 0.5f, 0.3f, 1}};
+    static const glm::vec4 paints[] = {{0.1f, 0.2f, 0.7f, 1},
+                                       {0.9f, 0.9f, 0.9f, 1},
+                                       {0.15f, 0.15f, 0.15f, 1},
+                                       {0.7f, 0.6f, 0.1f, 1},
+                                       {0.2f, 0.5f, 0.3f, 1}};
     int n = 0;
     for (int k = 0; k < 12; ++k) {
         const float x = x0 + 6 + float(k) * 4.0f;
-        list.push_back(object(fmt::format("Bay{}", k + 1), {x - 2, 0.04f, z0 + 27}, glm::vec3(0.0f),
-                              Json::array({shape("plane", {0.2f, 1, 6}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
+        list.push_back(object(
+            fmt::format("Bay{}", k + 1), {x - 2, 0.04f, z0 + 27}, glm::vec3(0.0f),
+            Json::array({shape("plane", {0.2f, 1, 6}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
         if (k >= 2 && k <= 4) continue;  // the level's two cars and the way out
         if (rng_.rangeInclusive(0, 3) == 0) continue;
         ++n;
-        list.push_back(parkedCar(fmt::format("ParkedCar{}", n), {x, 0, z0 + 27}, 180, paints[n % 5]));
+        list.push_back(
+            parkedCar(fmt::format("ParkedCar{}", n), {x, 0, z0 + 27}, 180, paints[n % 5]));
     }
     // The auction stand of the classic car, by the east entrance.
     list.push_back(object("AuctionStand", {x1 - 14, 0.05f, z0 + 14}, glm::vec3(0.0f),
-                          Json::array({shape("cylinder", {9, 0.1f, 9}, {0.6f, 0.1f, 0.1f, 1}, glm::vec3(0.0f), "", 0.2f,
-                                             false)})));
-    list.push_back(object("AuctionBanner", {x1 - 14, 0, z0 + 20}, glm::vec3(0.0f),
-                          Json::array({shape("box", {6, 1.2f, 0.1f}, {1, 0.85f, 0.2f, 1}, {0, 3.5f, 0}, "", 1.0f,
-                                             false),
-                                       shape("box", {0.15f, 3, 0.15f}, {0.3f, 0.3f, 0.3f, 1}, {-2.9f, 1.5f, 0}),
-                                       shape("box", {0.15f, 3, 0.15f}, {0.3f, 0.3f, 0.3f, 1}, {2.9f, 1.5f, 0})})));
+                          Json::array({shape("cylinder", {9, 0.1f, 9}, {0.6f, 0.1f, 0.1f, 1},
+                                             glm::vec3(0.0f), "", 0.2f, false)})));
+    list.push_back(object(
+        "AuctionBanner", {x1 - 14, 0, z0 + 20}, glm::vec3(0.0f),
+        Json::array(
+            {shape("box", {6, 1.2f, 0.1f}, {1, 0.85f, 0.2f, 1}, {0, 3.5f, 0}, "", 1.0f, false),
+             shape("box", {0.15f, 3, 0.15f}, {0.3f, 0.3f, 0.3f, 1}, {-2.9f, 1.5f, 0}),
+             shape("box", {0.15f, 3, 0.15f}, {0.3f, 0.3f, 0.3f, 1}, {2.9f, 1.5f, 0})})));
     return group("CenterMall", std::move(list));
 }
 
@@ -412,13 +457,14 @@ Json CityGenerator::japanTownCourt(int i, int j) {
     const float x0 = lotMin(c.x), z0 = lotMin(c.y);
     Json list = Json::array();
     list.push_back(object("Court", {x0 + 12, 0.02f, z0 + 10}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {24, 1, 20}, {0.3f, 0.28f, 0.28f, 1}, glm::vec3(0.0f), "", 0.0f,
-                                             false)})));
+                          Json::array({shape("plane", {24, 1, 20}, {0.3f, 0.28f, 0.28f, 1},
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
     // A gate of two red posts and a beam over the court's way in.
-    list.push_back(object("Gate", {x0 + 12, 0, z0 + 0.5f}, glm::vec3(0.0f),
-                          Json::array({shape("box", {0.5f, 5, 0.5f}, {0.8f, 0.1f, 0.08f, 1}, {-5, 2.5f, 0}),
-                                       shape("box", {0.5f, 5, 0.5f}, {0.8f, 0.1f, 0.08f, 1}, {5, 2.5f, 0}),
-                                       shape("box", {12.5f, 0.6f, 0.7f}, {0.8f, 0.1f, 0.08f, 1}, {0, 5.2f, 0})})));
+    list.push_back(object(
+        "Gate", {x0 + 12, 0, z0 + 0.5f}, glm::vec3(0.0f),
+        Json::array({shape("box", {0.5f, 5, 0.5f}, {0.8f, 0.1f, 0.08f, 1}, {-5, 2.5f, 0}),
+                     shape("box", {0.5f, 5, 0.5f}, {0.8f, 0.1f, 0.08f, 1}, {5, 2.5f, 0}),
+                     shape("box", {12.5f, 0.6f, 0.7f}, {0.8f, 0.1f, 0.08f, 1}, {0, 5.2f, 0})})));
     std::vector<Rect> reserved{{x0, z0, x0 + 24, z0 + 20}};
     fillLots(i, j, 4, 5, 16, reserved, list, "House");
     return group("JapanTownCourt", std::move(list));
@@ -430,8 +476,8 @@ Json CityGenerator::robertsPlace(int i, int j) {
     Json list = Json::array();
     list.push_back(building("RobertsPlace", {c.x, z1 - 12}, {30, 10, 22}, {0.7f, 0.3f, 0.25f, 1}));
     list.push_back(object("Awning", {c.x, 0, z1 - 0.4f}, glm::vec3(0.0f),
-                          Json::array({shape("box", {14, 0.3f, 2}, {0.1f, 0.5f, 0.2f, 1}, {0, 3.2f, -0.6f}, "", 0.3f,
-                                             false)})));
+                          Json::array({shape("box", {14, 0.3f, 2}, {0.1f, 0.5f, 0.2f, 1},
+                                             {0, 3.2f, -0.6f}, "", 0.3f, false)})));
     std::vector<Rect> reserved{{c.x - 17, z1 - 25, c.x + 17, z1}};
     fillLots(i, j, 3, 8, 24, reserved, list, "Building");
     (void)x0;
@@ -443,19 +489,24 @@ Json CityGenerator::alphonsesPlace(int i, int j) {
     const float x0 = lotMin(c.x), z0 = lotMin(c.y), x1 = lotMax(c.x), z1 = lotMax(c.y);
     Json list = Json::array();
     list.push_back(object("Garden", {c.x, 0.02f, c.y}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {x1 - x0, 1, z1 - z0}, kGrass, glm::vec3(0.0f), "", 0.0f,
-                                             false)})));
+                          Json::array({shape("plane", {x1 - x0, 1, z1 - z0}, kGrass,
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
     list.push_back(object("Drive", {c.x, 0.03f, z0 + 15}, glm::vec3(0.0f),
-                          Json::array({shape("plane", {5, 1, 30}, {0.76f, 0.7f, 0.56f, 1}, glm::vec3(0.0f), "", 0.0f,
-                                             false)})));
-    list.push_back(building("AlphonsesMansion", {c.x, c.y + 12}, {44, 14, 30}, {0.92f, 0.9f, 0.84f, 1}));
+                          Json::array({shape("plane", {5, 1, 30}, {0.76f, 0.7f, 0.56f, 1},
+                                             glm::vec3(0.0f), "", 0.0f, false)})));
+    list.push_back(
+        building("AlphonsesMansion", {c.x, c.y + 12}, {44, 14, 30}, {0.92f, 0.9f, 0.84f, 1}));
     const Frame wallFrame{};
-    list.push_back(solid("GardenWallW", wallFrame, {x0 + 0.3f, 0, c.y}, {0.6f, 2, z1 - z0}, kWhite));
-    list.push_back(solid("GardenWallE", wallFrame, {x1 - 0.3f, 0, c.y}, {0.6f, 2, z1 - z0}, kWhite));
-    list.push_back(solid("GardenWallN", wallFrame, {c.x, 0, z1 - 0.3f}, {x1 - x0, 2, 0.6f}, kWhite));
+    list.push_back(
+        solid("GardenWallW", wallFrame, {x0 + 0.3f, 0, c.y}, {0.6f, 2, z1 - z0}, kWhite));
+    list.push_back(
+        solid("GardenWallE", wallFrame, {x1 - 0.3f, 0, c.y}, {0.6f, 2, z1 - z0}, kWhite));
+    list.push_back(
+        solid("GardenWallN", wallFrame, {c.x, 0, z1 - 0.3f}, {x1 - x0, 2, 0.6f}, kWhite));
     int n = 0;
     for (float dx : {-30.0f, -18.0f, 18.0f, 30.0f})
-        for (float dz : {-25.0f, -12.0f}) list.push_back(tree(fmt::format("Cypress{}", ++n), {c.x + dx, 0, c.y + dz}));
+        for (float dz : {-25.0f, -12.0f})
+            list.push_back(tree(fmt::format("Cypress{}", ++n), {c.x + dx, 0, c.y + dz}));
     return group("AlphonsesPlace", std::move(list));
 }
 
@@ -475,15 +526,16 @@ Json CityGenerator::garages() {
     auto shell = [&](const std::string& name, glm::vec3 pos, float yaw) {
         const Frame f{pos, yaw};
         const glm::vec4 wall{0.5f, 0.5f, 0.55f, 1};
-        Json parts = Json::array({solid("WallL", f, {-3.5f, 0, 0}, {0.4f, 3.4f, 8.8f}, wall),
-                                  solid("WallR", f, {3.5f, 0, 0}, {0.4f, 3.4f, 8.8f}, wall),
-                                  solid("WallBack", f, {0, 0, -4.5f}, {7.4f, 3.4f, 0.4f}, wall),
-                                  object("Roof", {0, 3.4f, 0}, glm::vec3(0.0f),
-                                         Json::array({shape("box", {7.6f, 0.3f, 9.2f}, {0.3f, 0.3f, 0.32f, 1},
-                                                            glm::vec3(0.0f), "", 0.0f, false)})),
-                                  object("Sign", {0, 3.9f, 4.3f}, glm::vec3(0.0f),
-                                         Json::array({shape("box", {5, 0.8f, 0.1f}, {0.2f, 0.9f, 0.3f, 1},
-                                                            glm::vec3(0.0f), "", 1.0f, false)}))});
+        Json parts = Json::array(
+            {solid("WallL", f, {-3.5f, 0, 0}, {0.4f, 3.4f, 8.8f}, wall),
+             solid("WallR", f, {3.5f, 0, 0}, {0.4f, 3.4f, 8.8f}, wall),
+             solid("WallBack", f, {0, 0, -4.5f}, {7.4f, 3.4f, 0.4f}, wall),
+             object("Roof", {0, 3.4f, 0}, glm::vec3(0.0f),
+                    Json::array({shape("box", {7.6f, 0.3f, 9.2f}, {0.3f, 0.3f, 0.32f, 1},
+                                       glm::vec3(0.0f), "", 0.0f, false)})),
+             object("Sign", {0, 3.9f, 4.3f}, glm::vec3(0.0f),
+                    Json::array({shape("box", {5, 0.8f, 0.1f}, {0.2f, 0.9f, 0.3f, 1},
+                                       glm::vec3(0.0f), "", 1.0f, false)}))});
         return object(name, pos, {0, yaw, 0}, Json::array(), std::move(parts));
     };
     Json list = Json::array();
@@ -493,31 +545,44 @@ Json CityGenerator::garages() {
     // A second working cool-down bay, laid out like the first: the door rolls
     // down behind the hero and a camera outside shows it while it is shut.
     const std::string bay = "/City/Garages/CoolDown2";
-    Json cd{{"type", "CoolDown"}, {"gpm", "/GamePlayManager"}, {"doorAnim", bay + "/Door"}, {"doorCam", bay + "/DoorCam"}};
+    Json cd{{"type", "CoolDown"},
+            {"gpm", "/GamePlayManager"},
+            {"doorAnim", bay + "/Door"},
+            {"doorCam", bay + "/DoorCam"}};
     Json states = Json::array({Json{{"clip", "close"}, {"when", Json{{"closeDoor", true}}}},
                                Json{{"clip", "open"}, {"when", Json{{"closeDoor", false}}}}});
     auto roll = [](const std::string& name, float from, float to) {
-        Json scale = Json::array({Json::array({0, 1, num(from), 1}), Json::array({1, 1, num(to), 1})});
+        Json scale =
+            Json::array({Json::array({0, 1, num(from), 1}), Json::array({1, 1, num(to), 1})});
         Json pos = Json::array({Json::array({0, 0, num(1.45f * (1 - from)), 0}),
                                 Json::array({1, 0, num(1.45f * (1 - to)), 0})});
-        return Json{{"name", name}, {"wrap", "once"}, {"length", 1},
-                    {"tracks", Json::array({Json{{"path", "Panel"}, {"property", "scale"}, {"keys", scale}},
-                                            Json{{"path", "Panel"}, {"property", "position"}, {"keys", pos}}})}};
+        return Json{
+            {"name", name},
+            {"wrap", "once"},
+            {"length", 1},
+            {"tracks",
+             Json::array({Json{{"path", "Panel"}, {"property", "scale"}, {"keys", scale}},
+                          Json{{"path", "Panel"}, {"property", "position"}, {"keys", pos}}})}};
     };
-    Json anim{{"type", "Animation"}, {"playAutomatically", false},
+    Json anim{{"type", "Animation"},
+              {"playAutomatically", false},
               {"clips", Json::array({roll("close", 0.05f, 1.0f), roll("open", 1.0f, 0.05f)})}};
     Json panel = object("Panel", {0, 1.38f, 0}, glm::vec3(0.0f),
-                        Json::array({shape("box", {6, 3, 0.2f}, {0.4f, 0.4f, 0.45f, 1}, glm::vec3(0.0f), "", 0.6f,
-                                           false)}));
+                        Json::array({shape("box", {6, 3, 0.2f}, {0.4f, 0.4f, 0.45f, 1},
+                                           glm::vec3(0.0f), "", 0.6f, false)}));
     panel["scale"] = vec(glm::vec3(1, 0.05f, 1));
     Json door = object("Door", {0, 1.5f, 4}, glm::vec3(0.0f),
-                       Json::array({Json{{"type", "Animator"}, {"parameters", Json{{"closeDoor", false}}}, {"states", states}}, anim}), Json::array({panel}));
-    Json cam = object("DoorCam", {6, 4, 14}, {12, 211, 0}, Json::array({Json{{"type", "Camera"}, {"depth", 5}}}),
-                      Json(), "", false);
+                       Json::array({Json{{"type", "Animator"},
+                                         {"parameters", Json{{"closeDoor", false}}},
+                                         {"states", states}},
+                                    anim}),
+                       Json::array({panel}));
+    Json cam = object("DoorCam", {6, 4, 14}, {12, 211, 0},
+                      Json::array({Json{{"type", "Camera"}, {"depth", 5}}}), Json(), "", false);
     list.push_back(object("CoolDown2", {b.x, 0, lotMax(b.y) - 4.6f}, glm::vec3(0.0f),
                           Json::array({boxCollider({6, 3, 8}, {0, 1.5f, 0}, true),
-                                       shape("plane", {6, 1, 8}, {0.3f, 0.9f, 0.3f, 0.8f}, {0, 0.05f, 0}, "", 0.6f,
-                                             false),
+                                       shape("plane", {6, 1, 8}, {0.3f, 0.9f, 0.3f, 0.8f},
+                                             {0, 0.05f, 0}, "", 0.6f, false),
                                        cd}),
                           Json::array({door, cam}), "cooldown"));
     return group("Garages", std::move(list));
@@ -525,17 +590,20 @@ Json CityGenerator::garages() {
 
 Json CityGenerator::cash() {
     // Pickups on the pavements along the walks the missions send the hero on.
-    static const glm::vec3 spots[] = {{92.5f, 0, 60}, {7.5f, 0, 117.5f}, {-7.5f, 0, 30}, {-92.5f, 0, 140},
-                                      {207.5f, 0, 150}, {-150, 0, -92.5f}, {250, 0, -7.5f}, {-250, 0, -192.5f}};
+    static const glm::vec3 spots[] = {{92.5f, 0, 60},   {7.5f, 0, 117.5f}, {-7.5f, 0, 30},
+                                      {-92.5f, 0, 140}, {207.5f, 0, 150},  {-150, 0, -92.5f},
+                                      {250, 0, -7.5f},  {-250, 0, -192.5f}};
     Json list = Json::array();
     int n = 0;
     for (glm::vec3 p : spots) {
-        Json sphere{{"type", "SphereCollider"}, {"isTrigger", true}, {"center", vec(glm::vec3(0, 0.6f, 0))},
+        Json sphere{{"type", "SphereCollider"},
+                    {"isTrigger", true},
+                    {"center", vec(glm::vec3(0, 0.6f, 0))},
                     {"radius", 1}};
         list.push_back(object(fmt::format("Cash{}", ++n), p, glm::vec3(0.0f),
                               Json::array({sphere,
-                                           shape("box", {0.6f, 0.3f, 0.6f}, {0.2f, 0.9f, 0.3f, 1}, {0, 0.6f, 0}, "",
-                                                 0.6f, false),
+                                           shape("box", {0.6f, 0.3f, 0.6f}, {0.2f, 0.9f, 0.3f, 1},
+                                                 {0, 0.6f, 0}, "", 0.6f, false),
                                            Json{{"type", "DestinationPoint"}}}),
                               Json(), "cash"));
     }
@@ -550,16 +618,18 @@ Json CityGenerator::trafficLoops() {
         float x0, z0, x1, z1;
         bool ccw;
     };
-    static const Loop loops[] = {{0, 0, 200, 200, true},       {-200, 100, 0, 300, false}, {-400, -400, 400, 400, true},
-                                 {-100, -100, 0, 0, false},     {-300, -300, -100, -100, true},
-                                 {100, -300, 400, -100, false}, {200, 200, 400, 400, true}, {-400, 100, -200, 400, false}};
+    static const Loop loops[] = {{0, 0, 200, 200, true},         {-200, 100, 0, 300, false},
+                                 {-400, -400, 400, 400, true},   {-100, -100, 0, 0, false},
+                                 {-300, -300, -100, -100, true}, {100, -300, 400, -100, false},
+                                 {200, 200, 400, 400, true},     {-400, 100, -200, 400, false}};
     Json list = Json::array();
     int n = 0;
     for (const Loop& l : loops) {
         const float o = l.ccw ? kLane : -kLane;
         const float x0 = l.x0 - o, x1 = l.x1 + o, z0 = l.z0 - o, z1 = l.z1 + o;
-        std::vector<glm::vec2> corners = l.ccw ? std::vector<glm::vec2>{{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}
-                                               : std::vector<glm::vec2>{{x1, z0}, {x0, z0}, {x0, z1}, {x1, z1}};
+        std::vector<glm::vec2> corners =
+            l.ccw ? std::vector<glm::vec2>{{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}
+                  : std::vector<glm::vec2>{{x1, z0}, {x0, z0}, {x0, z1}, {x1, z1}};
         Json points = Json::array();
         int p = 0;
         for (size_t k = 0; k < corners.size(); ++k) {
@@ -570,7 +640,8 @@ Json CityGenerator::trafficLoops() {
             const int steps = std::max(1, int(std::round((len - 14.0f) / 20.0f)));
             for (int s = 0; s <= steps; ++s) {
                 const glm::vec2 q = a + d * (7.0f + (len - 14.0f) * float(s) / float(steps));
-                points.push_back(object(fmt::format("P{:02}", p++), {q.x, 0, q.y}, glm::vec3(0.0f)));
+                points.push_back(
+                    object(fmt::format("P{:02}", p++), {q.x, 0, q.y}, glm::vec3(0.0f)));
             }
         }
         list.push_back(group(fmt::format("Loop{}", ++n), std::move(points)));
@@ -589,15 +660,19 @@ Json CityGenerator::spawnNodes() {
             const float h = kSpacing * 0.5f;
             // The spawner finds nodes by their volume; it sits above the node so
             // the ray down to the road starts outside it.
-            list.push_back(object(fmt::format("Node{:03}", ++n), {c.x - h + off, 1, c.y - h + off}, glm::vec3(0.0f),
-                                  Json::array({boxCollider({1, 1, 1}, {0, 1.5f, 0}, true)}), Json(), "Node"));
+            list.push_back(object(
+                fmt::format("Node{:03}", ++n), {c.x - h + off, 1, c.y - h + off}, glm::vec3(0.0f),
+                Json::array({boxCollider({1, 1, 1}, {0, 1.5f, 0}, true)}), Json(), "Node"));
         }
     return group("SpawnNodes", std::move(list));
 }
 
 Json CityGenerator::navigation() {
-    Json surface{{"type", "NavMeshSurface"}, {"bakedMesh", "nav/GamePlay.nav"}, {"cellSize", 0.5},
-                 {"agentRadius", 0.8}, {"tileSize", 128}};
+    Json surface{{"type", "NavMeshSurface"},
+                 {"bakedMesh", "nav/GamePlay.nav"},
+                 {"cellSize", 0.5},
+                 {"agentRadius", 0.8},
+                 {"tileSize", 128}};
     return object("Navigation", glm::vec3(0.0f), glm::vec3(0.0f), Json::array({surface}));
 }
 
@@ -613,31 +688,65 @@ void CityGenerator::placements() {
     const float mx0 = lotMin(mall.x), mz0 = lotMin(mall.y), mx1 = lotMax(mall.x);
     const float jx0 = lotMin(japan.x), jz0 = lotMin(japan.y);
     // Meeting points stand on the pavement at their doors.
-    p.push_back({"/Mission/VinniePoint", "Downtown: Roode's Place", {roode.x - 50 + pave, 0, rz0 + 17}, {}});
-    p.push_back({"/Mission/VinnieGarage", "Downtown: Roode's Station", {sx0 + 16, 0, sz0 + 21}, glm::vec3(0.0f)});
-    p.push_back({"/Mission/DonaldPoint", "Little Italy: Uncle Robert's Place", {robert.x, 0, robert.y + 50 - pave}, {}});
-    p.push_back({"/Mission/AlphonsePoint", "Hillside: Boss Alphonse's Place", {alphonse.x, 0, alphonse.y - 50 + pave}, {}});
-    p.push_back({"/Mission/Level1Phone", "Downtown: the phone booth", {hx0 + 36, 0, hq.y - 50 + pave}, glm::vec3(0.0f)});
-    p.push_back({"/Mission/Level1Car", "Center Mall: parking lot", {mx0 + 6 + 3 * 4.0f, 0, mz0 + 27}, glm::vec3(0, 180, 0)});
-    p.push_back({"/Mission/Level2SUV", "Japan Town: the court", {jx0 + 12, 0, jz0 + 10}, glm::vec3(0, 180, 0)});
-    p.push_back({"/Mission/Level3Car", "Center Mall: the auction stand", {mx1 - 14, 0, mz0 + 14}, glm::vec3(0, 90, 0)});
-    p.push_back({"/Sites/GunStore", "Center Mall: the gun store", {store.x + 22, 0, lotMin(store.y) - 1.5f}, glm::vec3(0, 180, 0)});
+    p.push_back({"/Mission/VinniePoint",
+                 "Downtown: Roode's Place",
+                 {roode.x - 50 + pave, 0, rz0 + 17},
+                 {}});
+    p.push_back({"/Mission/VinnieGarage",
+                 "Downtown: Roode's Station",
+                 {sx0 + 16, 0, sz0 + 21},
+                 glm::vec3(0.0f)});
+    p.push_back({"/Mission/DonaldPoint",
+                 "Little Italy: Uncle Robert's Place",
+                 {robert.x, 0, robert.y + 50 - pave},
+                 {}});
+    p.push_back({"/Mission/AlphonsePoint",
+                 "Hillside: Boss Alphonse's Place",
+                 {alphonse.x, 0, alphonse.y - 50 + pave},
+                 {}});
+    p.push_back({"/Mission/Level1Phone",
+                 "Downtown: the phone booth",
+                 {hx0 + 36, 0, hq.y - 50 + pave},
+                 glm::vec3(0.0f)});
+    p.push_back({"/Mission/Level1Car",
+                 "Center Mall: parking lot",
+                 {mx0 + 6 + 3 * 4.0f, 0, mz0 + 27},
+                 glm::vec3(0, 180, 0)});
+    p.push_back({"/Mission/Level2SUV",
+                 "Japan Town: the court",
+                 {jx0 + 12, 0, jz0 + 10},
+                 glm::vec3(0, 180, 0)});
+    p.push_back({"/Mission/Level3Car",
+                 "Center Mall: the auction stand",
+                 {mx1 - 14, 0, mz0 + 14},
+                 glm::vec3(0, 90, 0)});
+    p.push_back({"/Sites/GunStore",
+                 "Center Mall: the gun store",
+                 {store.x + 22, 0, lotMin(store.y) - 1.5f},
+                 glm::vec3(0, 180, 0)});
     const glm::vec2 g1 = blockCentre(3, 3);
-    p.push_back({"/Sites/CoolDownGarage", "Center Mall: garage", {g1.x, 0, lotMax(g1.y) - 4.6f}, glm::vec3(0.0f)});
-    static const glm::vec3 cashSpots[] = {{-7.5f, 0, -30}, {7.5f, 0, 150}, {150, 0, 92.5f}, {-107.5f, 0, 60}, {60, 0, -7.5f}};
+    p.push_back({"/Sites/CoolDownGarage",
+                 "Center Mall: garage",
+                 {g1.x, 0, lotMax(g1.y) - 4.6f},
+                 glm::vec3(0.0f)});
+    static const glm::vec3 cashSpots[] = {
+        {-7.5f, 0, -30}, {7.5f, 0, 150}, {150, 0, 92.5f}, {-107.5f, 0, 60}, {60, 0, -7.5f}};
     for (int k = 0; k < 5; ++k)
         p.push_back({fmt::format("/Sites/Cash{}", k + 1), "pavement", cashSpots[k], {}});
     // The opening cutscene's set stands in the meeting room of the gang's HQ.
-    p.push_back({"/Levels/Level1/CutScene", "Downtown: the boss's meeting room", {hx0 + 11, 0, hz0 + 6}, glm::vec3(0.0f)});
+    p.push_back({"/Levels/Level1/CutScene",
+                 "Downtown: the boss's meeting room",
+                 {hx0 + 11, 0, hz0 + 6},
+                 glm::vec3(0.0f)});
     // The older flat ground sinks under the city's own.
     p.push_back({"/Ground", "under the city", {0, -0.05f, 0}, {}});
     // Starting points: on pavements near the first place each level sends the hero to.
     const glm::vec3 starts[10] = {
-        {hx0 + 11, 0, hq.y - 50 + pave},             // 1: outside the HQ, after the cutscene
-        {roode.x - 50 + pave, 0, roode.y + 40},      // 2-4: up the street from Roode's
+        {hx0 + 11, 0, hq.y - 50 + pave},         // 1: outside the HQ, after the cutscene
+        {roode.x - 50 + pave, 0, roode.y + 40},  // 2-4: up the street from Roode's
         {roode.x - 50 + pave, 0, roode.y - 40 + 6},
         {roode.x + 30, 0, roode.y + 50 - pave},
-        {robert.x + 30, 0, robert.y + 50 - pave},    // 5, 6: near Uncle Robert's
+        {robert.x + 30, 0, robert.y + 50 - pave},  // 5, 6: near Uncle Robert's
         {robert.x - 30, 0, robert.y + 50 - pave},
         {alphonse.x + 30, 0, alphonse.y - 50 + pave},  // 7-9: near Boss Alphonse's
         {alphonse.x - 30, 0, alphonse.y - 50 + pave},
@@ -648,19 +757,19 @@ void CityGenerator::placements() {
     // the camera behind him would stand in the meeting room's doorway.
     const float facing[10] = {90, 180, 0, 90, 90, 270, 0, 0, 90, 0};
     for (int k = 0; k < 10; ++k)
-        p.push_back({fmt::format("/StartingPoints/Start{}", k + 1), "start", starts[k], glm::vec3(0, facing[k], 0)});
+        p.push_back({fmt::format("/StartingPoints/Start{}", k + 1), "start", starts[k],
+                     glm::vec3(0, facing[k], 0)});
     // Targets of the later levels, each in its own district.
     const glm::vec3 targets[6] = {
-        {blockCentre(1, 2).x, 0, blockCentre(1, 2).y + 50 - pave},   // 4: Little Italy
-        {blockCentre(5, 6).x + 50 - pave, 0, blockCentre(5, 6).y},    // 5: Downtown
-        {blockCentre(7, 2).x, 0, blockCentre(7, 2).y},                // 6: Eastside park
-        {blockCentre(8, 5).x, 0, blockCentre(8, 5).y},                // 7: park by the river road
-        {blockCentre(3, 7).x + 50 - pave, 0, blockCentre(3, 7).y},    // 8: Japan Town
-        {blockCentre(5, 2).x, 0, blockCentre(5, 2).y},                // 9: the south park
+        {blockCentre(1, 2).x, 0, blockCentre(1, 2).y + 50 - pave},  // 4: Little Italy
+        {blockCentre(5, 6).x + 50 - pave, 0, blockCentre(5, 6).y},  // 5: Downtown
+        {blockCentre(7, 2).x, 0, blockCentre(7, 2).y},              // 6: Eastside park
+        {blockCentre(8, 5).x, 0, blockCentre(8, 5).y},              // 7: park by the river road
+        {blockCentre(3, 7).x + 50 - pave, 0, blockCentre(3, 7).y},  // 8: Japan Town
+        {blockCentre(5, 2).x, 0, blockCentre(5, 2).y},              // 9: the south park
     };
     for (int k = 0; k < 6; ++k)
-        p.push_back({fmt::format("/Levels/Level{0}/Level{0}Obj", k + 4), "level",
-                     targets[k], {}});
+        p.push_back({fmt::format("/Levels/Level{0}/Level{0}Obj", k + 4), "level", targets[k], {}});
     // The walkers' plaza goes to the park by Japan Town, the stroller's round
     // to its south-east corner.
     const glm::vec2 park = blockCentre(3, 5);
@@ -669,14 +778,18 @@ void CityGenerator::placements() {
     p.push_back({"/Walkers/Stroller", "Midtown: the park", {park.x + 21, 0, park.y - 32}, {}});
     // Level 10's free roam: the truck job runs up the street east of the park,
     // the goat and the obstacle course are in the park, a gull circles over it.
-    p.push_back({"/Levels/Level10/TruckJob", "Midtown: the street east of the park",
-                 {park.x + 50 - kLane, 0, park.y - 50}, {}});
+    p.push_back({"/Levels/Level10/TruckJob",
+                 "Midtown: the street east of the park",
+                 {park.x + 50 - kLane, 0, park.y - 50},
+                 {}});
     p.push_back({"/Levels/Level10/Goat", "Midtown: the park", {park.x + 20, 0, park.y - 20}, {}});
-    p.push_back({"/Levels/Level10/HazardCourse", "Midtown: the park", {park.x - 10, 0, park.y + 6}, {}});
+    p.push_back(
+        {"/Levels/Level10/HazardCourse", "Midtown: the park", {park.x - 10, 0, park.y + 6}, {}});
     p.push_back({"/Levels/Level10/Bird", "Midtown: the park", {park.x, 0, park.y}, {}});
     // Traffic drives the city's loops.
-    city_.riders = {{"/Traffic/Car1", 1, 0},        {"/Traffic/Hijack1", 1, 20}, {"/Traffic/Car2", 4, 0},
-                    {"/Traffic/Car3", 3, 0},        {"/Traffic/HelpCar", 3, 80}, {"/Traffic/Car4", 6, 0},
+    city_.riders = {{"/Traffic/Car1", 1, 0},      {"/Traffic/Hijack1", 1, 20},
+                    {"/Traffic/Car2", 4, 0},      {"/Traffic/Car3", 3, 0},
+                    {"/Traffic/HelpCar", 3, 80},  {"/Traffic/Car4", 6, 0},
                     {"/Mission/Level2SUV", 2, 32}};
 }
 

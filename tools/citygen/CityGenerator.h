@@ -51,9 +51,9 @@ public:
     static constexpr float kHalf = 500.0f;     // the city spans -kHalf..kHalf
     static constexpr float kSpacing = 100.0f;  // street centre lines
     static constexpr float kRoadHalf = 6.0f;
-    static constexpr float kWalk = 3.0f;       // pavement width
-    static constexpr float kLane = 3.0f;       // lane centre from the street centre
-    static constexpr int kBlocks = 10;         // per side
+    static constexpr float kWalk = 3.0f;  // pavement width
+    static constexpr float kLane = 3.0f;  // lane centre from the street centre
+    static constexpr int kBlocks = 10;    // per side
 
     explicit CityGenerator(uint64_t seed = kSeed) : rng_(seed) {}
     City generate();
@@ -65,7 +65,9 @@ public:
 private:
     struct Rect {  // x0..x1, z0..z1 in world metres
         float x0, z0, x1, z1;
-        bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+        bool overlaps(const Rect& o) const {
+            return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1;
+        }
     };
     // A frame to place children in: world position and yaw of their parent.
     struct Frame {
@@ -78,8 +80,8 @@ private:
     Json districts();
     Json block(int i, int j);
     // Appends a building for each lot of the block left free by `reserved`.
-    void fillLots(int i, int j, int lotsPerSide, float minH, float maxH, const std::vector<Rect>& reserved,
-                  Json& children, const std::string& prefix);
+    void fillLots(int i, int j, int lotsPerSide, float minH, float maxH,
+                  const std::vector<Rect>& reserved, Json& children, const std::string& prefix);
     Json park(int i, int j, const std::string& name);
     Json roodesPlace(int i, int j);
     Json roodesStation(int i, int j);
@@ -98,8 +100,9 @@ private:
 
     // Objects: a solid box (mesh + collider, and into the nav geometry).
     Json building(const std::string& name, glm::vec2 centre, glm::vec3 size, glm::vec4 color);
-    Json solid(const std::string& name, const Frame& parent, glm::vec3 local, glm::vec3 size, glm::vec4 color,
-               float yaw = 0.0f, bool shadows = true, const std::string& pattern = "");
+    Json solid(const std::string& name, const Frame& parent, glm::vec3 local, glm::vec3 size,
+               glm::vec4 color, float yaw = 0.0f, bool shadows = true,
+               const std::string& pattern = "");
     Json tree(const std::string& name, glm::vec3 pos);
     Json parkedCar(const std::string& name, glm::vec3 pos, float yaw, glm::vec4 color);
     void addNavBox(const Frame& parent, glm::vec3 local, glm::vec3 size, float yaw);

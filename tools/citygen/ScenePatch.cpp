@@ -20,7 +20,8 @@ Json number(float v) {
 
 }  // namespace
 
-Json* ScenePatch::find(Json& doc, const std::string& path, glm::vec3* parentOffset, bool* parentRotated) {
+Json* ScenePatch::find(Json& doc, const std::string& path, glm::vec3* parentOffset,
+                       bool* parentRotated) {
     if (path.empty() || path[0] != '/' || !doc.contains("objects")) return nullptr;
     std::vector<std::string> parts;
     std::stringstream ss(path.substr(1));
@@ -88,7 +89,8 @@ std::vector<std::string> ScenePatch::apply(Json& doc, const City& city) {
         const glm::vec3 local = p.position - offset;
         (*o)["position"] = Json::array({number(local.x), number(local.y), number(local.z)});
         if (p.rotation)
-            (*o)["rotation"] = Json::array({number(p.rotation->x), number(p.rotation->y), number(p.rotation->z)});
+            (*o)["rotation"] =
+                Json::array({number(p.rotation->x), number(p.rotation->y), number(p.rotation->z)});
     }
     for (const LoopRider& r : city.riders) {
         const std::string loopPath = "/" + name + "/TrafficLoops/Loop" + std::to_string(r.loop);
@@ -96,13 +98,15 @@ std::vector<std::string> ScenePatch::apply(Json& doc, const City& city) {
         glm::vec3 offset(0.0f);
         bool rotated = false;
         Json* car = find(doc, r.car, &offset, &rotated);
-        if (!car || !loop || !loop->contains("children") || (*loop)["children"].size() < 2 || rotated) {
+        if (!car || !loop || !loop->contains("children") || (*loop)["children"].size() < 2 ||
+            rotated) {
             problems.push_back(r.car + ": not in the scene or no such loop, left on its own path");
             continue;
         }
         const Json& points = (*loop)["children"];
         const size_t k = size_t(r.point) % points.size();
-        const glm::vec3 a = readVec(points[k], "position"), b = readVec(points[(k + 1) % points.size()], "position");
+        const glm::vec3 a = readVec(points[k], "position"),
+                        b = readVec(points[(k + 1) % points.size()], "position");
         const glm::vec3 local = a - offset;
         const float yaw = glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
         (*car)["position"] = Json::array({number(local.x), number(local.y), number(local.z)});

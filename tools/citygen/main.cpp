@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "CityGenerator.h"
-#include "SceneWriter.h"
 #include "ScenePatch.h"
+#include "SceneWriter.h"
 #include "platform/nav/NavMeshBuilder.h"
 
 namespace fs = std::filesystem;
@@ -43,9 +43,11 @@ bool writeAtomically(const fs::path& file, const std::string& bytes, std::string
 }
 
 int usage() {
-    std::cerr << "usage: citygen [--scene FILE] [--nav FILE]\n"
-                 "  --scene FILE  scene to patch (default: assets/scenes/GamePlay.json of the source tree)\n"
-                 "  --nav FILE    baked navigation mesh to write (default: assets/nav/GamePlay.nav)\n";
+    std::cerr
+        << "usage: citygen [--scene FILE] [--nav FILE]\n"
+           "  --scene FILE  scene to patch (default: assets/scenes/GamePlay.json of the source "
+           "tree)\n"
+           "  --nav FILE    baked navigation mesh to write (default: assets/nav/GamePlay.nav)\n";
     return 2;
 }
 
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
 
     std::ifstream in(scenePath, std::ios::binary);
     if (!in) {
-        std::cerr << "citygen: cannot read " << scenePath.string() << ": " << std::strerror(errno) << "\n";
+        std::cerr << "citygen: cannot read " << scenePath.string() << ": " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
     std::stringstream text;
@@ -75,12 +78,14 @@ int main(int argc, char** argv) {
     try {
         doc = citygen::Json::parse(text.str());
     } catch (const std::exception& e) {
-        std::cerr << "citygen: " << scenePath.string() << " is not valid JSON, left as it is: " << e.what() << "\n";
+        std::cerr << "citygen: " << scenePath.string()
+                  << " is not valid JSON, left as it is: " << e.what() << "\n";
         return 1;
     }
 
     citygen::City city = citygen::CityGenerator().generate();
-    for (const auto& problem : citygen::ScenePatch::apply(doc, city)) std::cerr << "citygen: " << problem << "\n";
+    for (const auto& problem : citygen::ScenePatch::apply(doc, city))
+        std::cerr << "citygen: " << problem << "\n";
 
     // The navigation mesh comes from the very boxes the colliders describe.
     ct::NavBuildSettings settings;
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "citygen: " << city.buildings << " buildings, " << city.loops << " traffic loops, "
-              << city.placements.size() << " placed objects; navigation mesh " << nav->tileCount() << " tiles, "
-              << nav->polygonCount() << " polygons, " << navBytes.size() << " bytes\n";
+              << city.placements.size() << " placed objects; navigation mesh " << nav->tileCount()
+              << " tiles, " << nav->polygonCount() << " polygons, " << navBytes.size()
+              << " bytes\n";
     return 0;
 }

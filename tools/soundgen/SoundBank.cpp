@@ -16,7 +16,9 @@ constexpr float kDt = 1.0f / WavFile::kRate;
 
 float decay(float t, float tau) { return std::exp(-t / tau); }
 // Rises over `attack` seconds, then decays with time constant `tau`.
-float pluck(float t, float attack, float tau) { return t < attack ? t / attack : decay(t - attack, tau); }
+float pluck(float t, float attack, float tau) {
+    return t < attack ? t / attack : decay(t - attack, tau);
+}
 }  // namespace
 
 Track SoundBank::click() {
@@ -42,7 +44,8 @@ Track SoundBank::punch() {
         const float t = static_cast<float>(i) * kDt;
         phase += 2.0f * kPi * (45.0f + 120.0f * decay(t, 0.03f)) * kDt;
         lp.step(n.white(), 900.0f + 2500.0f * decay(t, 0.01f));
-        tr[i] = 1.2f * std::sin(phase) * pluck(t, 0.002f, 0.07f) + 1.5f * lp.low() * pluck(t, 0.001f, 0.02f);
+        tr[i] = 1.2f * std::sin(phase) * pluck(t, 0.002f, 0.07f) +
+                1.5f * lp.low() * pluck(t, 0.001f, 0.02f);
     }
     tr.saturate(2.0f);
     tr.normalize(0.9f);
@@ -70,7 +73,8 @@ Track SoundBank::shot(const Shot& s) {
     for (size_t i = 0; i < tr.size(); ++i) {
         float v = dry[i];
         for (int k = 1; k <= 3; ++k) {
-            const size_t lag = static_cast<size_t>(k) * static_cast<size_t>(0.045f * WavFile::kRate);
+            const size_t lag =
+                static_cast<size_t>(k) * static_cast<size_t>(0.045f * WavFile::kRate);
             if (i >= lag) v += dry[i - lag] * s.echo / static_cast<float>(k * k);
         }
         tr[i] = v;
@@ -92,7 +96,8 @@ Track SoundBank::explosion() {
         rumble.step(w, 150.0f + 1800.0f * decay(t, 0.25f));
         mid.step(w, 1200.0f);
         phase += 2.0f * kPi * (28.0f + 50.0f * decay(t, 0.15f)) * kDt;
-        float v = 2.5f * rumble.low() * pluck(t, 0.004f, 0.6f) + 0.6f * mid.band() * pluck(t, 0.002f, 0.12f) +
+        float v = 2.5f * rumble.low() * pluck(t, 0.004f, 0.6f) +
+                  0.6f * mid.band() * pluck(t, 0.002f, 0.12f) +
                   1.0f * std::sin(phase) * pluck(t, 0.003f, 0.35f);
         // Debris crackle: sparse clicks thinning out.
         if (sparks.unit() < 0.004f * decay(t, 0.7f)) v += sparks.white() * 0.8f;
@@ -118,7 +123,8 @@ Track SoundBank::missileLaunch() {
     return tr;
 }
 
-Track SoundBank::death(float pitchFrom, float pitchTo, float formant1, float formant2, float seconds, unsigned seed) {
+Track SoundBank::death(float pitchFrom, float pitchTo, float formant1, float formant2,
+                       float seconds, unsigned seed) {
     Track tr(seconds);
     Noise n(seed);
     Filter f1(6.0f), f2(5.0f);
@@ -126,7 +132,8 @@ Track SoundBank::death(float pitchFrom, float pitchTo, float formant1, float for
     for (size_t i = 0; i < tr.size(); ++i) {
         const float t = static_cast<float>(i) * kDt;
         const float k = t / seconds;
-        const float pitch = (pitchFrom + (pitchTo - pitchFrom) * k) * (1.0f + 0.03f * std::sin(2.0f * kPi * 6.0f * t));
+        const float pitch = (pitchFrom + (pitchTo - pitchFrom) * k) *
+                            (1.0f + 0.03f * std::sin(2.0f * kPi * 6.0f * t));
         phase += pitch * kDt;
         phase -= std::floor(phase);
         // A rough glottal buzz (saw plus breath), shaped by two vowel formants.
@@ -150,7 +157,8 @@ Track SoundBank::heartbeat() {
         for (size_t i = 0; i < static_cast<size_t>(0.25f * WavFile::kRate); ++i) {
             const float t = static_cast<float>(i) * kDt;
             phase += 2.0f * kPi * hz * (1.0f + 0.5f * decay(t, 0.02f)) * kDt;
-            tr.add(static_cast<size_t>(at * WavFile::kRate) + i, gain * std::sin(phase) * pluck(t, 0.008f, 0.05f));
+            tr.add(static_cast<size_t>(at * WavFile::kRate) + i,
+                   gain * std::sin(phase) * pluck(t, 0.008f, 0.05f));
         }
     };
     thump(0.0f, 50.0f, 1.0f);
@@ -207,7 +215,8 @@ Track SoundBank::potionBubble() {
             const float t = static_cast<float>(i) * kDt;
             // A bubble's pitch rises as it closes.
             phase += 2.0f * kPi * f0 * (1.0f + 1.5f * t / len) * kDt;
-            tr.add(static_cast<size_t>(at * WavFile::kRate) + i, gain * std::sin(phase) * pluck(t, 0.002f, len * 0.5f));
+            tr.add(static_cast<size_t>(at * WavFile::kRate) + i,
+                   gain * std::sin(phase) * pluck(t, 0.002f, len * 0.5f));
         }
         at += 0.03f + 0.12f * n.unit();
     }
@@ -228,7 +237,8 @@ Track SoundBank::thunder() {
         // Slow random swells make the roll tumble.
         swell.step(lfo.white() * 40.0f, 6.0f);
         const float tumble = 0.6f + std::fabs(swell.low());
-        tr[i] = 0.9f * crack.high() * pluck(t, 0.001f, 0.06f) + 3.0f * roll.low() * tumble * pluck(t, 0.08f, 1.2f);
+        tr[i] = 0.9f * crack.high() * pluck(t, 0.001f, 0.06f) +
+                3.0f * roll.low() * tumble * pluck(t, 0.08f, 1.2f);
     }
     tr.saturate(1.6f);
     tr.normalize(0.95f);
@@ -261,12 +271,21 @@ const std::vector<SoundBank::Clip>& SoundBank::all() {
         {"click.wav", "button click", [] { return click(); }},
         {"punch.wav", "punch thud", [] { return punch(); }},
         {"pistol_shot.wav", "handgun shot",
-         [] { return shot({0.45f, 0.05f, 3500.0f, 180.0f, 70.0f, 0.6f, 0.3f, 101}); }},
-        {"smg_shot.wav", "SMG shot", [] { return shot({0.22f, 0.025f, 4500.0f, 220.0f, 90.0f, 0.4f, 0.15f, 103}); }},
+         [] {
+             return shot({0.45f, 0.05f, 3500.0f, 180.0f, 70.0f, 0.6f, 0.3f, 101});
+         }},
+        {"smg_shot.wav", "SMG shot",
+         [] {
+             return shot({0.22f, 0.025f, 4500.0f, 220.0f, 90.0f, 0.4f, 0.15f, 103});
+         }},
         {"shotgun_shot.wav", "shotgun blast",
-         [] { return shot({0.8f, 0.12f, 2200.0f, 130.0f, 45.0f, 1.0f, 0.35f, 107}); }},
+         [] {
+             return shot({0.8f, 0.12f, 2200.0f, 130.0f, 45.0f, 1.0f, 0.35f, 107});
+         }},
         {"rifle_shot.wav", "assault rifle shot",
-         [] { return shot({0.4f, 0.04f, 4800.0f, 200.0f, 60.0f, 0.5f, 0.25f, 109}); }},
+         [] {
+             return shot({0.4f, 0.04f, 4800.0f, 200.0f, 60.0f, 0.5f, 0.25f, 109});
+         }},
         {"explosion.wav", "explosion", [] { return explosion(); }},
         {"missile_launch.wav", "missile launch", [] { return missileLaunch(); }},
         {"cop_death.wav", "police officer's death cry",

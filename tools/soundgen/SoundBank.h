@@ -26,7 +26,8 @@ public:
     static Track shot(const Shot& s);
     static Track explosion();
     static Track missileLaunch();
-    static Track death(float pitchFrom, float pitchTo, float formant1, float formant2, float seconds, unsigned seed);
+    static Track death(float pitchFrom, float pitchTo, float formant1, float formant2,
+                       float seconds, unsigned seed);
     static Track heartbeat();
     static Track carEngine();
     static Track potionBubble();

@@ -47,7 +47,8 @@ void Track::fadeEdges(float inSeconds, float outSeconds) {
     const size_t in = std::min(s_.size(), static_cast<size_t>(inSeconds * WavFile::kRate));
     const size_t out = std::min(s_.size(), static_cast<size_t>(outSeconds * WavFile::kRate));
     for (size_t i = 0; i < in; ++i) s_[i] *= static_cast<float>(i) / static_cast<float>(in);
-    for (size_t i = 0; i < out; ++i) s_[s_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    for (size_t i = 0; i < out; ++i)
+        s_[s_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 }  // namespace soundgen

@@ -48,7 +48,9 @@ std::vector<uint8_t> WavFile::encode(const std::vector<float>& samples) {
 bool WavFile::write(const std::string& path, const std::vector<float>& samples, std::string* why) {
     const std::vector<uint8_t> bytes = encode(samples);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         if (why) *why = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -62,9 +64,11 @@ bool WavFile::decode(const std::vector<uint8_t>& bytes, std::vector<int16_t>& sa
         if (why) *why = text;
         return false;
     };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
-    if (get32(bytes.data() + 4) != bytes.size() - 8) return fail("RIFF size does not match the file size");
+    if (get32(bytes.data() + 4) != bytes.size() - 8)
+        return fail("RIFF size does not match the file size");
     bool haveFormat = false;
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
@@ -76,7 +80,8 @@ bool WavFile::decode(const std::vector<uint8_t>& bytes, std::vector<int16_t>& sa
             if (get16(ch + 8) != 1) return fail("not PCM");
             if (get16(ch + 10) != 1) return fail("not mono");
             rate = static_cast<int>(get32(ch + 12));
-            if (get32(ch + 16) != get32(ch + 12) * 2 || get16(ch + 20) != 2) return fail("byte rate or block align wrong");
+            if (get32(ch + 16) != get32(ch + 12) * 2 || get16(ch + 20) != 2)
+                return fail("byte rate or block align wrong");
             if (get16(ch + 22) != 16) return fail("not 16-bit");
             haveFormat = true;
         } else if (std::memcmp(ch, "data", 4) == 0) {

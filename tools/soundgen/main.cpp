@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
             list = true;
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: soundgen [--out DIR] [--list]\n"
-                         "Writes the game's sound clips into DIR (default: the source tree's assets/sounds).\n";
+                         "Writes the game's sound clips into DIR (default: the source tree's "
+                         "assets/sounds).\n";
             return 0;
         } else {
             std::cerr << "soundgen: unknown argument '" << a << "' (try --help)\n";
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         }
     }
     if (list) {
-        for (const auto& c : soundgen::SoundBank::all()) std::cout << c.file << "\t" << c.what << "\n";
+        for (const auto& c : soundgen::SoundBank::all())
+            std::cout << c.file << "\t" << c.what << "\n";
         return 0;
     }
     std::error_code ec;
@@ -40,14 +42,15 @@ int main(int argc, char** argv) {
     for (const auto& c : soundgen::SoundBank::all()) {
         const soundgen::Track t = c.make();
         std::string why;
-        if (!soundgen::WavFile::write((std::filesystem::path(out) / c.file).string(), t.samples(), &why)) {
+        if (!soundgen::WavFile::write((std::filesystem::path(out) / c.file).string(), t.samples(),
+                                      &why)) {
             std::cerr << "soundgen: " << why << "\n";
             return 1;
         }
         total += 44 + t.size() * 2;
         std::cout << c.file << "  " << t.seconds() << " s  (" << c.what << ")\n";
     }
-    std::cout << "soundgen: " << soundgen::SoundBank::all().size() << " clips, " << total / 1024 << " KiB in " << out
-              << "\n";
+    std::cout << "soundgen: " << soundgen::SoundBank::all().size() << " clips, " << total / 1024
+              << " KiB in " << out << "\n";
     return 0;
 }

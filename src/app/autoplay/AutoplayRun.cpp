@@ -28,7 +28,8 @@ int AutoplayRun::run(LevelRange levels, bool fromIntro) {
     bool in = true;
     if (fromIntro) {
         const double start = engine_.time();
-        door_ = std::make_unique<FrontDoor>(engine_, [this, start](const std::string& l) { print(start, l); });
+        door_ = std::make_unique<FrontDoor>(
+            engine_, [this, start](const std::string& l) { print(start, l); });
         in = door_->throughTheIntro();
     }
     for (int level = levels.first; in && level <= levels.last; ++level) {
@@ -37,8 +38,9 @@ int AutoplayRun::run(LevelRange levels, bool fromIntro) {
         if (door_ && !door_->backToTheLevels()) break;
     }
     Prefs& prefs = engine_.prefs();
-    out_ << "autoplay: " << done << " of " << (levels.last - levels.first + 1) << " levels complete; unlockedLevels "
-         << prefs.getInt(GC::unlockedLevels, 0) << ", currency " << prefs.getInt(GC::currency, 0) << "\n";
+    out_ << "autoplay: " << done << " of " << (levels.last - levels.first + 1)
+         << " levels complete; unlockedLevels " << prefs.getInt(GC::unlockedLevels, 0)
+         << ", currency " << prefs.getInt(GC::currency, 0) << "\n";
     // A run whose progress is only in memory has not really played anything for the player.
     if (prefs.lastSaveFailed()) {
         out_ << "autoplay: the final state was not stored (" << prefs.saveError() << ")\n";
@@ -58,7 +60,8 @@ bool AutoplayRun::enterLevel(int level) {
     GC::activeLevel = level;
     std::vector<std::string> errors;
     if (!engine_.loadScene("GamePlay", &errors)) {
-        out_ << "autoplay: the gameplay scene does not load: " << (errors.empty() ? "?" : errors.front()) << "\n";
+        out_ << "autoplay: the gameplay scene does not load: "
+             << (errors.empty() ? "?" : errors.front()) << "\n";
         return false;
     }
     engine_.frame();  // the scene comes in at the end of this frame
@@ -67,7 +70,9 @@ bool AutoplayRun::enterLevel(int level) {
 
 FrontDoor& AutoplayRun::door(double start) {
     // Runs that did not come in through the intro still take the level choice for a retry.
-    if (!door_) door_ = std::make_unique<FrontDoor>(engine_, [this, start](const std::string& l) { print(start, l); });
+    if (!door_)
+        door_ = std::make_unique<FrontDoor>(
+            engine_, [this, start](const std::string& l) { print(start, l); });
     return *door_;
 }
 
@@ -83,14 +88,16 @@ bool AutoplayRun::playLevel(int level) {
     const std::string name = "level " + std::to_string(level);
     for (int attempt = 1;; ++attempt) {
         if (attempt == 1 ? !enterLevel(level) : !door(engine_.time()).openLevel(level)) {
-            if (attempt > 1) out_ << "autoplay: " << name << " could not be reached through the level choice\n";
+            if (attempt > 1)
+                out_ << "autoplay: " << name << " could not be reached through the level choice\n";
             return false;
         }
         const double start = engine_.time();
         const Try t = playOnce(level, start);
         if (t == Try::Complete) return true;
         if (t == Try::Lost) return false;
-        const std::string why = t == Try::OutOfTime ? "not complete within its time limit" : "failed";
+        const std::string why =
+            t == Try::OutOfTime ? "not complete within its time limit" : "failed";
         if (attempt == 2) {
             print(start, name + " " + why + " a second time; the run ends");
             return false;
@@ -113,8 +120,8 @@ AutoplayRun::Try AutoplayRun::playOnce(int level, double start) {
             if (l.level == LogLine::Level::Error) print(start, "error: " + l.text);
         const int nowCash = prefs.getInt(GC::currency, 0);
         if (nowCash != cash) {
-            print(start, "cash " + std::string(nowCash > cash ? "+" : "") + std::to_string(nowCash - cash) + " (" +
-                             std::to_string(nowCash) + ")");
+            print(start, "cash " + std::string(nowCash > cash ? "+" : "") +
+                             std::to_string(nowCash - cash) + " (" + std::to_string(nowCash) + ")");
             cash = nowCash;
         }
         const LevelBot::Outcome outcome = player.step();
@@ -125,7 +132,8 @@ AutoplayRun::Try AutoplayRun::playOnce(int level, double start) {
         if (outcome == LevelBot::Outcome::Failed) {
             auto* gpm = engine_.findObjectOfType<GamePlayManager>();
             const bool hurt = gpm && gpm->health && gpm->health->value <= 1.0f;
-            print(start, std::string("the fail panel is up: ") + (hurt ? "his health ran out" : "the clock ran out"));
+            print(start, std::string("the fail panel is up: ") +
+                             (hurt ? "his health ran out" : "the clock ran out"));
             return Try::Failed;
         }
         // The level's clock fails it at the limit; a scene without one is

@@ -5,11 +5,11 @@
 namespace ct {
 
 namespace {
-constexpr float kReach = 2.0f;       // a punch lands from here
-constexpr float kWalkUp = 6.0f;      // a beating starts this close
-constexpr float kClose = 8.0f;       // the shotgun's distance
-constexpr float kMiddle = 16.0f;     // the SMG's
-constexpr int kGroup = 3;            // this many near him are a group
+constexpr float kReach = 2.0f;    // a punch lands from here
+constexpr float kWalkUp = 6.0f;   // a beating starts this close
+constexpr float kClose = 8.0f;    // the shotgun's distance
+constexpr float kMiddle = 16.0f;  // the SMG's
+constexpr int kGroup = 3;         // this many near him are a group
 }  // namespace
 
 int FightPlan::pick(const std::vector<Foe>& foes) {
@@ -36,8 +36,9 @@ FightPlan::Arm FightPlan::armFor(float distance, int foesNear, const bool loaded
     static const std::vector<Arm> close{Arm::Shotgun, Arm::Smg, Arm::Rifle, Arm::Handgun};
     static const std::vector<Arm> middle{Arm::Smg, Arm::Rifle, Arm::Shotgun, Arm::Handgun};
     static const std::vector<Arm> far{Arm::Rifle, Arm::Smg, Arm::Handgun};
-    const std::vector<Arm>& order =
-        distance <= kClose ? (foesNear >= kGroup ? closeGroup : close) : distance <= kMiddle ? middle : far;
+    const std::vector<Arm>& order = distance <= kClose ? (foesNear >= kGroup ? closeGroup : close)
+                                    : distance <= kMiddle ? middle
+                                                          : far;
     for (Arm a : order)
         if (loaded[int(a)]) return a;
     return Arm::Fists;
@@ -70,11 +71,16 @@ bool FightPlan::groupFor(glm::vec2 hero, const std::vector<glm::vec2>& officers,
 
 const char* FightPlan::name(Arm arm) {
     switch (arm) {
-        case Arm::Handgun: return "Handgun";
-        case Arm::Smg: return "SMG";
-        case Arm::Shotgun: return "Shotgun";
-        case Arm::Rifle: return "Assault Rifle";
-        case Arm::Fists: return "fists";
+        case Arm::Handgun:
+            return "Handgun";
+        case Arm::Smg:
+            return "SMG";
+        case Arm::Shotgun:
+            return "Shotgun";
+        case Arm::Rifle:
+            return "Assault Rifle";
+        case Arm::Fists:
+            return "fists";
     }
     return "?";
 }

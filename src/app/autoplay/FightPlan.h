@@ -13,7 +13,7 @@ struct FightPlan {
     enum class Arm { Handgun, Smg, Shotgun, Rifle, Fists };
 
     struct Foe {
-        float distance = 0;  // metres from the hero
+        float distance = 0;    // metres from the hero
         bool unarmed = false;  // a target who cannot fight back
         bool mission = false;  // one of the level's people, not a passing officer
     };

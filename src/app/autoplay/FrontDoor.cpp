@@ -51,12 +51,15 @@ bool FrontDoor::throughTheIntro() {
 
 bool FrontDoor::consent() {
     // The privacy question stands over the menu while it is open.
-    return !find("acceptPolicy") || press("acceptPolicy", nullptr, "Accept on the privacy question");
+    return !find("acceptPolicy") ||
+           press("acceptPolicy", nullptr, "Accept on the privacy question");
 }
 
 bool FrontDoor::openLevel(int level) {
     if (engine_.sceneName() == "MainMenu") {
-        if (!consent() || !press("toLevelSelection", nullptr, "Play") || !reach("LevelSelection", 2.0)) return false;
+        if (!consent() || !press("toLevelSelection", nullptr, "Play") ||
+            !reach("LevelSelection", 2.0))
+            return false;
     }
     if (engine_.sceneName() != "LevelSelection") {
         say_("not on the level choice but on " + engine_.sceneName());
@@ -76,13 +79,15 @@ bool FrontDoor::openLevel(int level) {
 
 bool FrontDoor::leaveTheLevel() {
     if (find("gotoLevelSelection"))
-        return press("gotoLevelSelection", nullptr, "Levels on the fail panel") && reach("LevelSelection", 2.0);
+        return press("gotoLevelSelection", nullptr, "Levels on the fail panel") &&
+               reach("LevelSelection", 2.0);
     if (!find("toMainMenu") && !press("pauseGame", nullptr, "pause")) return false;
     return press("toMainMenu", nullptr, "Main Menu on the pause panel") && reach("MainMenu", 5.0);
 }
 
 bool FrontDoor::backToTheLevels() {
-    return press("gotoLevelSelection", nullptr, "Levels on the complete panel") && reach("LevelSelection", 2.0);
+    return press("gotoLevelSelection", nullptr, "Levels on the complete panel") &&
+           reach("LevelSelection", 2.0);
 }
 
 }  // namespace ct

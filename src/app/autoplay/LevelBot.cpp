@@ -47,7 +47,8 @@ glm::vec3 LevelBot::heroPosition() const {
     return gpm_ && gpm_->player ? gpm_->player->transform().position() : glm::vec3(0.0f);
 }
 
-float LevelBot::detourTime(const GameObject& site, const GameObject* job, float stay, bool driving) const {
+float LevelBot::detourTime(const GameObject& site, const GameObject* job, float stay,
+                           bool driving) const {
     // To the site, the stay there, and on to the job from there instead of from here.
     const float pace = driving ? kDrivePace : kWalkPace;
     const glm::vec2 me = flat(heroPosition()), at = flat(site.transform().position());
@@ -130,7 +131,8 @@ GameObject* LevelBot::goal(bool driving) const {
         // spot's letter on the minimap still shows the way.
         if (map)
             for (const MinimapEntry& e : map->markers())
-                if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() == "Finish" &&
+                if (!e.isPlayer && !e.label.empty() && e.marker &&
+                    e.marker->gameObject().tag() == "Finish" &&
                     e.marker->gameObject().activeInHierarchy())
                     return &e.marker->gameObject();
         return nullptr;
@@ -140,10 +142,11 @@ GameObject* LevelBot::goal(bool driving) const {
     // A letter on the minimap: a meeting point (the parking spot's is for the car).
     if (map)
         for (const MinimapEntry& e : map->markers())
-            if (!e.isPlayer && !e.label.empty() && e.marker && e.marker->gameObject().tag() != "Finish" &&
-                !isDown(e.marker->gameObject()))
+            if (!e.isPlayer && !e.label.empty() && e.marker &&
+                e.marker->gameObject().tag() != "Finish" && !isDown(e.marker->gameObject()))
                 return &e.marker->gameObject();
-    if (arrowLive && (arrowTarget->tag() == "dest" || (arrowTarget->tag() == "Enemy" && !isDown(*arrowTarget))))
+    if (arrowLive &&
+        (arrowTarget->tag() == "dest" || (arrowTarget->tag() == "Enemy" && !isDown(*arrowTarget))))
         return arrowTarget;
     return nullptr;
 }
@@ -260,13 +263,15 @@ void LevelBot::drive(GameObject& car, GameObject& target) {
         }
     }
     glm::vec3 f3 = car.transform().forward();
-    const glm::vec2 fwd = glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
+    const glm::vec2 fwd =
+        glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
     const float angle = signedAngle(fwd, aim - p);  // positive: aim is to the left
     float steer = std::clamp(-angle / glm::radians(25.0f), -1.0f, 1.0f);
     // Slow for sharp turns ahead and for the end.
     float corner = 1e9f;
     for (size_t k = leg_; k + 1 < route_.size(); ++k) {
-        const glm::vec2 in = route_[k] - (k > 0 ? route_[k - 1] : p), on = route_[k + 1] - route_[k];
+        const glm::vec2 in = route_[k] - (k > 0 ? route_[k - 1] : p),
+                        on = route_[k + 1] - route_[k];
         if (glm::length(in) < 0.1f || glm::length(on) < 0.1f) continue;
         if (std::abs(signedAngle(in, on)) > glm::radians(30.0f)) {
             corner = glm::length(route_[k] - p);
@@ -278,8 +283,10 @@ void LevelBot::drive(GameObject& car, GameObject& target) {
     float throttle = std::clamp((want - speed_) * 0.4f, -1.0f, 1.0f);
     if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
         traceAt_ = now;
-        say_(fmt::format("trace: car ({:.1f}, {:.1f}) speed {:.1f} aim ({:.1f}, {:.1f}) leg {}/{} steer {:.2f} throttle {:.2f}",
-                         p.x, p.y, speed_, aim.x, aim.y, leg_, route_.size(), steer, throttle));
+        say_(
+            fmt::format("trace: car ({:.1f}, {:.1f}) speed {:.1f} aim ({:.1f}, {:.1f}) leg {}/{} "
+                        "steer {:.2f} throttle {:.2f}",
+                        p.x, p.y, speed_, aim.x, aim.y, leg_, route_.size(), steer, throttle));
     }
     // Stuck against something: back off with the wheels the other way.
     if (now < reverseUntil_) {
@@ -326,7 +333,8 @@ LevelBot::Outcome LevelBot::step() {
         say_("objective: " + lastObjective_);
         // Sent after people: from here on the level's people are fought.
         beatUp_ = beatUp_ || lastObjective_.find("Beat Up") != std::string::npos;
-        fightObjective_ = fightObjective_ || beatUp_ || lastObjective_.find("Kill") != std::string::npos;
+        fightObjective_ =
+            fightObjective_ || beatUp_ || lastObjective_.find("Kill") != std::string::npos;
         boxSeenAt_ = now;
     }
     if (!dialog) lastDialog_.clear();
@@ -334,7 +342,8 @@ LevelBot::Outcome LevelBot::step() {
     if (dialog || objective) {
         if (mode_ == Mode::OnFoot) hold(0, 0);
         if (boxSeenAt_ < 0) boxSeenAt_ = now;
-        if (now - boxSeenAt_ >= kReadTime && pressUnder(dialog ? ds_->dialogBox.get() : ds_->objBox.get()))
+        if (now - boxSeenAt_ >= kReadTime &&
+            pressUnder(dialog ? ds_->dialogBox.get() : ds_->objBox.get()))
             boxSeenAt_ = -1;
         if (mode_ == Mode::Driving) brake(true);
         return Outcome::Playing;
@@ -414,9 +423,11 @@ LevelBot::Outcome LevelBot::step() {
     if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
         traceAt_ = now;
         const glm::vec3 me = heroPosition(), at = target->transform().position();
-        say_(fmt::format("trace: hero ({:.1f}, {:.1f}, {:.1f}) goal ({:.1f}, {:.1f}) corner {}/{} stick ({:.2f}, {:.2f})",
-                         me.x, me.y, me.z, at.x, at.z, corner_, path_.size(), Input::get().getAxis("Horizontal"),
-                         Input::get().getAxis("Vertical")));
+        say_(
+            fmt::format("trace: hero ({:.1f}, {:.1f}, {:.1f}) goal ({:.1f}, {:.1f}) corner {}/{} "
+                        "stick ({:.2f}, {:.2f})",
+                        me.x, me.y, me.z, at.x, at.z, corner_, path_.size(),
+                        Input::get().getAxis("Horizontal"), Input::get().getAxis("Vertical")));
         std::string cs;
         for (auto& c : path_) cs += fmt::format(" ({:.1f}, {:.1f})", c.x, c.z);
         say_("trace: path" + cs);

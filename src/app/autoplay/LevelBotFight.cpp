@@ -42,7 +42,8 @@ float LevelBot::heroHealth() const { return gpm_->health ? gpm_->health->value :
 bool LevelBot::pressCall(const std::string& method, const Json& arg) {
     for (Button* b : UiSystem::get().pressable())
         for (const ClickBinding& c : b->onClick)
-            if (c.method == method && (arg.is_null() || c.arg == arg)) return UiSystem::get().press(*b);
+            if (c.method == method && (arg.is_null() || c.arg == arg))
+                return UiSystem::get().press(*b);
     return false;
 }
 
@@ -52,7 +53,8 @@ std::vector<LevelBot::Seen> LevelBot::foesInView() const {
     std::vector<GameObject*> people = engine().findAllWithTag("Enemy");
     if (Minimap* map = mapOnScreen())
         for (const MinimapEntry& e : map->markers())
-            if (!e.isPlayer && e.marker && e.label == "T" && e.marker->gameObject().tag() != "Enemy")
+            if (!e.isPlayer && e.marker && e.label == "T" &&
+                e.marker->gameObject().tag() != "Enemy")
                 people.push_back(&e.marker->gameObject());
     std::vector<Seen> seen;
     const glm::vec3 me = heroPosition();
@@ -92,7 +94,8 @@ bool LevelBot::holdArm(FightPlan::Arm arm) {
     if (held == FightPlan::name(arm)) {
         if (armSaid_ != held) {
             armSaid_ = held;
-            say_(arm == FightPlan::Arm::Fists ? std::string("puts the guns away") : "takes the " + held);
+            say_(arm == FightPlan::Arm::Fists ? std::string("puts the guns away")
+                                              : "takes the " + held);
         }
         return true;
     }
@@ -103,7 +106,8 @@ bool LevelBot::holdArm(FightPlan::Arm arm) {
 
 bool LevelBot::face(glm::vec2 to, float tolerance) {
     const glm::vec3 f3 = gpm_->player->transform().forward();
-    const glm::vec2 fwd = glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
+    const glm::vec2 fwd =
+        glm::length(flat(f3)) > 1e-3f ? glm::normalize(flat(f3)) : glm::vec2(0, 1);
     const float off = std::abs(std::atan2(fwd.x * to.y - fwd.y * to.x, glm::dot(fwd, to)));
     if (off <= tolerance) {
         hold(0, 0);
@@ -117,7 +121,9 @@ bool LevelBot::face(glm::vec2 to, float tolerance) {
 void LevelBot::faceAndFire(const GameObject& foe, float distance, bool armed) {
     // The shot must pass within a hand's breadth of the middle of a body.
     const float aimed = std::max(glm::radians(0.25f), std::atan2(0.15f, std::max(distance, 0.5f)));
-    if (!face(flat(foe.transform().position() - heroPosition()), aimed) || !armed || !pressCall("attack")) return;
+    if (!face(flat(foe.transform().position() - heroPosition()), aimed) || !armed ||
+        !pressCall("attack"))
+        return;
     if (heldArm_ == FightPlan::Arm::Fists && punched_ != foe.name()) {
         punched_ = foe.name();
         say_("punches " + punched_);
@@ -130,7 +136,8 @@ bool LevelBot::throwAtGroup() {
     std::vector<glm::vec2> officers;
     std::vector<GameObject*> who;
     for (const Seen& s : seen_)
-        if (s.object->getComponent<EnemyAI>() && s.object->activeInHierarchy() && !isDown(*s.object)) {
+        if (s.object->getComponent<EnemyAI>() && s.object->activeInHierarchy() &&
+            !isDown(*s.object)) {
             officers.push_back(flat(s.object->transform().position()));
             who.push_back(s.object);
         }
@@ -151,8 +158,9 @@ bool LevelBot::throwAtGroup() {
         GameObject* nearest = nullptr;
         for (size_t i = 0; i < who.size(); ++i)
             if (glm::length(officers[i] - t.at) <= 4.5f &&
-                (!nearest || glm::length(officers[i] - flat(heroPosition())) <
-                                 glm::length(flat(nearest->transform().position() - heroPosition()))))
+                (!nearest ||
+                 glm::length(officers[i] - flat(heroPosition())) <
+                     glm::length(flat(nearest->transform().position() - heroPosition()))))
                 nearest = who[i];
         if (nearest) walkTo(*nearest);
         return nearest != nullptr;
@@ -218,7 +226,8 @@ bool LevelBot::fight() {
     if (throwAtGroup()) return true;
     bool loaded[4] = {false, false, false, false};
     if (auto* ammo = gpm_->ammoManager.get())
-        for (int g = 0; g < 4; ++g) loaded[g] = ammo->weaponTotal(FightPlan::name(FightPlan::Arm(g))) > 0;
+        for (int g = 0; g < 4; ++g)
+            loaded[g] = ammo->weaponTotal(FightPlan::name(FightPlan::Arm(g))) > 0;
     // A change of weapon waits until the distance has settled on it, so a
     // foe walking to and fro across a range does not flip the guns.
     const FightPlan::Arm wanted = FightPlan::armFor(distance, near, loaded, beatUp_);
@@ -238,8 +247,10 @@ bool LevelBot::fight() {
     const bool inSight = distance <= kShootFrom && clearShot(*foe);
     if (std::getenv("CROAKTOWN_AUTOPLAY_TRACE") && now - traceAt_ > 2.0) {
         traceAt_ = now;
-        say_(fmt::format("trace: foe {} at {:.1f} m, in sight {}, armed {}, hero ({:.1f}, {:.1f}), foe ({:.1f}, {:.1f})",
-                         foe->name(), distance, inSight, armed, me.x, me.z, at.x, at.z));
+        say_(
+            fmt::format("trace: foe {} at {:.1f} m, in sight {}, armed {}, hero ({:.1f}, {:.1f}), "
+                        "foe ({:.1f}, {:.1f})",
+                        foe->name(), distance, inSight, armed, me.x, me.z, at.x, at.z));
     }
     if (arm == FightPlan::Arm::Fists ? distance > kPunchFrom : !inSight) {
         walkTo(*foe);

@@ -33,7 +33,8 @@ float LevelBot::readClock() {
     // The timer reads "m:ss"; a level without one has all the time there is.
     const Timer* t = gpm_->time.get();
     int m = 0, s = 0;
-    if (!t || !t->text || !t->gameObject().activeInHierarchy() || std::sscanf(t->text->text.c_str(), "%d:%d", &m, &s) != 2)
+    if (!t || !t->text || !t->gameObject().activeInHierarchy() ||
+        std::sscanf(t->text->text.c_str(), "%d:%d", &m, &s) != 2)
         return std::numeric_limits<float>::infinity();
     const float left = float(m * 60 + s);
     clockAtStart_ = std::max(clockAtStart_, left);
@@ -86,7 +87,8 @@ GameObject* LevelBot::coolOff(GameObject* job, bool driving) {
     const float left = readClock();
     const float detour = detourTime(*best, job, kInGarage, driving);
     if (left - detour < kKeepForJob * clockAtStart_) {
-        say_(fmt::format("{}: no time for the cool-down garage ({:.0f} s away, {:.0f} s left)", lit, detour, left));
+        say_(fmt::format("{}: no time for the cool-down garage ({:.0f} s away, {:.0f} s left)", lit,
+                         detour, left));
         return job;
     }
     say_(lit + ": heads for the cool-down garage");

@@ -19,7 +19,7 @@
 namespace ct {
 
 namespace {
-constexpr int kLowBullets = 30;  // fewer than this in a gun is worth a pack
+constexpr int kLowBullets = 30;     // fewer than this in a gun is worth a pack
 constexpr int kCheapestPack = 200;  // the handgun's, as the shop's list reads
 constexpr float kAtTheShop = 8.0f;  // s from the door to the shop's answer
 bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
@@ -48,7 +48,8 @@ Button* buttonCalling(const std::string& method, const Json& arg) {
 GameObject* LevelBot::restock(GameObject* job) {
     int bullets = 0;
     for (int g = 0; g < 4 && gpm_->ammoManager; ++g)
-        bullets = std::max(bullets, gpm_->ammoManager->weaponTotal(FightPlan::name(FightPlan::Arm(g))));
+        bullets =
+            std::max(bullets, gpm_->ammoManager->weaponTotal(FightPlan::name(FightPlan::Arm(g))));
     const bool low = bullets < kLowBullets && cashOnScreen() >= kCheapestPack;
     if (!low) {
         if (shopping_) say_("stocked up: back to the job");
@@ -60,7 +61,8 @@ GameObject* LevelBot::restock(GameObject* job) {
     if (!shopping_) {
         const float left = readClock(), detour = detourTime(*store, job, kAtTheShop, false);
         if (left - detour < kKeepForJob * clockAtStart_) return job;
-        say_(fmt::format("the guns run low ({} bullets at most): heads for the gun store", bullets));
+        say_(
+            fmt::format("the guns run low ({} bullets at most): heads for the gun store", bullets));
         shopping_ = true;
     }
     return store;
@@ -76,21 +78,24 @@ bool LevelBot::answerShop() {
         return pressCall("toggleNotEnoughPanel", false);
     }
     const bool bullets = shown(gpm_->bulletStorePanel);
-    if (shown(gpm_->gunStorePanel)) return pressCall("toggleGunStorePanel", false);  // he has every gun
+    if (shown(gpm_->gunStorePanel))
+        return pressCall("toggleGunStorePanel", false);  // he has every gun
     if (!shown(gpm_->questionPanel) && !bullets) return false;
     // Guns that want bullets, in the order he likes them: fewer than a
     // couple of clips left.
-    static const FightPlan::Arm liked[] = {FightPlan::Arm::Rifle, FightPlan::Arm::Smg, FightPlan::Arm::Shotgun,
-                                           FightPlan::Arm::Handgun};
+    static const FightPlan::Arm liked[] = {FightPlan::Arm::Rifle, FightPlan::Arm::Smg,
+                                           FightPlan::Arm::Shotgun, FightPlan::Arm::Handgun};
     auto low = [this](FightPlan::Arm a) {
-        return !gpm_->ammoManager || gpm_->ammoManager->weaponTotal(FightPlan::name(a)) < kLowBullets;
+        return !gpm_->ammoManager ||
+               gpm_->ammoManager->weaponTotal(FightPlan::name(a)) < kLowBullets;
     };
     if (bullets) {
         // The first low gun whose pack the cash covers, by the prices the page shows.
         for (FightPlan::Arm a : liked) {
             Button* b = buttonCalling("buyThisBullets", int(a) + 1);
             if (!low(a) || !b || priceOn(*b) < 0 || priceOn(*b) > cashOnScreen()) continue;
-            say_("buys bullets for the " + std::string(FightPlan::name(a)) + " ($" + std::to_string(priceOn(*b)) + ")");
+            say_("buys bullets for the " + std::string(FightPlan::name(a)) + " ($" +
+                 std::to_string(priceOn(*b)) + ")");
             return UiSystem::get().press(*b);
         }
         say_("nothing here the cash covers: closes the bullets page");

@@ -24,7 +24,9 @@ void StreetMap::read() {
     engine().forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         auto* s = o.getComponent<MeshShape>();
-        if (!s || s->pattern != MeshShape::Pattern::Road || s->primitive != MeshShape::Primitive::Plane) return;
+        if (!s || s->pattern != MeshShape::Pattern::Road ||
+            s->primitive != MeshShape::Primitive::Plane)
+            return;
         const Transform& t = o.transform();
         const glm::vec3 scale = t.lossyScale();
         const float lx = s->size.x * scale.x, lz = s->size.z * scale.z;

@@ -18,7 +18,8 @@ void AnimSystem::track(Animation& a) { animations_.emplace_back(&a); }
 void AnimSystem::animate() {
     auto dead = [](const auto& r) { return !r.get(); };
     animators_.erase(std::remove_if(animators_.begin(), animators_.end(), dead), animators_.end());
-    animations_.erase(std::remove_if(animations_.begin(), animations_.end(), dead), animations_.end());
+    animations_.erase(std::remove_if(animations_.begin(), animations_.end(), dead),
+                      animations_.end());
     Engine& e = Engine::current();
 
     // Handlers may add animators or animations (only ever at the end): those

@@ -17,7 +17,8 @@ GameObject* findBelow(GameObject& root, const std::string& path) {
     size_t pos = 0;
     while (o && pos <= path.size() && !path.empty()) {
         size_t slash = path.find('/', pos);
-        std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        std::string part =
+            path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
         if (!part.empty()) o = o->findChild(part);
         if (slash == std::string::npos) break;
         pos = slash + 1;
@@ -66,15 +67,18 @@ void Animation::syncStates() {
     std::vector<AnimationState> old = std::move(states_);
     states_.clear();
     playback_.assign(clips.size(), Playback{});
-    std::string was = current_ >= 0 && current_ < static_cast<int>(old.size()) ? old[current_].name : "";
+    std::string was =
+        current_ >= 0 && current_ < static_cast<int>(old.size()) ? old[current_].name : "";
     current_ = -1;
     for (size_t i = 0; i < clips.size(); ++i) {
         AnimationState s;
         s.name = clips[i].name;
         for (auto& o : old)
             if (o.name == s.name) s = o;
-        if (s.name == was && s.playing) current_ = static_cast<int>(i);
-        else s.playing = false;
+        if (s.name == was && s.playing)
+            current_ = static_cast<int>(i);
+        else
+            s.playing = false;
         states_.push_back(s);
     }
 }
@@ -100,7 +104,8 @@ void Animation::setClipSpeed(const std::string& clipName, float speed) {
     if (AnimationState* s = state(clipName))
         s->speed = speed;
     else
-        logError("Animation on '" + objectPath(&gameObject()) + "': no clip named '" + clipName + "'");
+        logError("Animation on '" + objectPath(&gameObject()) + "': no clip named '" + clipName +
+                 "'");
 }
 
 void Animation::addClip(AnimationClip c) {
@@ -124,7 +129,8 @@ bool Animation::play(const std::string& clipName) {
     syncStates();
     int i = indexOf(clipName);
     if (i < 0) {
-        logError("Animation on '" + objectPath(&gameObject()) + "': no clip named '" + clipName + "'");
+        logError("Animation on '" + objectPath(&gameObject()) + "': no clip named '" + clipName +
+                 "'");
         return false;
     }
     if (current_ == i && states_[i].playing) return true;
@@ -180,7 +186,8 @@ float Animation::localTime(const AnimationClip& c, float u) const {
     const float L = c.length;
     switch (c.wrap) {
         case AnimationClip::Wrap::Once:
-        case AnimationClip::Wrap::Clamp: return math::clamp(u, 0.0f, L);
+        case AnimationClip::Wrap::Clamp:
+            return math::clamp(u, 0.0f, L);
         case AnimationClip::Wrap::Loop: {
             float t = std::fmod(u, L);
             if (t < 0) t += L;
@@ -188,7 +195,8 @@ float Animation::localTime(const AnimationClip& c, float u) const {
             if (t == 0.0f && u > 0) t = L;
             return t;
         }
-        case AnimationClip::Wrap::PingPong: return math::pingPong(u, L);
+        case AnimationClip::Wrap::PingPong:
+            return math::pingPong(u, L);
     }
     return u;
 }
@@ -206,7 +214,8 @@ void Animation::advance(float dt) {
     bool finished = false;
     if (c.wrap == AnimationClip::Wrap::Once || c.wrap == AnimationClip::Wrap::Clamp) {
         to = math::clamp(to, 0.0f, c.length);
-        if (c.wrap == AnimationClip::Wrap::Once && ((step > 0 && to >= c.length) || (step < 0 && to <= 0)))
+        if (c.wrap == AnimationClip::Wrap::Once &&
+            ((step > 0 && to >= c.length) || (step < 0 && to <= 0)))
             finished = true;
     }
     pb.unwrapped = to;
@@ -226,10 +235,12 @@ void Animation::sample(int index, float step) {
     Playback& pb = playback_[index];
     Transform& self = transform();
     switch (c.procedural) {
-        case AnimationClip::Procedural::None: break;
+        case AnimationClip::Procedural::None:
+            break;
         case AnimationClip::Procedural::Spin:
             // Incremental, so a spin never jumps when the clip wraps.
-            self.setLocalRotation(self.localRotation() * math::angleAxis(c.rate * step, glm::normalize(c.axis)));
+            self.setLocalRotation(self.localRotation() *
+                                  math::angleAxis(c.rate * step, glm::normalize(c.axis)));
             break;
         case AnimationClip::Procedural::Bob: {
             float s = std::sin(st.time / c.length * 2.0f * static_cast<float>(M_PI));
@@ -238,7 +249,8 @@ void Animation::sample(int index, float step) {
         }
         case AnimationClip::Procedural::Swing: {
             float s = std::sin(st.time / c.length * 2.0f * static_cast<float>(M_PI));
-            self.setLocalRotation(pb.baseRotation * math::angleAxis(c.amplitude * s, glm::normalize(c.axis)));
+            self.setLocalRotation(pb.baseRotation *
+                                  math::angleAxis(c.amplitude * s, glm::normalize(c.axis)));
             break;
         }
     }
@@ -248,9 +260,15 @@ void Animation::sample(int index, float step) {
         const AnimationTrack& tr = c.tracks[i];
         glm::vec3 v = tr.sample(st.time);
         switch (tr.property) {
-            case AnimationTrack::Property::Position: o->transform().setLocalPosition(v); break;
-            case AnimationTrack::Property::Rotation: o->transform().setLocalEulerAngles(v); break;
-            case AnimationTrack::Property::Scale: o->transform().setLocalScale(v); break;
+            case AnimationTrack::Property::Position:
+                o->transform().setLocalPosition(v);
+                break;
+            case AnimationTrack::Property::Rotation:
+                o->transform().setLocalEulerAngles(v);
+                break;
+            case AnimationTrack::Property::Scale:
+                o->transform().setLocalScale(v);
+                break;
         }
     }
 }
@@ -258,7 +276,8 @@ void Animation::sample(int index, float step) {
 void Animation::fireEvents(const AnimationClip& c, float from, float to, bool inclusiveFrom) {
     if (c.events.empty() || from == to) return;
     const float L = c.length;
-    const bool wraps = c.wrap == AnimationClip::Wrap::Loop || c.wrap == AnimationClip::Wrap::PingPong;
+    const bool wraps =
+        c.wrap == AnimationClip::Wrap::Loop || c.wrap == AnimationClip::Wrap::PingPong;
     // Clip-local position at unwrapped time u inside cycle piece m.
     auto local = [&](long m, float u) {
         if (!wraps) return u;
@@ -274,14 +293,17 @@ void Animation::fireEvents(const AnimationClip& c, float from, float to, bool in
     bool first = true;
     for (long k = 0; k <= m1 - m0; ++k) {
         const long m = forward ? m0 + k : m1 - k;
-        float pieceLo = wraps ? std::max(std::min(from, to), static_cast<float>(m) * L) : std::min(from, to);
-        float pieceHi = wraps ? std::min(std::max(from, to), static_cast<float>(m + 1) * L) : std::max(from, to);
+        float pieceLo =
+            wraps ? std::max(std::min(from, to), static_cast<float>(m) * L) : std::min(from, to);
+        float pieceHi = wraps ? std::min(std::max(from, to), static_cast<float>(m + 1) * L)
+                              : std::max(from, to);
         if (pieceHi <= pieceLo && !(first && inclusiveFrom)) continue;
         float a = local(m, forward ? pieceLo : pieceHi);
         float b = local(m, forward ? pieceHi : pieceLo);
         // A loop's fresh cycle meets the events at its start again.
-        const bool incl = first ? inclusiveFrom
-                                : c.wrap == AnimationClip::Wrap::Loop && (forward ? a == 0.0f : a == L);
+        const bool incl =
+            first ? inclusiveFrom
+                  : c.wrap == AnimationClip::Wrap::Loop && (forward ? a == 0.0f : a == L);
         first = false;
         std::vector<const AnimationEvent*> piece;
         for (auto& e : c.events) {
@@ -314,7 +336,8 @@ void Animation::sendEvent(const AnimationEvent& e) {
         received = true;
         engine().guard(c, e.function.c_str(), [&] {
             if (m->arg == ArgKind::None && !e.arg.is_null())
-                throw FieldError("animation event '" + e.function + "' passes an argument to a method that takes none");
+                throw FieldError("animation event '" + e.function +
+                                 "' passes an argument to a method that takes none");
             if (m->arg != ArgKind::None && e.arg.is_null())
                 throw FieldError("animation event '" + e.function + "' needs an argument (" +
                                  argKindName(m->arg) + ")");
@@ -322,7 +345,8 @@ void Animation::sendEvent(const AnimationEvent& e) {
         });
     }
     if (!received)
-        logError("Animation event '" + e.function + "' on '" + objectPath(&go) + "' has no receiver");
+        logError("Animation event '" + e.function + "' on '" + objectPath(&go) +
+                 "' has no receiver");
 }
 
 }  // namespace ct

@@ -8,29 +8,40 @@ namespace {
 
 const char* wrapName(AnimationClip::Wrap w) {
     switch (w) {
-        case AnimationClip::Wrap::Once: return "once";
-        case AnimationClip::Wrap::Loop: return "loop";
-        case AnimationClip::Wrap::PingPong: return "pingpong";
-        case AnimationClip::Wrap::Clamp: return "clamp";
+        case AnimationClip::Wrap::Once:
+            return "once";
+        case AnimationClip::Wrap::Loop:
+            return "loop";
+        case AnimationClip::Wrap::PingPong:
+            return "pingpong";
+        case AnimationClip::Wrap::Clamp:
+            return "clamp";
     }
     return "loop";
 }
 
 const char* propertyName(AnimationTrack::Property p) {
     switch (p) {
-        case AnimationTrack::Property::Position: return "position";
-        case AnimationTrack::Property::Rotation: return "rotation";
-        case AnimationTrack::Property::Scale: return "scale";
+        case AnimationTrack::Property::Position:
+            return "position";
+        case AnimationTrack::Property::Rotation:
+            return "rotation";
+        case AnimationTrack::Property::Scale:
+            return "scale";
     }
     return "position";
 }
 
 const char* proceduralName(AnimationClip::Procedural p) {
     switch (p) {
-        case AnimationClip::Procedural::None: return "";
-        case AnimationClip::Procedural::Spin: return "spin";
-        case AnimationClip::Procedural::Bob: return "bob";
-        case AnimationClip::Procedural::Swing: return "swing";
+        case AnimationClip::Procedural::None:
+            return "";
+        case AnimationClip::Procedural::Spin:
+            return "spin";
+        case AnimationClip::Procedural::Bob:
+            return "bob";
+        case AnimationClip::Procedural::Swing:
+            return "swing";
     }
     return "";
 }
@@ -50,8 +61,7 @@ std::string text(const Json& j, const char* key) {
 }
 
 glm::vec3 vec3(const Json& j, const std::string& what) {
-    if (!j.is_array() || j.size() != 3)
-        throw FieldError(what + " must be an array of 3 numbers");
+    if (!j.is_array() || j.size() != 3) throw FieldError(what + " must be an array of 3 numbers");
     glm::vec3 v;
     for (int i = 0; i < 3; ++i) {
         if (!j[i].is_number()) throw FieldError(what + " must be an array of 3 numbers");
@@ -82,7 +92,8 @@ AnimationTrack trackFromJson(const Json& j, float& longest) {
         if (!k.is_array() || k.size() != 4) throw FieldError(what + " must be [time, x, y, z]");
         for (auto& n : k)
             if (!n.is_number()) throw FieldError(what + " must hold numbers");
-        AnimationTrack::Key key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+        AnimationTrack::Key key{k[0].get<float>(),
+                                {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
         if (!t.keys.empty() && key.time < t.keys.back().time)
             throw FieldError(what + " comes before the key ahead of it");
         longest = std::max(longest, key.time);
@@ -168,8 +179,9 @@ AnimationClip AnimationClip::fromJson(const Json& j) {
                 if (auto a = e.find("arg"); a != e.end()) ev.arg = *a;
                 c.events.push_back(std::move(ev));
             }
-            std::stable_sort(c.events.begin(), c.events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                c.events.begin(), c.events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         }
     } catch (const FieldError& e) {
         throw FieldError("clip '" + c.name + "': " + e.what());
@@ -193,7 +205,8 @@ Json AnimationClip::toJson() const {
         for (auto& t : tracks) {
             Json keys = Json::array();
             for (auto& k : t.keys) keys.push_back({k.time, k.value.x, k.value.y, k.value.z});
-            ts.push_back({{"path", t.path}, {"property", propertyName(t.property)}, {"keys", keys}});
+            ts.push_back(
+                {{"path", t.path}, {"property", propertyName(t.property)}, {"keys", keys}});
         }
         j["tracks"] = ts;
     }

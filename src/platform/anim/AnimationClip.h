@@ -51,8 +51,8 @@ struct AnimationClip {
     // Procedural motion of the animated object itself.
     Procedural procedural = Procedural::None;
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
-    float rate = 90.0f;       // spin: degrees per second
-    float amplitude = 0.0f;   // bob: metres; swing: degrees
+    float rate = 90.0f;      // spin: degrees per second
+    float amplitude = 0.0f;  // bob: metres; swing: degrees
 
     static AnimationClip fromJson(const Json& j);  // throws FieldError naming the bad entry
     Json toJson() const;
@@ -61,7 +61,9 @@ struct AnimationClip {
 template <>
 struct FieldTraits<AnimationClip> {
     static const char* name() { return "clip"; }
-    static void load(AnimationClip& v, const Json& j, RefResolver&) { v = AnimationClip::fromJson(j); }
+    static void load(AnimationClip& v, const Json& j, RefResolver&) {
+        v = AnimationClip::fromJson(j);
+    }
     static Json save(const AnimationClip& v) { return v.toJson(); }
 };
 

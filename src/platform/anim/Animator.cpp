@@ -49,7 +49,8 @@ AnimatorParameter* Animator::find(const std::string& name, Kind kind, bool creat
     }
     if (it->second.kind != kind) {
         logError("Animator on '" + objectPath(&gameObject()) + "': parameter '" + name + "' is a " +
-                 AnimatorParameter::kindName(it->second.kind) + ", not a " + AnimatorParameter::kindName(kind));
+                 AnimatorParameter::kindName(it->second.kind) + ", not a " +
+                 AnimatorParameter::kindName(kind));
         return nullptr;
     }
     return &it->second;
@@ -88,7 +89,9 @@ void Animator::setTrigger(const std::string& name) {
 void Animator::resetTrigger(const std::string& name) {
     if (auto* p = find(name, Kind::Trigger, true)) p->b = false;
 }
-bool Animator::hasParameter(const std::string& name) const { return parameters.values.count(name) > 0; }
+bool Animator::hasParameter(const std::string& name) const {
+    return parameters.values.count(name) > 0;
+}
 
 Json Animator::getParam(const std::string& name) const {
     auto it = parameters.values.find(name);
@@ -122,8 +125,9 @@ bool Animator::setParam(const std::string& name, const Json& value, std::string*
     switch (p.kind) {
         case Kind::Bool:
         case Kind::Trigger:
-            if (!value.is_boolean()) return fail(std::string("is a ") + AnimatorParameter::kindName(p.kind) +
-                                                 ", expected true or false");
+            if (!value.is_boolean())
+                return fail(std::string("is a ") + AnimatorParameter::kindName(p.kind) +
+                            ", expected true or false");
             p.b = value.get<bool>();
             return true;
         case Kind::Int:
@@ -139,8 +143,12 @@ bool Animator::setParam(const std::string& name, const Json& value, std::string*
     return fail("unknown kind");
 }
 
-void Animator::setIKPosition(AvatarIKGoal goal, const glm::vec3& position) { goals_[index(goal)].position = position; }
-void Animator::setIKRotation(AvatarIKGoal goal, const glm::quat& rotation) { goals_[index(goal)].rotation = rotation; }
+void Animator::setIKPosition(AvatarIKGoal goal, const glm::vec3& position) {
+    goals_[index(goal)].position = position;
+}
+void Animator::setIKRotation(AvatarIKGoal goal, const glm::quat& rotation) {
+    goals_[index(goal)].rotation = rotation;
+}
 void Animator::setIKPositionWeight(AvatarIKGoal goal, float weight) {
     goals_[index(goal)].positionWeight = math::clamp01(weight);
 }
@@ -167,15 +175,28 @@ bool Animator::holds(const AnimatorStateRule& rule) const {
             continue;
         }
         const double have = p.kind == Kind::Int ? p.i : p.f;
-        const double want = c.value.is_boolean() ? (c.value.get<bool>() ? 1.0 : 0.0) : c.value.get<double>();
+        const double want =
+            c.value.is_boolean() ? (c.value.get<bool>() ? 1.0 : 0.0) : c.value.get<double>();
         bool ok = false;
         switch (c.op) {
-            case Op::Eq: ok = std::abs(have - want) < 1e-6; break;
-            case Op::Ne: ok = std::abs(have - want) >= 1e-6; break;
-            case Op::Gt: ok = have > want; break;
-            case Op::Lt: ok = have < want; break;
-            case Op::Ge: ok = have >= want; break;
-            case Op::Le: ok = have <= want; break;
+            case Op::Eq:
+                ok = std::abs(have - want) < 1e-6;
+                break;
+            case Op::Ne:
+                ok = std::abs(have - want) >= 1e-6;
+                break;
+            case Op::Gt:
+                ok = have > want;
+                break;
+            case Op::Lt:
+                ok = have < want;
+                break;
+            case Op::Ge:
+                ok = have >= want;
+                break;
+            case Op::Le:
+                ok = have <= want;
+                break;
         }
         if (!ok) return false;
     }
@@ -206,7 +227,8 @@ void Animator::updateState(Animation* anim) {
     }
     if (!anim) {
         if (!warnedNoAnimation_)
-            logError("Animator on '" + objectPath(&gameObject()) + "' has states but no Animation to play them");
+            logError("Animator on '" + objectPath(&gameObject()) +
+                     "' has states but no Animation to play them");
         warnedNoAnimation_ = true;
         return;
     }
@@ -262,7 +284,9 @@ void Animator::runIKPass() {
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
         const MethodInfo* m = ikMethodOf(c->type());
         if (!m) continue;
-        engine().guard(c, "onAnimatorIK", [&] { m->call(*c, m->arg == ArgKind::None ? Json(nullptr) : Json(0), nullptr); });
+        engine().guard(c, "onAnimatorIK", [&] {
+            m->call(*c, m->arg == ArgKind::None ? Json(nullptr) : Json(0), nullptr);
+        });
         if (!alive()) return;
     }
     Ref<GameObject>* bones[2] = {&leftHand, &rightHand};
@@ -275,8 +299,10 @@ void Animator::runIKPass() {
         HandPose& h = hands_[i];
         h.restPosition = t.localPosition();
         h.restRotation = t.localRotation();
-        if (g.positionWeight > 0) t.setPosition(math::lerp(t.position(), g.position, g.positionWeight));
-        if (g.rotationWeight > 0) t.setRotation(math::slerp(t.rotation(), g.rotation, g.rotationWeight));
+        if (g.positionWeight > 0)
+            t.setPosition(math::lerp(t.position(), g.position, g.positionWeight));
+        if (g.rotationWeight > 0)
+            t.setRotation(math::slerp(t.rotation(), g.rotation, g.rotationWeight));
         h.placedPosition = t.localPosition();
         h.placedRotation = t.localRotation();
         h.placed = true;

@@ -57,7 +57,9 @@ public:
     void setIKPositionWeight(AvatarIKGoal goal, float weight);
     void setIKRotationWeight(AvatarIKGoal goal, float weight);
     glm::vec3 getIKPosition(AvatarIKGoal goal) const { return goals_[index(goal)].position; }
-    float getIKPositionWeight(AvatarIKGoal goal) const { return goals_[index(goal)].positionWeight; }
+    float getIKPositionWeight(AvatarIKGoal goal) const {
+        return goals_[index(goal)].positionWeight;
+    }
     // The goal as the last IK pass applied it.
     const IKGoal& appliedIK(AvatarIKGoal goal) const { return applied_[index(goal)]; }
 

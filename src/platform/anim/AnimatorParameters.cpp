@@ -7,12 +7,18 @@ namespace {
 const char* opName(AnimatorStateRule::Condition::Op op) {
     using Op = AnimatorStateRule::Condition::Op;
     switch (op) {
-        case Op::Eq: return "==";
-        case Op::Ne: return "!=";
-        case Op::Gt: return ">";
-        case Op::Lt: return "<";
-        case Op::Ge: return ">=";
-        case Op::Le: return "<=";
+        case Op::Eq:
+            return "==";
+        case Op::Ne:
+            return "!=";
+        case Op::Gt:
+            return ">";
+        case Op::Lt:
+            return "<";
+        case Op::Ge:
+            return ">=";
+        case Op::Le:
+            return "<=";
     }
     return "==";
 }
@@ -21,10 +27,14 @@ const char* opName(AnimatorStateRule::Condition::Op op) {
 
 const char* AnimatorParameter::kindName(Kind k) {
     switch (k) {
-        case Kind::Bool: return "bool";
-        case Kind::Int: return "int";
-        case Kind::Float: return "float";
-        case Kind::Trigger: return "trigger";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int:
+            return "int";
+        case Kind::Float:
+            return "float";
+        case Kind::Trigger:
+            return "trigger";
     }
     return "bool";
 }
@@ -62,15 +72,19 @@ const AnimatorParameter* AnimatorParameters::resolve(const std::string& name, Sl
 Json AnimatorParameter::toJson() const {
     switch (kind) {
         case Kind::Bool:
-        case Kind::Trigger: return b;
-        case Kind::Int: return i;
-        case Kind::Float: return f;
+        case Kind::Trigger:
+            return b;
+        case Kind::Int:
+            return i;
+        case Kind::Float:
+            return f;
     }
     return nullptr;
 }
 
 void FieldTraits<AnimatorParameters>::load(AnimatorParameters& v, const Json& j, RefResolver&) {
-    if (!j.is_object()) throw FieldError("expected an object of parameter names, got " + jsonKind(j));
+    if (!j.is_object())
+        throw FieldError("expected an object of parameter names, got " + jsonKind(j));
     AnimatorParameters out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         AnimatorParameter p;
@@ -88,7 +102,8 @@ void FieldTraits<AnimatorParameters>::load(AnimatorParameters& v, const Json& j,
             p.kind = AnimatorParameter::Kind::Trigger;
         } else {
             throw FieldError("parameter '" + it.key() +
-                             "': expected true/false, an integer, a number or \"trigger\", got " + jsonKind(x));
+                             "': expected true/false, an integer, a number or \"trigger\", got " +
+                             jsonKind(x));
         }
         out.values[it.key()] = p;
     }
@@ -125,15 +140,21 @@ AnimatorStateRule AnimatorStateRule::fromJson(const Json& j) {
                                      "': expected [operator, number]");
                 const std::string op = x[0].get<std::string>();
                 using Op = Condition::Op;
-                if (op == "==") cond.op = Op::Eq;
-                else if (op == "!=") cond.op = Op::Ne;
-                else if (op == ">") cond.op = Op::Gt;
-                else if (op == "<") cond.op = Op::Lt;
-                else if (op == ">=") cond.op = Op::Ge;
-                else if (op == "<=") cond.op = Op::Le;
+                if (op == "==")
+                    cond.op = Op::Eq;
+                else if (op == "!=")
+                    cond.op = Op::Ne;
+                else if (op == ">")
+                    cond.op = Op::Gt;
+                else if (op == "<")
+                    cond.op = Op::Lt;
+                else if (op == ">=")
+                    cond.op = Op::Ge;
+                else if (op == "<=")
+                    cond.op = Op::Le;
                 else
-                    throw FieldError("state '" + r.clip + "', condition '" + cond.param + "': unknown operator '" +
-                                     op + "'");
+                    throw FieldError("state '" + r.clip + "', condition '" + cond.param +
+                                     "': unknown operator '" + op + "'");
                 cond.value = x[1];
             } else if (x.is_boolean() || x.is_number()) {
                 cond.value = x;
@@ -150,7 +171,9 @@ AnimatorStateRule AnimatorStateRule::fromJson(const Json& j) {
 Json AnimatorStateRule::toJson() const {
     Json w = Json::object();
     for (auto& c : when)
-        w[c.param] = c.op == Condition::Op::Eq && !c.value.is_number_float() ? c.value : Json::array({opName(c.op), c.value});
+        w[c.param] = c.op == Condition::Op::Eq && !c.value.is_number_float()
+                         ? c.value
+                         : Json::array({opName(c.op), c.value});
     return {{"clip", clip}, {"speed", speed}, {"when", w}};
 }
 

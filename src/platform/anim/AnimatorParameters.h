@@ -21,8 +21,8 @@ struct AnimatorParameter {
     static const char* kindName(Kind k);
 };
 
-// The parameters a scene declares: {"isDead": false, "AttackID": 0, "Speed": 0.0, "jump": "trigger"}.
-// Names are only ever added one by one or replaced with the whole table.
+// The parameters a scene declares: {"isDead": false, "AttackID": 0, "Speed": 0.0, "jump":
+// "trigger"}. Names are only ever added one by one or replaced with the whole table.
 struct AnimatorParameters {
     std::map<std::string, AnimatorParameter> values;
 
@@ -38,7 +38,9 @@ struct AnimatorParameters {
 
     AnimatorParameters() = default;
     AnimatorParameters(const AnimatorParameters& o) : values(o.values) {}
-    AnimatorParameters(AnimatorParameters&& o) noexcept : values(std::move(o.values)) { o.table_ = fresh(); }
+    AnimatorParameters(AnimatorParameters&& o) noexcept : values(std::move(o.values)) {
+        o.table_ = fresh();
+    }
     AnimatorParameters& operator=(const AnimatorParameters& o);
     AnimatorParameters& operator=(AnimatorParameters&& o) noexcept;
 
@@ -78,7 +80,9 @@ struct FieldTraits<AnimatorParameters> {
 template <>
 struct FieldTraits<AnimatorStateRule> {
     static const char* name() { return "state"; }
-    static void load(AnimatorStateRule& v, const Json& j, RefResolver&) { v = AnimatorStateRule::fromJson(j); }
+    static void load(AnimatorStateRule& v, const Json& j, RefResolver&) {
+        v = AnimatorStateRule::fromJson(j);
+    }
     static Json save(const AnimatorStateRule& v) { return v.toJson(); }
 };
 

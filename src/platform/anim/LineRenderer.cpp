@@ -19,12 +19,14 @@ void LineRenderer::onEnable() { ActiveSet<LineRenderer>::of(engine()).add(*this)
 
 void LineRenderer::onDisable() { ActiveSet<LineRenderer>::of(engine()).remove(*this); }
 
-void LineRenderer::setPositionCount(int n) { positions.resize(static_cast<size_t>(n < 0 ? 0 : n), glm::vec3(0.0f)); }
+void LineRenderer::setPositionCount(int n) {
+    positions.resize(static_cast<size_t>(n < 0 ? 0 : n), glm::vec3(0.0f));
+}
 
 void LineRenderer::setPosition(int index, const glm::vec3& p) {
     if (index < 0 || index >= positionCount()) {
-        logError("LineRenderer on '" + objectPath(&gameObject()) + "': no point " + std::to_string(index) + " (it has " +
-                 std::to_string(positionCount()) + ")");
+        logError("LineRenderer on '" + objectPath(&gameObject()) + "': no point " +
+                 std::to_string(index) + " (it has " + std::to_string(positionCount()) + ")");
         return;
     }
     positions[static_cast<size_t>(index)] = p;

@@ -17,14 +17,17 @@ void FieldTraits<Material>::load(Material& v, const Json& j, RefResolver&) {
             m.emission = e->get<float>();
         }
     } else {
-        throw FieldError("expected a material {\"color\": [r, g, b, a], \"emission\": n} or a colour, got " +
-                         jsonKind(j));
+        throw FieldError(
+            "expected a material {\"color\": [r, g, b, a], \"emission\": n} or a colour, got " +
+            jsonKind(j));
     }
     v = m;
 }
 
 Json FieldTraits<Material>::save(const Material& v) {
-    return {{"name", v.name}, {"color", {v.color.r, v.color.g, v.color.b, v.color.a}}, {"emission", v.emission}};
+    return {{"name", v.name},
+            {"color", {v.color.r, v.color.g, v.color.b, v.color.a}},
+            {"emission", v.emission}};
 }
 
 }  // namespace ct

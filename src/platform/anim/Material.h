@@ -14,7 +14,9 @@ struct Material {
     glm::vec4 color{1.0f};
     float emission = 0.0f;
 
-    bool operator==(const Material& o) const { return name == o.name && color == o.color && emission == o.emission; }
+    bool operator==(const Material& o) const {
+        return name == o.name && color == o.color && emission == o.emission;
+    }
 };
 
 template <>

@@ -4,7 +4,9 @@
 
 namespace ct {
 
-void MeshMaterials::reflect(TypeBuilder<MeshMaterials>& t) { t.field("materials", &MeshMaterials::materials); }
+void MeshMaterials::reflect(TypeBuilder<MeshMaterials>& t) {
+    t.field("materials", &MeshMaterials::materials);
+}
 
 void MeshMaterials::awake() {
     // An empty list starts from the look the shape was given.

@@ -35,7 +35,8 @@ void ParameterWatch::update() {
     fired_ = true;
     for (const ClickBinding& b : onAllSet) {
         std::string why;
-        if (!b.call(&why)) logError("ParameterWatch on '" + objectPath(&gameObject()) + "': " + why);
+        if (!b.call(&why))
+            logError("ParameterWatch on '" + objectPath(&gameObject()) + "': " + why);
     }
 }
 

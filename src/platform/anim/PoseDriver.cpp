@@ -15,7 +15,8 @@ void PoseDriver::reflect(TypeBuilder<PoseDriver>& t) {
     t.property("aimParameter", &PoseDriver::parameter<Aim>, &PoseDriver::setParameter<Aim>)
         .property("punchParameter", &PoseDriver::parameter<Punch>, &PoseDriver::setParameter<Punch>)
         .property("throwParameter", &PoseDriver::parameter<Throw>, &PoseDriver::setParameter<Throw>)
-        .property("flinchParameter", &PoseDriver::parameter<Flinch>, &PoseDriver::setParameter<Flinch>)
+        .property("flinchParameter", &PoseDriver::parameter<Flinch>,
+                  &PoseDriver::setParameter<Flinch>)
         .property("deadParameter", &PoseDriver::parameter<Dead>, &PoseDriver::setParameter<Dead>)
         .field("strideLength", &PoseDriver::strideLength)
         .field("runSpeed", &PoseDriver::runSpeed);
@@ -34,7 +35,9 @@ bool PoseDriver::flag(const Animator* a, Flag f) const {
 
 namespace {
 // Eases `v` towards `target` at `rate` per second.
-float ease(float v, float target, float rate, float dt) { return v + (target - v) * std::min(1.0f, rate * dt); }
+float ease(float v, float target, float rate, float dt) {
+    return v + (target - v) * std::min(1.0f, rate * dt);
+}
 }  // namespace
 
 void PoseDriver::lateUpdate() {

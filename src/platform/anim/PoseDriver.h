@@ -24,7 +24,9 @@ public:
     // ("aimParameter" ...); throwing puts the right arm out as for a punch.
     enum Flag { Aim, Punch, Throw, Flinch, Dead, kFlags };
     template <Flag F>
-    std::string parameter() const { return names_[F]; }
+    std::string parameter() const {
+        return names_[F];
+    }
     template <Flag F>
     void setParameter(std::string name) {
         names_[F] = std::move(name);

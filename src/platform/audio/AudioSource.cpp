@@ -34,7 +34,8 @@ void AudioSource::play() {
 
 void AudioSource::playNow() {
     if (!isActiveAndEnabled()) {
-        logDebug("AudioSource on '" + objectPath(&gameObject()) + "' is disabled and does not play");
+        logDebug("AudioSource on '" + objectPath(&gameObject()) +
+                 "' is disabled and does not play");
         return;
     }
     if (clip.empty()) {
@@ -65,7 +66,8 @@ void AudioSource::startDelayed() {
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     if (!isActiveAndEnabled()) {
-        logDebug("AudioSource on '" + objectPath(&gameObject()) + "' is disabled and does not play");
+        logDebug("AudioSource on '" + objectPath(&gameObject()) +
+                 "' is disabled and does not play");
         return;
     }
     // A one-shot overlaps whatever the source plays and is not stopped by stop().
@@ -94,9 +96,10 @@ void AudioSource::setMute(bool on) {
     if (voice_) AudioSystem::of(engine()).setVolume(voice_, effectiveVolume());
 }
 
-void AudioSource::playClipAtPoint(const std::string& clipName, const glm::vec3& position, float volume) {
-    AudioSystem::of(engine()).start(nullptr, clipName, volume, 1.0f, false, AudioSystem::Event::Kind::AtPoint,
-                                    position);
+void AudioSource::playClipAtPoint(const std::string& clipName, const glm::vec3& position,
+                                  float volume) {
+    AudioSystem::of(engine()).start(nullptr, clipName, volume, 1.0f, false,
+                                    AudioSystem::Event::Kind::AtPoint, position);
 }
 
 }  // namespace ct

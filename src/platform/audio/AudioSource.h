@@ -23,7 +23,8 @@ public:
     void setMute(bool on);
 
     // Plays a clip once at a point in the world, with no source needed.
-    static void playClipAtPoint(const std::string& clipName, const glm::vec3& position, float volume = 1.0f);
+    static void playClipAtPoint(const std::string& clipName, const glm::vec3& position,
+                                float volume = 1.0f);
 
     void onEnable() override;
     void onDisable() override;

@@ -14,7 +14,8 @@ namespace {
 bool plainClipName(const std::string& n) {
     if (n.empty() || n.size() > 128 || n.front() == '.') return false;
     for (char ch : n)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' ' || ch == '.'))
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' ' ||
+              ch == '.'))
             return false;
     return n.find("..") == std::string::npos;
 }
@@ -32,7 +33,9 @@ AudioSystem& AudioSystem::of(Engine& e) {
 
 AudioSystem* AudioSystem::find() { return Engine::exists() ? &of(Engine::current()) : nullptr; }
 
-void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 void AudioSystem::setSoundsDir(std::string dir) {
     soundsDir_ = std::move(dir);
@@ -66,8 +69,8 @@ const AudioClipInfo& AudioSystem::clip(const std::string& name) {
     return clips_.emplace(name, info).first->second;
 }
 
-int AudioSystem::start(AudioSource* source, const std::string& clipName, float volume, float pitch, bool loop,
-                       Event::Kind kind, const glm::vec3& position) {
+int AudioSystem::start(AudioSource* source, const std::string& clipName, float volume, float pitch,
+                       bool loop, Event::Kind kind, const glm::vec3& position) {
     const AudioClipInfo& info = clip(clipName);
     Event ev;
     ev.kind = kind;
@@ -121,7 +124,8 @@ void AudioSystem::setVolume(int voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.volume == volume) return;
     it->second.volume = volume;
-    if (backend_ && it->second.backendVoice >= 0) backend_->setVolume(it->second.backendVoice, volume);
+    if (backend_ && it->second.backendVoice >= 0)
+        backend_->setVolume(it->second.backendVoice, volume);
 }
 
 void AudioSystem::schedule(AudioSource& source) {

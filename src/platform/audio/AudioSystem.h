@@ -23,14 +23,14 @@ public:
     struct Event {
         enum class Kind { Play, OneShot, AtPoint, Stop };
         Kind kind = Kind::Play;
-        double time = 0.0;   // unscaled seconds
+        double time = 0.0;  // unscaled seconds
         std::string clip;
         std::string source;  // object path; empty for a sound played at a point
         float volume = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
         bool muted = false;
-        bool found = true;   // the clip's file exists
+        bool found = true;  // the clip's file exists
         glm::vec3 position{0.0f};
     };
 

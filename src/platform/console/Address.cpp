@@ -63,7 +63,8 @@ std::function<void(const Json&)> writer(const std::string& text, F set) {
     };
 }
 
-Place valuePlace(std::string text, std::function<Json()> get, std::function<void(const Json&)> set) {
+Place valuePlace(std::string text, std::function<Json()> get,
+                 std::function<void(const Json&)> set) {
     Place p;
     p.kind = Place::Kind::Value;
     p.text = std::move(text);
@@ -142,30 +143,36 @@ Place Address::resolve(const std::string& address) {
     if (a.empty()) throw ConsoleError("empty address");
 
     if (a == "time.scale") {
-        return valuePlace(a, [this] { return Json(engine_.timeScale()); },
-                          [this, a](const Json& v) {
-                              if (!v.is_number() || !std::isfinite(v.get<double>()) ||
-                                  v.get<double>() < 0 || v.get<double>() > 100)
-                                  throw ConsoleError(a + " expects a number from 0 to 100, got " +
-                                                     jsonKind(v));
-                              engine_.setTimeScale(v.get<float>());
-                          });
+        return valuePlace(
+            a, [this] { return Json(engine_.timeScale()); },
+            [this, a](const Json& v) {
+                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+                    v.get<double>() > 100)
+                    throw ConsoleError(a + " expects a number from 0 to 100, got " + jsonKind(v));
+                engine_.setTimeScale(v.get<float>());
+            });
     }
     if (a == "scene") {
         // Read-only: a scene changes through `load` or the game's own buttons.
-        return valuePlace(a, [this] {
-            std::string n = engine_.sceneName();
-            return n.empty() ? Json(nullptr) : Json(n);
-        }, nullptr);
+        return valuePlace(
+            a,
+            [this] {
+                std::string n = engine_.sceneName();
+                return n.empty() ? Json(nullptr) : Json(n);
+            },
+            nullptr);
     }
-    if (a == "time.now") return valuePlace(a, [this] { return Json(engine_.time()); }, nullptr);
+    if (a == "time.now")
+        return valuePlace(
+            a, [this] { return Json(engine_.time()); }, nullptr);
     if (a.rfind("time.", 0) == 0) bad(a, "time has only 'scale' and 'now'");
 
     if (a.rfind("global.", 0) == 0) {
         std::string name = a.substr(7);
         if (!globals().has(name)) bad(a, "no global named '" + name + "'");
-        return valuePlace(a, [name] { return globals().get(name); },
-                          [name](const Json& v) { globals().set(name, v); });
+        return valuePlace(
+            a, [name] { return globals().get(name); },
+            [name](const Json& v) { globals().set(name, v); });
     }
     if (a.rfind("pref.", 0) == 0) {
         std::string key = a.substr(5);
@@ -182,8 +189,8 @@ Place Address::resolve(const std::string& address) {
                     return;
                 }
                 double d = v.is_number() ? v.get<double>() : 0.5;
-                if (!v.is_number() || std::floor(d) != d ||
-                    d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+                if (!v.is_number() || std::floor(d) != d || d < std::numeric_limits<int>::min() ||
+                    d > std::numeric_limits<int>::max())
                     throw ConsoleError(a + " expects an integer, got " + jsonKind(v));
                 engine_.prefs().setInt(key, static_cast<int>(d));
             });
@@ -225,7 +232,8 @@ Place Address::resolve(const std::string& address) {
         bad(a, "expected @Type, /Path, global.NAME, pref.KEY, scene, time.scale or time.now");
     }
 
-    for (const Step& s : parseSteps(rest, a)) at = s.isIndex ? element(at, s.index) : member(at, s.name);
+    for (const Step& s : parseSteps(rest, a))
+        at = s.isIndex ? element(at, s.index) : member(at, s.name);
     return at;
 }
 
@@ -238,7 +246,8 @@ Place Address::byType(const std::string& typeName, const std::string& objectName
         if (o.markedForDestroy() || !o.alive()) return;
         if (!objectName.empty() && o.name() != objectName) return;
         for (auto& c : o.components())
-            if (c->alive() && &c->type() == info) (o.activeInHierarchy() ? active : inactive).push_back(c.get());
+            if (c->alive() && &c->type() == info)
+                (o.activeInHierarchy() ? active : inactive).push_back(c.get());
     });
     std::vector<Component*>* pick = &active;
     if (!objectName.empty() && active.empty()) pick = &inactive;
@@ -270,30 +279,37 @@ Place Address::member(const Place& at0, const std::string& name) {
     const Place at = follow(at0);
     const std::string text = at.text + "." + name;
     switch (at.kind) {
-        case Place::Kind::Object: return objectMember(*at.object, name, text);
+        case Place::Kind::Object:
+            return objectMember(*at.object, name, text);
         case Place::Kind::Component: {
             Component& c = *at.component;
             if (const FieldInfo* f = c.type().field(name)) return fieldPlace(c, *f, text);
             if (auto* anim = dynamic_cast<Animator*>(&c); anim && name == "param") {
-                Place params = valuePlace(text, [anim] { return FieldTraits<AnimatorParameters>::save(anim->parameters); }, nullptr);
+                Place params = valuePlace(
+                    text,
+                    [anim] { return FieldTraits<AnimatorParameters>::save(anim->parameters); },
+                    nullptr);
                 params.child = [anim, text](const std::string& n) {
                     const std::string t = text + "." + n;
-                    return valuePlace(t, [anim, n] { return anim->getParam(n); },
-                                      [anim, n, t](const Json& v) {
-                                          std::string why;
-                                          if (!anim->setParam(n, v, &why)) throw ConsoleError(t + ": " + why);
-                                      });
+                    return valuePlace(
+                        t, [anim, n] { return anim->getParam(n); },
+                        [anim, n, t](const Json& v) {
+                            std::string why;
+                            if (!anim->setParam(n, v, &why)) throw ConsoleError(t + ": " + why);
+                        });
                 };
                 return params;
             }
             if (const ComponentMember* m = componentMember(name)) {
                 Component* cp = &c;
-                return valuePlace(text, [cp, m] { return m->get(*cp); },
-                                  writer(text, [cp, m](const Json& v) { m->set(*cp, v); }));
+                return valuePlace(
+                    text, [cp, m] { return m->get(*cp); },
+                    writer(text, [cp, m](const Json& v) { m->set(*cp, v); }));
             }
             return objectMember(c.gameObject(), name, text);
         }
-        case Place::Kind::Value: break;
+        case Place::Kind::Value:
+            break;
     }
     if (at.child) return at.child(name);
     // Inside a plain value: a key of a JSON object (position.x).
@@ -309,7 +325,8 @@ Place Address::member(const Place& at0, const std::string& name) {
             whole[name] = v;
             parentSet(whole);
         };
-    return valuePlace(text, [parentGet, name] { return parentGet().at(name); }, set);
+    return valuePlace(
+        text, [parentGet, name] { return parentGet().at(name); }, set);
 }
 
 Place Address::element(const Place& at, int index) {
@@ -329,7 +346,8 @@ Place Address::element(const Place& at, int index) {
             whole.at(static_cast<size_t>(index)) = v;
             parentSet(whole);
         };
-    Place p = valuePlace(text, [parentGet, index] { return parentGet().at(static_cast<size_t>(index)); }, set);
+    Place p = valuePlace(
+        text, [parentGet, index] { return parentGet().at(static_cast<size_t>(index)); }, set);
     // An element of an array of references can still be followed.
     if (at.field && at.field->deref && at.index < 0) {
         p.field = at.field;
@@ -343,8 +361,9 @@ Place Address::element(const Place& at, int index) {
 Place Address::fieldPlace(Component& c, const FieldInfo& f, const std::string& text) {
     Component* cp = &c;
     const FieldInfo* fp = &f;
-    Place p = valuePlace(text, [cp, fp] { return fp->get(*cp); },
-                         writer(text, [this, cp, fp](const Json& v) { fp->set(*cp, v, resolver_); }));
+    Place p = valuePlace(
+        text, [cp, fp] { return fp->get(*cp); },
+        writer(text, [this, cp, fp](const Json& v) { fp->set(*cp, v, resolver_); }));
     p.component = cp;
     p.object = &c.gameObject();
     if (f.deref) p.field = fp;
@@ -354,8 +373,9 @@ Place Address::fieldPlace(Component& c, const FieldInfo& f, const std::string& t
 Place Address::objectMember(GameObject& o, const std::string& name, const std::string& text) {
     GameObject* op = &o;
     if (const ObjectMember* m = ct::objectMember(name))
-        return valuePlace(text, [op, m] { return m->get(*op); },
-                          writer(text, [op, m](const Json& v) { m->set(*op, v); }));
+        return valuePlace(
+            text, [op, m] { return m->get(*op); },
+            writer(text, [op, m](const Json& v) { m->set(*op, v); }));
     if (Component* c = o.findComponent(name)) return componentPlace(*c, text);
     for (auto& c : o.components())
         if (c->alive())

@@ -23,7 +23,7 @@ struct Place {
     std::function<void(const Json&)> set;  // empty when read-only
     // Members that are not reflected fields (an animation controller's param.NAME).
     std::function<Place(const std::string& name)> child;
-    std::string text;                      // the address up to here, for messages
+    std::string text;  // the address up to here, for messages
 };
 
 // Turns console addresses into places: @Type, @Type#name, /A/B/C, field walks

@@ -51,7 +51,8 @@ std::vector<std::string> CommandLine::split(const std::string& line) {
                 ++i;
                 if (depth == 0) break;
             }
-            if (depth != 0) throw ConsoleError("unterminated bracket in '" + line.substr(start) + "'");
+            if (depth != 0)
+                throw ConsoleError("unterminated bracket in '" + line.substr(start) + "'");
         } else {
             while (i < line.size() && !blank(line[i])) ++i;
         }
@@ -76,7 +77,8 @@ nlohmann::json CommandLine::value(const std::string& word) {
     if (j.is_number_float() && !std::isfinite(j.get<double>()))
         throw ConsoleError("'" + word + "' is out of range");
     if (jsonDeeperThan(j))
-        throw ConsoleError("a value is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        throw ConsoleError("a value is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels");
     return j;
 }
 

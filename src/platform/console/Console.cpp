@@ -4,8 +4,8 @@
 
 #include "platform/console/CommandLine.h"
 #include "platform/console/StateDigest.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
 
 namespace ct {
 
@@ -36,9 +36,8 @@ bool isAddress(const std::string& w) { return !w.empty() && (w[0] == '@' || w[0]
 // Does `have OP want` hold? Ordering needs numbers on both sides.
 bool compare(const Json& have, const std::string& op, const Json& want) {
     if (op == "==" || op == "!=") {
-        bool eq = (have.is_number() && want.is_number())
-                      ? have.get<double>() == want.get<double>()
-                      : have == want;
+        bool eq = (have.is_number() && want.is_number()) ? have.get<double>() == want.get<double>()
+                                                         : have == want;
         return op == "==" ? eq : !eq;
     }
     if (!have.is_number()) return false;
@@ -71,9 +70,8 @@ Json componentMethod(Component& c, const MethodInfo& m, const std::vector<std::s
 
 Console::Console(Engine& engine) : engine_(engine), address_(engine) {
     addBuiltins();
-    pending_ = {{"press", "UI"},   {"buttons", "UI"},      {"key", "input"},
-                {"axis", "input"}, {"events", "analytics"}, {"ads", "ads"},
-                {"adfill", "ads"}, {"adresult", "ads"}};
+    pending_ = {{"press", "UI"},         {"buttons", "UI"}, {"key", "input"},  {"axis", "input"},
+                {"events", "analytics"}, {"ads", "ads"},    {"adfill", "ads"}, {"adresult", "ads"}};
 }
 
 void Console::addCommand(std::string name, Handler handler) {
@@ -83,7 +81,8 @@ void Console::addCommand(std::string name, Handler handler) {
 std::string Console::execute(const std::string& line) {
     // Built by hand so "ok" always comes first.
     Json answer = run(line);
-    if (answer["ok"].get<bool>()) return "{\"ok\":true,\"value\":" + CommandLine::dump(answer["value"]) + "}";
+    if (answer["ok"].get<bool>())
+        return "{\"ok\":true,\"value\":" + CommandLine::dump(answer["value"]) + "}";
     return "{\"ok\":false,\"error\":" + CommandLine::dump(answer["error"]) + "}";
 }
 
@@ -114,11 +113,13 @@ void Console::loadAndShow(const std::string& name) {
     if (!engine_.loadScene(name, &errors)) {
         std::string all;
         for (auto& e : errors) all += (all.empty() ? "" : "; ") + e;
-        throw ConsoleError("load " + name + ": " + (all.empty() ? "the scene could not be built" : all));
+        throw ConsoleError("load " + name + ": " +
+                           (all.empty() ? "the scene could not be built" : all));
     }
     for (int i = 0; i < 10 && engine_.loadPending() && !engine_.app().quitRequested(); ++i)
         engine_.frame();
-    if (engine_.loadPending()) throw ConsoleError("load " + name + ": the scene never came on screen");
+    if (engine_.loadPending())
+        throw ConsoleError("load " + name + ": the scene never came on screen");
 }
 
 void Console::addBuiltins() {
@@ -160,7 +161,8 @@ void Console::addBuiltins() {
     addCommand("find", [](Console& c, const std::vector<std::string>& a) -> Json {
         usage(a, 1, 1, "find TAG");
         Json out = Json::array();
-        for (GameObject* o : c.engine_.findAllWithTag(text(a[0], "TAG"))) out.push_back(objectPath(o));
+        for (GameObject* o : c.engine_.findAllWithTag(text(a[0], "TAG")))
+            out.push_back(objectPath(o));
         return out;
     });
     addCommand("log", [](Console& c, const std::vector<std::string>& a) -> Json {
@@ -183,7 +185,8 @@ void Console::addBuiltins() {
     addCommand("save", [](Console& c, const std::vector<std::string>& a) -> Json {
         usage(a, 0, 0, "save");
         Prefs& prefs = c.engine_.prefs();
-        if (!prefs.save()) throw ConsoleError("the preferences store was not saved: " + prefs.saveError());
+        if (!prefs.save())
+            throw ConsoleError("the preferences store was not saved: " + prefs.saveError());
         return true;
     });
     addCommand("hash", [](Console& c, const std::vector<std::string>& a) -> Json {
@@ -216,8 +219,9 @@ Json Console::until(const std::vector<std::string>& a) {
         if (engine_.app().quitRequested()) throw ConsoleError("until: the game quit while waiting");
         engine_.frame();
     }
-    throw ConsoleError("until " + a[0] + " " + op + " " + CommandLine::dump(want) + " timed out after " +
-                       CommandLine::dump(CommandLine::tidy(seconds)) + " s (" + last + ")");
+    throw ConsoleError("until " + a[0] + " " + op + " " + CommandLine::dump(want) +
+                       " timed out after " + CommandLine::dump(CommandLine::tidy(seconds)) +
+                       " s (" + last + ")");
 }
 
 Json Console::move(const std::vector<std::string>& a) {
@@ -229,7 +233,8 @@ Json Console::move(const std::vector<std::string>& a) {
     // "move A B" and "move A to B" both read as: to B's position.
     const size_t t = (a[1] == "to" || a[1] == "TO") && a.size() > 2 ? 2 : 1;
     if (isAddress(a[t])) {
-        if (a.size() != t + 1 && a.size() != t + 4) throw ConsoleError(std::string("usage: ") + use);
+        if (a.size() != t + 1 && a.size() != t + 4)
+            throw ConsoleError(std::string("usage: ") + use);
         to = address_.object(a[t]).transform().position();
         static const char* names[] = {"DX", "DY", "DZ"};
         if (a.size() == t + 4)
@@ -238,7 +243,8 @@ Json Console::move(const std::vector<std::string>& a) {
     } else {
         if (a.size() != 4) throw ConsoleError(std::string("usage: ") + use);
         static const char* names[] = {"X", "Y", "Z"};
-        for (int i = 0; i < 3; ++i) to[i] = static_cast<float>(number(a[1 + i], names[i], -big, big));
+        for (int i = 0; i < 3; ++i)
+            to[i] = static_cast<float>(number(a[1 + i], names[i], -big, big));
     }
     o.transform().setPosition(to);
     return VecTraits<3>::save(o.transform().position());
@@ -258,11 +264,13 @@ Json Console::call(const std::vector<std::string>& a) {
         if (const MethodInfo* m = c.type().method(method))
             return componentMethod(c, *m, args, address_.resolver(), c.typeName() + "." + method);
     }
-    if (p.kind == Place::Kind::Value) throw ConsoleError("'" + p.text + "' is a value, not an object");
+    if (p.kind == Place::Kind::Value)
+        throw ConsoleError("'" + p.text + "' is a value, not an object");
     for (auto& c : p.object->components())
         if (c->alive())
             if (const MethodInfo* m = c->type().method(method))
-                return componentMethod(*c, *m, args, address_.resolver(), c->typeName() + "." + method);
+                return componentMethod(*c, *m, args, address_.resolver(),
+                                       c->typeName() + "." + method);
     throw ConsoleError("no method '" + method + "' on '" + p.text + "'");
 }
 

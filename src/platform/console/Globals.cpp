@@ -34,12 +34,15 @@ void Globals::set(const std::string& name, const nlohmann::json& value) {
         if (!value.is_number() || std::floor(d) != d || d < std::numeric_limits<int>::min() ||
             d > std::numeric_limits<int>::max())
             throw ConsoleError(what + " expects an integer, got " + jsonKind(value));
-        if (auto r = ranges_.find(name); r != ranges_.end() && (d < r->second.first || d > r->second.second))
-            throw ConsoleError(what + " expects an integer from " + std::to_string(r->second.first) + " to " +
+        if (auto r = ranges_.find(name);
+            r != ranges_.end() && (d < r->second.first || d > r->second.second))
+            throw ConsoleError(what + " expects an integer from " +
+                               std::to_string(r->second.first) + " to " +
                                std::to_string(r->second.second) + ", got " + value.dump());
         **ip = static_cast<int>(d);
     } else if (auto* bp = std::get_if<bool*>(&it->second)) {
-        if (!value.is_boolean()) throw ConsoleError(what + " expects true or false, got " + jsonKind(value));
+        if (!value.is_boolean())
+            throw ConsoleError(what + " expects true or false, got " + jsonKind(value));
         **bp = value.get<bool>();
     } else if (auto* fp = std::get_if<float*>(&it->second)) {
         if (!value.is_number() || !std::isfinite(value.get<double>()) ||

@@ -27,14 +27,18 @@ namespace {
 // An address in an error line, cut so a huge one cannot flood the log.
 std::string shown(const std::string& url) {
     constexpr size_t kMax = 120;
-    return url.size() <= kMax ? url : url.substr(0, kMax) + "... (" + std::to_string(url.size()) + " bytes)";
+    return url.size() <= kMax
+               ? url
+               : url.substr(0, kMax) + "... (" + std::to_string(url.size()) + " bytes)";
 }
 
 }  // namespace
 
 bool App::openURL(const std::string& url) {
     if (!allowedUrl(url)) {
-        if (log_) log_->error("openURL: refused '" + shown(url) + "' (only http, https and market addresses open)");
+        if (log_)
+            log_->error("openURL: refused '" + shown(url) +
+                        "' (only http, https and market addresses open)");
         return false;
     }
     if (!headless_) {
@@ -42,8 +46,10 @@ bool App::openURL(const std::string& url) {
         // The opener gets the address as one argument; no shell ever sees it.
         pid_t pid = 0;
         char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-        if (const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); rc != 0) {
-            if (log_) log_->error("openURL: cannot open '" + shown(url) + "': " + std::strerror(rc));
+        if (const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+            rc != 0) {
+            if (log_)
+                log_->error("openURL: cannot open '" + shown(url) + "': " + std::strerror(rc));
             return false;
         }
         openers_.push_back(pid);

@@ -37,7 +37,8 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed) {
     if (cfg_.dataDir.empty())
         prefs_ = std::make_unique<Prefs>();
     else
-        prefs_ = Prefs::open((std::filesystem::path(cfg_.dataDir) / "prefs.sqlite3").string(), log_);
+        prefs_ =
+            Prefs::open((std::filesystem::path(cfg_.dataDir) / "prefs.sqlite3").string(), log_);
     survivorScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
@@ -248,7 +249,8 @@ void Engine::fixedSteps() {
         fixedAcc_ -= kFixedStep;
         runStarts();
         inFixed_ = true;
-        fixedUpdates_.run([&](Component& c) { guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        fixedUpdates_.run(
+            [&](Component& c) { guard(&c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         eachSystem([&](System& s) { s.fixedStep(kFixedStep); });
         inFixed_ = false;
     }
@@ -377,7 +379,8 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name, const Json& d
     }
     // Building copies and walks the document recursively.
     if (jsonDeeperThan(doc)) {
-        errors.push_back(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        errors.push_back(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(name);
@@ -653,8 +656,9 @@ bool Engine::invokeRepeating(Component& c, const std::string& method, float dela
     }
     // A rate of 0 would call the method without end inside one frame; every frame is update's job.
     if (!(rate > 0.0f)) {
-        log_.error("invokeRepeating: " + c.typeName() + "." + method + " needs a repeat rate above 0 (got " +
-                   fmt::format("{}", rate) + "); not scheduled");
+        log_.error("invokeRepeating: " + c.typeName() + "." + method +
+                   " needs a repeat rate above 0 (got " + fmt::format("{}", rate) +
+                   "); not scheduled");
         return false;
     }
     scheduler_.schedule(c, *m, time_ + std::max(0.0f, delay), rate);

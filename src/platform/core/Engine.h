@@ -309,7 +309,8 @@ std::vector<T*> Engine::findObjectsOfType() const {
     }
     std::vector<std::pair<uint64_t, T*>> keyed;
     eachIndexedOfType<T>([&](Component& c, T& t) { keyed.push_back({c.orderKey, &t}); });
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     out.reserve(keyed.size());
     for (auto& k : keyed) out.push_back(k.second);
     return out;

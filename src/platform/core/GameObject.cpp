@@ -180,7 +180,8 @@ int newTypeSlot() {
 
 signed char& typeSlotAnswer(const TypeInfo& type, int slot) {
     auto& answers = type.isA;
-    if (static_cast<size_t>(slot) >= answers.size()) answers.resize(static_cast<size_t>(slot) + 1, -1);
+    if (static_cast<size_t>(slot) >= answers.size())
+        answers.resize(static_cast<size_t>(slot) + 1, -1);
     return answers[static_cast<size_t>(slot)];
 }
 

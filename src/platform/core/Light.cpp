@@ -19,14 +19,24 @@ void Light::reflect(TypeBuilder<Light>& t) {
 void FieldTraits<LightType>::load(LightType& v, const Json& j, RefResolver&) {
     if (j.is_string()) {
         const std::string w = j.get<std::string>();
-        if (w == "directional") { v = LightType::Directional; return; }
-        if (w == "point") { v = LightType::Point; return; }
+        if (w == "directional") {
+            v = LightType::Directional;
+            return;
+        }
+        if (w == "point") {
+            v = LightType::Point;
+            return;
+        }
         throw FieldError("unknown light type \"" + w + "\" (directional or point)");
     }
     if (j.is_number_integer()) {
         const auto i = j.get<long long>();
-        if (i == 0 || i == 1) { v = static_cast<LightType>(i); return; }
-        throw FieldError("light type " + std::to_string(i) + " is neither 0 (directional) nor 1 (point)");
+        if (i == 0 || i == 1) {
+            v = static_cast<LightType>(i);
+            return;
+        }
+        throw FieldError("light type " + std::to_string(i) +
+                         " is neither 0 (directional) nor 1 (point)");
     }
     throw FieldError("expected a light type, got " + jsonKind(j));
 }

@@ -25,8 +25,8 @@ public:
     float intensity = 1.0f;
     glm::vec3 ambient{0.42f, 0.46f, 0.52f};
     glm::vec3 fogColor{0.55f, 0.7f, 0.85f};
-    float fogStart = 60.0f;   // metres from the camera where fog begins
-    float fogEnd = 400.0f;    // and where it hides everything
+    float fogStart = 60.0f;  // metres from the camera where fog begins
+    float fogEnd = 400.0f;   // and where it hides everything
     bool shadows = true;
 
     static void reflect(TypeBuilder<Light>& t);

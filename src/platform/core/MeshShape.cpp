@@ -56,7 +56,8 @@ public:
         if (p == Prim::Capsule) return capsule(center, size, color, rot);
         Part part;
         part.primitive = p;
-        part.local = frame_ * glm::translate(glm::mat4(1.0f), center) * rot * glm::scale(glm::mat4(1.0f), size);
+        part.local = frame_ * glm::translate(glm::mat4(1.0f), center) * rot *
+                     glm::scale(glm::mat4(1.0f), size);
         part.size = size;
         part.color = color;
         out_.push_back(part);
@@ -106,7 +107,8 @@ void buildCar(Builder& b, const MeshShape& m) {
         for (float x : {-0.86f, 0.86f}) {
             glm::mat4 r = rotX(m.wheelSpin) * axle;
             if (z > 0) r = rotY(glm::radians(m.wheelSteer)) * r;
-            b.add(Prim::Cylinder, {x, kWheelRadius, z}, {kWheelRadius * 2, 0.26f, kWheelRadius * 2}, kTyre, r);
+            b.add(Prim::Cylinder, {x, kWheelRadius, z}, {kWheelRadius * 2, 0.26f, kWheelRadius * 2},
+                  kTyre, r);
             // A bar across the hub shows the wheel turning.
             b.add(Prim::Box, {x, kWheelRadius, z}, {0.5f, 0.28f, 0.1f}, kHub, r);
         }
@@ -142,7 +144,8 @@ void buildPerson(Builder& b, const Outfit& o, const MeshShape::Pose& pose) {
         const float walk = (right ? swing : -swing) * 0.8f;
         const float angle = walk * (1.0f - up) - glm::half_pi<float>() * up;
         const float reach = right ? 0.18f * pose.punch : 0.0f;
-        b.setFrame(trunk * glm::translate(glm::mat4(1.0f), {0, 0, reach}) * about({x, 1.5f, 0}, rotX(angle)));
+        b.setFrame(trunk * glm::translate(glm::mat4(1.0f), {0, 0, reach}) *
+                   about({x, 1.5f, 0}, rotX(angle)));
         b.add(Prim::Box, {x, 1.3f, 0}, {0.14f, 0.4f, 0.16f}, o.shirt);
         b.add(Prim::Box, {x, 0.96f, 0}, {0.12f, 0.3f, 0.14f}, o.skin);
     }
@@ -173,7 +176,8 @@ void buildGangster(Builder& b, const MeshShape& m) {
 void buildHero(Builder& b, const MeshShape& m) {
     buildPerson(b, {kFrog, m.color, {0.25f, 0.2f, 0.12f, 1}}, m.pose);
     b.add(Prim::Sphere, {0, 1.7f, 0.02f}, {0.42f, 0.32f, 0.38f}, kFrog);
-    b.add(Prim::Box, {0, 1.62f, 0.2f}, {0.26f, 0.025f, 0.02f}, {0.15f, 0.3f, 0.1f, 1});  // wide mouth
+    b.add(Prim::Box, {0, 1.62f, 0.2f}, {0.26f, 0.025f, 0.02f},
+          {0.15f, 0.3f, 0.1f, 1});  // wide mouth
     for (float x : {-0.11f, 0.11f}) {
         b.add(Prim::Sphere, {x, 1.86f, 0.07f}, {0.18f, 0.18f, 0.18f}, kWhite);
         b.add(Prim::Sphere, {x, 1.87f, 0.15f}, {0.08f, 0.08f, 0.06f}, kBlack);
@@ -200,7 +204,8 @@ void buildArrow(Builder& b, const MeshShape& m) {
         b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, shaft, r);
         for (int i = 0; i < kSteps; ++i) {
             const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
-            b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps}, {w, 0.08f, 0.44f / kSteps}, m.color, r);
+            b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps},
+                  {w, 0.08f, 0.44f / kSteps}, m.color, r);
         }
     }
 }
@@ -270,17 +275,34 @@ std::vector<MeshShape::Part> MeshShape::parts() const {
     Builder b(out);
     switch (model) {
         // Built at full size, so a capsule's ends stay round at any size.
-        case Model::None: b.add(primitive, {0, 0, 0}, size, color); break;
-        case Model::Car: buildCar(b, *this); break;
-        case Model::Character: buildCharacter(b, *this); break;
-        case Model::Hero: buildHero(b, *this); break;
-        case Model::Officer: buildOfficer(b, *this); break;
-        case Model::Gangster: buildGangster(b, *this); break;
-        case Model::Building: buildBuilding(b, *this); break;
-        case Model::Arrow: buildArrow(b, *this); break;
+        case Model::None:
+            b.add(primitive, {0, 0, 0}, size, color);
+            break;
+        case Model::Car:
+            buildCar(b, *this);
+            break;
+        case Model::Character:
+            buildCharacter(b, *this);
+            break;
+        case Model::Hero:
+            buildHero(b, *this);
+            break;
+        case Model::Officer:
+            buildOfficer(b, *this);
+            break;
+        case Model::Gangster:
+            buildGangster(b, *this);
+            break;
+        case Model::Building:
+            buildBuilding(b, *this);
+            break;
+        case Model::Arrow:
+            buildArrow(b, *this);
+            break;
     }
     const glm::vec3 scale = model == Model::None ? glm::vec3(1.0f) : size;
-    const glm::mat4 place = glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), scale);
+    const glm::mat4 place =
+        glm::translate(glm::mat4(1.0f), offset) * glm::scale(glm::mat4(1.0f), scale);
     for (Part& p : out) {
         p.local = place * p.local;
         p.size *= scale;
@@ -328,7 +350,8 @@ const std::vector<MeshShape::WorldPart>& MeshShape::worldParts() const {
         const glm::mat3 m3(w.model);
         w.normal = glm::transpose(glm::inverse(m3));
         w.centre = glm::vec3(w.model[3]);
-        w.radius = 0.5f * glm::length(glm::vec3(glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])));
+        w.radius = 0.5f * glm::length(glm::vec3(glm::length(m3[0]), glm::length(m3[1]),
+                                                glm::length(m3[2])));
         w.mirrored = glm::determinant(m3) < 0.0f;
     }
     return world_;

@@ -81,8 +81,8 @@ public:
         glm::mat4 model{1.0f};   // unit primitive -> world
         glm::mat3 normal{1.0f};  // for normals: inverse transpose of the model's turn and scale
         glm::vec3 centre{0.0f};
-        float radius = 0.0f;     // of a sphere round the part
-        bool mirrored = false;   // turned inside out by a negative scale
+        float radius = 0.0f;    // of a sphere round the part
+        bool mirrored = false;  // turned inside out by a negative scale
     };
     // The parts in the world, rebuilt only when the object (or a parent)
     // moved or the shape changed since the last call.

@@ -19,7 +19,10 @@ public:
     Object() : life_(std::make_shared<Life>(Life{this, true})) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { life_->alive = false; life_->ptr = nullptr; }
+    virtual ~Object() {
+        life_->alive = false;
+        life_->ptr = nullptr;
+    }
 
     const std::shared_ptr<Life>& life() const { return life_; }
     bool alive() const { return life_->alive; }

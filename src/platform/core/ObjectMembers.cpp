@@ -32,34 +32,36 @@ Json fromVec3(const glm::vec3& v) { return VecTraits<3>::save(v); }
 
 const std::vector<ObjectMember>& objectMembers() {
     static const std::vector<ObjectMember> members = {
-    // Reads whether the object shows (itself and every parent); writes its own flag.
-    {"active", [](const GameObject& o) { return Json(o.activeInHierarchy()); },
-     [](GameObject& o, const Json& v) { o.setActive(toBool(v)); }},
-    {"activeSelf", [](const GameObject& o) { return Json(o.activeSelf()); },
-     [](GameObject& o, const Json& v) { o.setActive(toBool(v)); }},
-    {"name", [](const GameObject& o) { return Json(o.name()); },
-     [](GameObject& o, const Json& v) {
-         if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find('/') != std::string::npos)
-             throw FieldError("expected a name without '/', got " + jsonKind(v));
-         o.setName(v.get<std::string>());
-     }},
-    {"tag", [](const GameObject& o) { return Json(o.tag()); },
-     [](GameObject& o, const Json& v) { o.setTag(toString(v)); }},
-    {"layer", [](const GameObject& o) { return Json(o.layer()); },
-     [](GameObject& o, const Json& v) {
-         if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
-             throw FieldError("expected a layer from 0 to 31, got " + jsonKind(v));
-         o.setLayer(v.get<int>());
-     }},
-    {"position", [](const GameObject& o) { return fromVec3(o.transform().position()); },
-     [](GameObject& o, const Json& v) { o.transform().setPosition(toVec3(v)); }},
-    {"localPosition", [](const GameObject& o) { return fromVec3(o.transform().localPosition()); },
-     [](GameObject& o, const Json& v) { o.transform().setLocalPosition(toVec3(v)); }},
-    // Euler angles in degrees.
-    {"rotation", [](const GameObject& o) { return fromVec3(o.transform().eulerAngles()); },
-     [](GameObject& o, const Json& v) { o.transform().setEulerAngles(toVec3(v)); }},
-    {"scale", [](const GameObject& o) { return fromVec3(o.transform().localScale()); },
-     [](GameObject& o, const Json& v) { o.transform().setLocalScale(toVec3(v)); }},
+        // Reads whether the object shows (itself and every parent); writes its own flag.
+        {"active", [](const GameObject& o) { return Json(o.activeInHierarchy()); },
+         [](GameObject& o, const Json& v) { o.setActive(toBool(v)); }},
+        {"activeSelf", [](const GameObject& o) { return Json(o.activeSelf()); },
+         [](GameObject& o, const Json& v) { o.setActive(toBool(v)); }},
+        {"name", [](const GameObject& o) { return Json(o.name()); },
+         [](GameObject& o, const Json& v) {
+             if (!v.is_string() || v.get<std::string>().empty() ||
+                 v.get<std::string>().find('/') != std::string::npos)
+                 throw FieldError("expected a name without '/', got " + jsonKind(v));
+             o.setName(v.get<std::string>());
+         }},
+        {"tag", [](const GameObject& o) { return Json(o.tag()); },
+         [](GameObject& o, const Json& v) { o.setTag(toString(v)); }},
+        {"layer", [](const GameObject& o) { return Json(o.layer()); },
+         [](GameObject& o, const Json& v) {
+             if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+                 throw FieldError("expected a layer from 0 to 31, got " + jsonKind(v));
+             o.setLayer(v.get<int>());
+         }},
+        {"position", [](const GameObject& o) { return fromVec3(o.transform().position()); },
+         [](GameObject& o, const Json& v) { o.transform().setPosition(toVec3(v)); }},
+        {"localPosition",
+         [](const GameObject& o) { return fromVec3(o.transform().localPosition()); },
+         [](GameObject& o, const Json& v) { o.transform().setLocalPosition(toVec3(v)); }},
+        // Euler angles in degrees.
+        {"rotation", [](const GameObject& o) { return fromVec3(o.transform().eulerAngles()); },
+         [](GameObject& o, const Json& v) { o.transform().setEulerAngles(toVec3(v)); }},
+        {"scale", [](const GameObject& o) { return fromVec3(o.transform().localScale()); },
+         [](GameObject& o, const Json& v) { o.transform().setLocalScale(toVec3(v)); }},
     };
     return members;
 }

@@ -13,10 +13,10 @@ namespace ct {
 class MissingReference : public std::runtime_error {
 public:
     MissingReference(std::string owner, std::string field)
-        : std::runtime_error(owner.empty() && field.empty()
-                                 ? std::string("a reference is not set")
-                                 : owner + "." + field + " is not set"),
-          owner_(std::move(owner)), field_(std::move(field)) {}
+        : std::runtime_error(owner.empty() && field.empty() ? std::string("a reference is not set")
+                                                            : owner + "." + field + " is not set"),
+          owner_(std::move(owner)),
+          field_(std::move(field)) {}
     const std::string& owner() const { return owner_; }
     const std::string& field() const { return field_; }
 

@@ -67,7 +67,8 @@ void setReflectedField(Component& c, const std::string& field, const Json& value
 Json callReflected(Component& c, const std::string& method, const Json& arg) {
     const MethodInfo* m = c.type().method(method);
     if (!m) throw FieldError(c.typeName() + " has no method " + method);
-    if (m->arg == ArgKind::Object) throw FieldError(c.typeName() + "." + method + " takes an object");
+    if (m->arg == ArgKind::Object)
+        throw FieldError(c.typeName() + "." + method + " takes an object");
     NoPaths none;
     try {
         return m->call(c, arg, &none);
@@ -78,12 +79,18 @@ Json callReflected(Component& c, const std::string& method, const Json& arg) {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Bool: return "true or false";
-        case ArgKind::String: return "a string";
-        case ArgKind::Object: return "an object path";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Bool:
+            return "true or false";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Object:
+            return "an object path";
     }
     return "?";
 }

@@ -171,7 +171,8 @@ struct VecTraits {
             }
             return;
         }
-        throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " + jsonKind(j));
+        throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " +
+                         jsonKind(j));
     }
     static Json save(const V& v) {
         static const char* keys[] = {"x", "y", "z", "w"};
@@ -388,7 +389,9 @@ public:
             FieldTraits<F>::load(v, j, r);
             (t.*setter)(v);
         };
-        f.get = [getter](const Component& c) { return FieldTraits<F>::save((static_cast<const T&>(c).*getter)()); };
+        f.get = [getter](const Component& c) {
+            return FieldTraits<F>::save((static_cast<const T&>(c).*getter)());
+        };
         add(std::move(f));
         return *this;
     }
@@ -403,11 +406,13 @@ public:
     }
     template <class R, class A>
     TypeBuilder& method(const char* name, R (T::*m)(A)) {
-        return oneArg<R, std::decay_t<A>>(name, [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
+        return oneArg<R, std::decay_t<A>>(name,
+                                          [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
     }
     template <class R, class A>
     TypeBuilder& method(const char* name, R (T::*m)(A) const) {
-        return oneArg<R, std::decay_t<A>>(name, [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
+        return oneArg<R, std::decay_t<A>>(name,
+                                          [m](T& t, std::decay_t<A> a) -> R { return (t.*m)(a); });
     }
 
 private:
@@ -468,8 +473,9 @@ constexpr unsigned hooksOf() {
 #define CT_HOOK(fn, bit) (std::is_same_v<decltype(&T::fn), decltype(&Component::fn)> ? 0u : (bit))
     return CT_HOOK(start, hook::kStart) | CT_HOOK(update, hook::kUpdate) |
            CT_HOOK(fixedUpdate, hook::kFixedUpdate) | CT_HOOK(lateUpdate, hook::kLateUpdate) |
-           CT_HOOK(onTriggerEnter, hook::kTriggerEnter) | CT_HOOK(onTriggerStay, hook::kTriggerStay) |
-           CT_HOOK(onTriggerExit, hook::kTriggerExit) | CT_HOOK(onCollisionEnter, hook::kCollisions) |
+           CT_HOOK(onTriggerEnter, hook::kTriggerEnter) |
+           CT_HOOK(onTriggerStay, hook::kTriggerStay) | CT_HOOK(onTriggerExit, hook::kTriggerExit) |
+           CT_HOOK(onCollisionEnter, hook::kCollisions) |
            CT_HOOK(onCollisionStay, hook::kCollisions) | CT_HOOK(onJointBreak, hook::kJointBreak);
 #undef CT_HOOK
 }

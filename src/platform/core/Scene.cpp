@@ -14,8 +14,8 @@ GameObject& Scene::addRoot(std::unique_ptr<GameObject> obj) {
 }
 
 std::unique_ptr<GameObject> Scene::detachRoot(GameObject* obj) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [&](const auto& p) { return p.get() == obj; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == obj; });
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);

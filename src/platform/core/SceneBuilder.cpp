@@ -97,7 +97,8 @@ void SceneBuilder::setFields(std::vector<std::string>& errors) {
                 try {
                     member->set(*p.component, value);
                 } catch (const FieldError& e) {
-                    errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " + e.what());
+                    errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " +
+                                     e.what());
                 }
                 continue;
             }
@@ -110,9 +111,11 @@ void SceneBuilder::setFields(std::vector<std::string>& errors) {
             try {
                 f->set(*p.component, value, *this);
             } catch (const FieldError& e) {
-                errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " + e.what());
+                errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " +
+                                 e.what());
             } catch (const std::exception& e) {
-                errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " + e.what());
+                errors.push_back(where(p.objectPath) + ": " + info.name + "." + key + ": " +
+                                 e.what());
             }
         }
         info.labelRefs(*p.component);

@@ -14,7 +14,8 @@ class SceneFileCache {
 public:
     // The document of `text`, the contents of `file`; null with `error` set
     // when it is not valid JSON or nests too deep (nothing is kept then).
-    std::shared_ptr<const Json> parse(const std::string& file, const std::string& text, std::string& error);
+    std::shared_ptr<const Json> parse(const std::string& file, const std::string& text,
+                                      std::string& error);
     size_t size() const { return byFile_.size(); }
 
 private:

@@ -61,7 +61,8 @@ void Scheduler::runRoutines(Engine& e, double now, uint64_t frame) {
         Component* owner = r.owner;
         e.guard(owner, "coroutine", [&] {
             h.resume();
-            if (h.promise().error) std::rethrow_exception(std::exchange(h.promise().error, nullptr));
+            if (h.promise().error)
+                std::rethrow_exception(std::exchange(h.promise().error, nullptr));
         });
         // The vector may have grown during resume; find our slot again by index.
         Routine& again = routines_[i];
@@ -70,9 +71,9 @@ void Scheduler::runRoutines(Engine& e, double now, uint64_t frame) {
             again.h = {};
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const Routine& r) { return !r.h; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return !r.h; }),
+        routines_.end());
 }
 
 void Scheduler::clear() {

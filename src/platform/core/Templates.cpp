@@ -16,8 +16,8 @@ const nlohmann::json* Templates::find(const std::string& name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second ? &*it->second : nullptr;
     // Template names are plain words; a path in one never leaves the folder.
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         cache_[name] = std::nullopt;
         return nullptr;
     }

@@ -14,7 +14,8 @@ void TypeIndex::add(Component& c) {
 void TypeIndex::remove(Component& c) {
     if (c.indexSlot == Component::kUnindexed) return;
     auto it = lists_.find(&c.type());
-    if (it == lists_.end() || c.indexSlot >= it->second.size() || it->second[c.indexSlot] != &c) return;
+    if (it == lists_.end() || c.indexSlot >= it->second.size() || it->second[c.indexSlot] != &c)
+        return;
     auto& list = it->second;
     // Swap with the last: the lists keep no order (searches sort by scene order).
     list[c.indexSlot] = list.back();

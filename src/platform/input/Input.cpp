@@ -17,10 +17,10 @@ std::string Input::normalizeKey(const std::string& name) {
     while (!k.empty() && k.back() == ' ') k.pop_back();
     while (!k.empty() && k.front() == ' ') k.erase(k.begin());
     static const std::map<std::string, std::string> aliases = {
-        {"esc", "escape"},        {"back", "escape"},        {"up arrow", "up"},
-        {"uparrow", "up"},        {"down arrow", "down"},    {"downarrow", "down"},
-        {"left arrow", "left"},   {"leftarrow", "left"},     {"right arrow", "right"},
-        {"rightarrow", "right"},  {"enter", "return"},
+        {"esc", "escape"},       {"back", "escape"},     {"up arrow", "up"},
+        {"uparrow", "up"},       {"down arrow", "down"}, {"downarrow", "down"},
+        {"left arrow", "left"},  {"leftarrow", "left"},  {"right arrow", "right"},
+        {"rightarrow", "right"}, {"enter", "return"},
     };
     if (auto it = aliases.find(k); it != aliases.end()) return it->second;
     return k;
@@ -28,10 +28,11 @@ std::string Input::normalizeKey(const std::string& name) {
 
 bool Input::isKnownKey(const std::string& name) {
     static const std::set<std::string> keys = [] {
-        std::set<std::string> k = {"escape", "space", "return", "tab", "backspace", "delete",
-                                   "insert", "home", "end", "page up", "page down", "up", "down",
-                                   "left", "right", "left shift", "right shift", "left ctrl",
-                                   "right ctrl", "left alt", "right alt"};
+        std::set<std::string> k = {
+            "escape",     "space",    "return",   "tab",        "backspace",   "delete",
+            "insert",     "home",     "end",      "page up",    "page down",   "up",
+            "down",       "left",     "right",    "left shift", "right shift", "left ctrl",
+            "right ctrl", "left alt", "right alt"};
         for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
         for (int i = 1; i <= 12; ++i) k.insert("f" + std::to_string(i));
@@ -101,7 +102,9 @@ float Input::getAxis(const std::string& name) const {
 
 // ---- feeding ---------------------------------------------------------------
 
-void Input::keyDown(const std::string& name) { queue_.push_back({Event::KeyDown, normalizeKey(name)}); }
+void Input::keyDown(const std::string& name) {
+    queue_.push_back({Event::KeyDown, normalizeKey(name)});
+}
 void Input::keyUp(const std::string& name) { queue_.push_back({Event::KeyUp, normalizeKey(name)}); }
 void Input::tapKey(const std::string& name) {
     keyDown(name);
@@ -173,8 +176,12 @@ void Input::beginFrame() {
                 events_.push_back({e.id, button, PointerPhase::Ended, e.position});
                 break;
             }
-            case Event::Hover: moveTo(e.position, true); break;
-            case Event::Scroll: scroll_ += e.amount; break;
+            case Event::Hover:
+                moveTo(e.position, true);
+                break;
+            case Event::Scroll:
+                scroll_ += e.amount;
+                break;
         }
     }
     holds_ = pendingHolds_;

@@ -11,8 +11,8 @@ struct ClickBinding;
 // would: each key stands for some of the operations buttons are bound to, and
 // presses the topmost button on screen that a tap would press and that calls
 // one of them. An operation is a method name, or a name and the one argument
-// it must be called with ("toggle 0"). The game registers which operations each key stands for; the engine
-// knows none of them.
+// it must be called with ("toggle 0"). The game registers which operations each key stands for; the
+// engine knows none of them.
 class KeyShortcuts {
 public:
     // Key `key` (an input key name) stands for these operations from now on,

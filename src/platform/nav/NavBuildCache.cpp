@@ -17,13 +17,17 @@ struct NavBuildCache::Entry {
 NavBuildCache::NavBuildCache() = default;
 NavBuildCache::~NavBuildCache() = default;
 
-std::unique_ptr<NavMeshData> NavBuildCache::build(const NavGeometry& geometry, const NavBuildSettings& settings,
+std::unique_ptr<NavMeshData> NavBuildCache::build(const NavGeometry& geometry,
+                                                  const NavBuildSettings& settings,
                                                   std::string& error) {
     auto found = entries_.begin();
-    while (found != entries_.end() && !((*found)->settings == settings && (*found)->geometry == geometry)) ++found;
+    while (found != entries_.end() &&
+           !((*found)->settings == settings && (*found)->geometry == geometry))
+        ++found;
     if (found == entries_.end()) {
         auto e = std::make_unique<Entry>();
-        if (!NavMeshBuilder::buildTiles(geometry, settings, e->params, e->tiles, error)) return nullptr;
+        if (!NavMeshBuilder::buildTiles(geometry, settings, e->params, e->tiles, error))
+            return nullptr;
         e->geometry = geometry;
         e->settings = settings;
         if (entries_.size() >= kKept) entries_.pop_back();

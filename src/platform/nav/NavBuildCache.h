@@ -22,8 +22,8 @@ public:
     NavBuildCache& operator=(const NavBuildCache&) = delete;
 
     // As NavMeshBuilder::build: a mesh of its own each call, null with `error` set.
-    std::unique_ptr<NavMeshData> build(const NavGeometry& geometry, const NavBuildSettings& settings,
-                                       std::string& error);
+    std::unique_ptr<NavMeshData> build(const NavGeometry& geometry,
+                                       const NavBuildSettings& settings, std::string& error);
 
     static constexpr size_t kKept = 4;
 

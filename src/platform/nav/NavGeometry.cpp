@@ -29,7 +29,8 @@ void NavGeometry::addBox(const glm::vec3& center, const glm::vec3& h, const glm:
         glm::vec3 n = glm::cross(at(q[1]) - at(q[0]), at(q[2]) - at(q[0]));
         glm::vec3 mid = (at(q[0]) + at(q[2])) * 0.5f;
         if (glm::dot(n, mid - center) < 0) std::swap(q[1], q[3]);
-        tris.insert(tris.end(), {base + q[0], base + q[1], base + q[2], base + q[0], base + q[2], base + q[3]});
+        tris.insert(tris.end(),
+                    {base + q[0], base + q[1], base + q[2], base + q[0], base + q[2], base + q[3]});
     }
     // Footprint: the convex hull of the corners seen from above.
     std::vector<glm::vec2> pts;
@@ -42,7 +43,8 @@ void NavGeometry::addBox(const glm::vec3& center, const glm::vec3& h, const glm:
         solid.minY = std::min(solid.minY, v.y);
         solid.maxY = std::max(solid.maxY, v.y);
     }
-    std::sort(pts.begin(), pts.end(), [](auto a, auto b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](auto a, auto b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };

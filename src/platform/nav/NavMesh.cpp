@@ -21,7 +21,8 @@ bool NavMesh::samplePosition(const glm::vec3& point, NavMeshHit& hit, float maxD
     return true;
 }
 
-bool NavMesh::sampleFloorPosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, float maxRise) {
+bool NavMesh::sampleFloorPosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance,
+                                  float maxRise) {
     hit = NavMeshHit{};
     NavSystem* s = NavSystem::find();
     if (!s) return false;
@@ -34,7 +35,8 @@ bool NavMesh::sampleFloorPosition(const glm::vec3& point, NavMeshHit& hit, float
     return hit.hit;
 }
 
-bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) {
+bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to,
+                            std::vector<glm::vec3>& corners) {
     corners.clear();
     NavSystem* s = NavSystem::find();
     if (!s) return false;

@@ -73,7 +73,9 @@ bool NavMeshAgent::place(const glm::vec3& p) {
     d.hasPath = false;
     glm::vec3 q;
     NavMeshData::PolyRef ref = 0;
-    auto m = sys ? sys->meshNear(p - glm::vec3(0, baseOffset, 0), std::max(kSnapDistance, height), &q, &ref) : nullptr;
+    auto m = sys ? sys->meshNear(p - glm::vec3(0, baseOffset, 0), std::max(kSnapDistance, height),
+                                 &q, &ref)
+                 : nullptr;
     if (!m) {
         d.mesh.reset();
         return false;
@@ -182,7 +184,8 @@ void NavMeshAgent::plan() {
     }
     float target[3] = {endPos[0], endPos[1], endPos[2]};
     // Out of reach: go as near as the mesh allows.
-    if (path[size_t(n - 1)] != endRef) q.closestPointOnPoly(path[size_t(n - 1)], endPos, target, nullptr);
+    if (path[size_t(n - 1)] != endRef)
+        q.closestPointOnPoly(path[size_t(n - 1)], endPos, target, nullptr);
     d.corridor->setCorridor(target, path.data(), n);
     d.cornersFresh = false;
     d.planned = d.destination;
@@ -226,8 +229,8 @@ int NavMeshAgent::corners(float near) {
     }
     NavMeshData* nav = d.mesh.get();
     dtPolyRef polys[kMaxCorners];
-    d.cornerCount =
-        d.corridor->findCorners(d.corners, d.cornerFlags, polys, kMaxCorners, &nav->query(), &nav->filter());
+    d.cornerCount = d.corridor->findCorners(d.corners, d.cornerFlags, polys, kMaxCorners,
+                                            &nav->query(), &nav->filter());
     d.cornersFrom = d.pos;
     d.cornerAge = 0;
     d.cornersFresh = true;
@@ -259,7 +262,8 @@ std::vector<glm::vec3> NavMeshAgent::pathCorners() const {
     unsigned char flags[64];
     dtPolyRef polys[64];
     int n = detail_.corridor->findCorners(corners, flags, polys, 64, &nav->query(), &nav->filter());
-    for (int i = 0; i < n; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     return out;
 }
 
@@ -291,7 +295,8 @@ void NavMeshAgent::advance(float dt) {
     float left = d.remaining - stoppingDistance;
     // With the end beyond the corners looked at, the estimate runs short: no braking yet.
     bool endInSight = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END);
-    if (!endInSight) left = std::max(left, speed * speed / (2.0f * std::max(acceleration, 0.01f)) + 1.0f);
+    if (!endInSight)
+        left = std::max(left, speed * speed / (2.0f * std::max(acceleration, 0.01f)) + 1.0f);
     if (n == 0 || left <= 1e-3f) {
         d.vel = glm::vec3(0.0f);
         return;
@@ -330,7 +335,8 @@ void NavMeshAgent::advance(float dt) {
     t.setPosition(d.pos + glm::vec3(0, baseOffset, 0));
     glm::vec3 flat(d.vel.x, 0.0f, d.vel.z);
     if (updateRotation && glm::length(flat) > 0.1f)
-        t.setRotation(math::rotateTowards(t.rotation(), math::lookRotation(flat), angularSpeed * dt));
+        t.setRotation(
+            math::rotateTowards(t.rotation(), math::lookRotation(flat), angularSpeed * dt));
     d.lastWritten = t.position();
     d.written = true;
 }

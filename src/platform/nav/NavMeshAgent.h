@@ -65,8 +65,8 @@ public:
         NavSystem* system = nullptr;
         std::unique_ptr<dtPathCorridor> corridor;
         std::shared_ptr<NavMeshData> mesh;  // the one it stands on
-        unsigned generation = 0;  // of the system's meshes when placed; 0 when not placed
-        glm::vec3 pos{0.0f};      // on the mesh
+        unsigned generation = 0;            // of the system's meshes when placed; 0 when not placed
+        glm::vec3 pos{0.0f};                // on the mesh
         glm::vec3 vel{0.0f};
         glm::vec3 destination{0.0f};
         glm::vec3 planned{0.0f};  // destination of the current corridor
@@ -83,7 +83,7 @@ public:
         float corners[kCorners * 3] = {};
         unsigned char cornerFlags[kCorners] = {};
         int cornerCount = 0;
-        int cornerAge = 0;       // frames since the search
+        int cornerAge = 0;  // frames since the search
         bool cornersFresh = false;
         glm::vec3 cornersFrom{0.0f};
     };

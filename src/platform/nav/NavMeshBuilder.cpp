@@ -60,11 +60,12 @@ struct TileJob {
 };
 
 // One tile through the Recast pipeline; empty when nothing walkable lies in it.
-std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, int ty, float tileWorld,
-                                     std::string& error) {
+std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, int ty,
+                                     float tileWorld, std::string& error) {
     const NavBuildSettings& s = j.s;
     float tbmin[3] = {j.bmin[0] + tx * tileWorld, j.bmin[1], j.bmin[2] + ty * tileWorld};
-    float tbmax[3] = {j.bmin[0] + (tx + 1) * tileWorld, j.bmax[1], j.bmin[2] + (ty + 1) * tileWorld};
+    float tbmax[3] = {j.bmin[0] + (tx + 1) * tileWorld, j.bmax[1],
+                      j.bmin[2] + (ty + 1) * tileWorld};
     float pad = float(j.border) * s.cellSize;
     float cbmin[3] = {tbmin[0] - pad, tbmin[1], tbmin[2] - pad};
     float cbmax[3] = {tbmax[0] + pad, tbmax[1], tbmax[2] + pad};
@@ -86,10 +87,10 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
         return {};
     }
     std::vector<unsigned char> areas(size_t(nt), 0);
-    rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, j.geo.verts.data(), j.geo.vertexCount(), tris.data(), nt,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, j.geo.verts.data(), j.geo.vertexCount(), tris.data(), areas.data(), nt,
-                              *hf.p, j.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, j.geo.verts.data(), j.geo.vertexCount(),
+                            tris.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, j.geo.verts.data(), j.geo.vertexCount(), tris.data(),
+                              areas.data(), nt, *hf.p, j.walkableClimb)) {
         error = "could not rasterise the geometry";
         return {};
     }
@@ -114,17 +115,20 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
         if (hi.x < cbmin[0] || lo.x > cbmax[0] || hi.y < cbmin[2] || lo.y > cbmax[2]) continue;
         poly.clear();
         for (const glm::vec2& v : solid.footprint) poly.insert(poly.end(), {v.x, 0.0f, v.y});
-        rcMarkConvexPolyArea(&ctx, poly.data(), int(solid.footprint.size()), solid.minY - s.cellHeight,
-                             solid.maxY - 0.5f * s.cellHeight, RC_NULL_AREA, *chf.p);
+        rcMarkConvexPolyArea(&ctx, poly.data(), int(solid.footprint.size()),
+                             solid.minY - s.cellHeight, solid.maxY - 0.5f * s.cellHeight,
+                             RC_NULL_AREA, *chf.p);
     }
-    if (!rcErodeWalkableArea(&ctx, j.walkableRadius, *chf.p) || !rcBuildDistanceField(&ctx, *chf.p) ||
+    if (!rcErodeWalkableArea(&ctx, j.walkableRadius, *chf.p) ||
+        !rcBuildDistanceField(&ctx, *chf.p) ||
         !rcBuildRegions(&ctx, *chf.p, j.border, int(s.regionMinSize * s.regionMinSize),
                         int(s.regionMergeSize * s.regionMergeSize))) {
         error = "could not build walkable regions";
         return {};
     }
     Cset cset;
-    if (!rcBuildContours(&ctx, *chf.p, s.edgeMaxError, int(s.edgeMaxLength / s.cellSize), *cset.p)) {
+    if (!rcBuildContours(&ctx, *chf.p, s.edgeMaxError, int(s.edgeMaxLength / s.cellSize),
+                         *cset.p)) {
         error = "could not trace region outlines";
         return {};
     }
@@ -136,8 +140,8 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
         return {};
     }
     float sampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
-    if (!rcBuildPolyMeshDetail(&ctx, *pm.p, *chf.p, sampleDist, s.cellHeight * s.detailSampleMaxError,
-                               *dm.p)) {
+    if (!rcBuildPolyMeshDetail(&ctx, *pm.p, *chf.p, sampleDist,
+                               s.cellHeight * s.detailSampleMaxError, *dm.p)) {
         error = "could not build the height detail";
         return {};
     }
@@ -146,7 +150,8 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
         error = "a tile has too many vertices; use a smaller tile size";
         return {};
     }
-    for (int i = 0; i < pm.p->npolys; ++i) pm.p->flags[i] = pm.p->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < pm.p->npolys; ++i)
+        pm.p->flags[i] = pm.p->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
     dtNavMeshCreateParams p;
     std::memset(&p, 0, sizeof p);
@@ -186,8 +191,8 @@ std::vector<unsigned char> buildTile(rcContext& ctx, const TileJob& j, int tx, i
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo, const NavBuildSettings& s,
-                                                   std::string& error) {
+std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo,
+                                                   const NavBuildSettings& s, std::string& error) {
     dtNavMeshParams params;
     std::vector<std::vector<unsigned char>> tiles;
     if (!buildTiles(geo, s, params, tiles, error)) return nullptr;
@@ -196,8 +201,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::build(const NavGeometry& geo, const
     return nav;
 }
 
-bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& s, dtNavMeshParams& params,
-                                std::vector<std::vector<unsigned char>>& tiles, std::string& error) {
+bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& s,
+                                dtNavMeshParams& params,
+                                std::vector<std::vector<unsigned char>>& tiles,
+                                std::string& error) {
     tiles.clear();
     if (geo.triangleCount() == 0) {
         error = "no geometry to build a navigation mesh from";
@@ -250,7 +257,8 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& 
         for (int tx = 0; tx < tw; ++tx) {
             auto tile = buildTile(ctx, job, tx, ty, tileWorld, error);
             if (!error.empty()) {
-                error = "navigation tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + error;
+                error = "navigation tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " +
+                        error;
                 tiles.clear();
                 return false;
             }

@@ -17,8 +17,9 @@ public:
                                               const NavBuildSettings& settings, std::string& error);
     // The same build up to the finished tiles and the mesh parameters they fit
     // (NavMeshData::init makes the mesh of them); false with `error` set.
-    static bool buildTiles(const NavGeometry& geometry, const NavBuildSettings& settings, dtNavMeshParams& params,
-                           std::vector<std::vector<unsigned char>>& tiles, std::string& error);
+    static bool buildTiles(const NavGeometry& geometry, const NavBuildSettings& settings,
+                           dtNavMeshParams& params, std::vector<std::vector<unsigned char>>& tiles,
+                           std::string& error);
     // The static solid colliders of the running scene's active objects (those
     // without a rigid body) on the layers of `layerMask`.
     static NavGeometry sceneGeometry(int layerMask = ~0);

@@ -59,9 +59,10 @@ std::string checkTile(const unsigned char* data, size_t size, int maxPolys) {
     dtMeshHeader h;
     std::memcpy(&h, data, sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC) return "tile data is not a Detour tile";
-    if (h.version != DT_NAVMESH_VERSION) return "tile data has Detour version " + std::to_string(h.version);
-    int counts[] = {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount,
-                    h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    if (h.version != DT_NAVMESH_VERSION)
+        return "tile data has Detour version " + std::to_string(h.version);
+    int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                    h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 24)) return "tile counts are out of range";
     size_t expect = size_t(align4(sizeof(dtMeshHeader))) + size_t(align4(12 * h.vertCount)) +
@@ -148,7 +149,8 @@ bool NavMeshData::init(const dtNavMeshParams& params, std::vector<std::vector<un
         std::memcpy(data, t.data(), t.size());
         if (dtStatusFailed(mesh_->addTile(data, int(t.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
-            error = "tile " + std::to_string(i) + " does not fit the mesh (duplicate or outside its grid)";
+            error = "tile " + std::to_string(i) +
+                    " does not fit the mesh (duplicate or outside its grid)";
             return false;
         }
     }
@@ -233,7 +235,8 @@ std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned c
         return fail("not a navigation mesh file");
     const unsigned char* p = b.data() + 8;
     uint32_t version = get<uint32_t>(p);
-    if (version != kVersion) return fail("navigation mesh format " + std::to_string(version) + " is not known");
+    if (version != kVersion)
+        return fail("navigation mesh format " + std::to_string(version) + " is not known");
     uint32_t count = get<uint32_t>(p + 4);
     dtNavMeshParams params;
     for (int k = 0; k < 3; ++k) params.orig[k] = get<float>(p + 8 + 4 * k);
@@ -243,14 +246,16 @@ std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned c
     params.maxPolys = get<int32_t>(p + 32);
     uint64_t sum = get<uint64_t>(p + 36);
     // Detour sizes its tables from these; a damaged header must not ask for gigabytes.
-    constexpr int32_t kMaxTiles = 1 << 16, kMaxPolysPerTile = 1 << 22;  // Detour fits both in 22 bits
+    constexpr int32_t kMaxTiles = 1 << 16,
+                      kMaxPolysPerTile = 1 << 22;  // Detour fits both in 22 bits
     if (!(params.tileWidth > 0) || !(params.tileHeight > 0) || params.maxTiles <= 0 ||
         params.maxTiles > kMaxTiles || params.maxPolys <= 0 || params.maxPolys > kMaxPolysPerTile ||
         count > uint32_t(params.maxTiles))
         return fail("header values are out of range");
     const unsigned char* body = b.data() + kHeaderSize;
     size_t left = b.size() - kHeaderSize;
-    if (fnv1a(body, left) != sum) return fail("checksum does not match (file damaged or cut short)");
+    if (fnv1a(body, left) != sum)
+        return fail("checksum does not match (file damaged or cut short)");
     if (count > left / 4) return fail("more tiles than the file could hold");
     std::vector<std::vector<unsigned char>> tiles;
     tiles.reserve(count);
@@ -280,7 +285,8 @@ std::unique_ptr<NavMeshData> NavMeshData::load(const std::string& file, std::str
     // In blocks: a byte at a time was most of the cost of loading a city's mesh.
     std::vector<unsigned char> bytes;
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
     return fromBytes(bytes, file, error);
 }
 
@@ -300,8 +306,10 @@ int NavMeshData::polygonCount() const {
     return n;
 }
 
-NavMeshData::PolyRef NavMeshData::nearestPoly(const float* centre, const float* halfExtents, float* nearest) const {
-    float question[6] = {centre[0], centre[1], centre[2], halfExtents[0], halfExtents[1], halfExtents[2]};
+NavMeshData::PolyRef NavMeshData::nearestPoly(const float* centre, const float* halfExtents,
+                                              float* nearest) const {
+    float question[6] = {centre[0],      centre[1],      centre[2],
+                         halfExtents[0], halfExtents[1], halfExtents[2]};
     if (nearestKept_.empty()) nearestKept_.resize(kNearestSlots);
     NearestAnswer& slot = nearestKept_[slotOf(question)];
     if (slot.kept && std::memcmp(slot.question, question, sizeof question) == 0) {
@@ -310,7 +318,8 @@ NavMeshData::PolyRef NavMeshData::nearestPoly(const float* centre, const float* 
     }
     dtPolyRef ref = 0;
     float found[3] = {0, 0, 0};
-    if (dtStatusFailed(query_->findNearestPoly(centre, halfExtents, filter_.get(), &ref, found))) ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(centre, halfExtents, filter_.get(), &ref, found)))
+        ref = 0;
     std::memcpy(slot.question, question, sizeof question);
     std::memcpy(slot.nearest, found, sizeof found);
     slot.ref = ref;
@@ -334,7 +343,8 @@ bool NavMeshData::samplePosition(const glm::vec3& p, float maxDistance, glm::vec
     return true;
 }
 
-bool NavMeshData::sampleFloor(const glm::vec3& p, float maxDistance, float maxRise, glm::vec3& out) const {
+bool NavMeshData::sampleFloor(const glm::vec3& p, float maxDistance, float maxRise,
+                              glm::vec3& out) const {
     if (!(maxDistance >= 0.0f) || !(maxRise >= 0.0f)) return false;
     // A flat box over the floor: a roof straight above is never nearer than
     // the street beside it.
@@ -350,8 +360,8 @@ bool NavMeshData::sampleFloor(const glm::vec3& p, float maxDistance, float maxRi
     return true;
 }
 
-bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
-                           bool* complete) const {
+bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to,
+                           std::vector<glm::vec3>& corners, bool* complete) const {
     corners.clear();
     if (complete) *complete = false;
     const float ext[3] = {2.0f, 4.0f, 2.0f};
@@ -367,14 +377,18 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, std::vect
     dtStatus st = query_->findPath(a, b, pa, pb, filter_.get(), path.data(), &n, kMaxPathPolys);
     if (dtStatusFailed(st) || n == 0) return false;
     float end[3] = {pb[0], pb[1], pb[2]};
-    if (path[size_t(n - 1)] != b) query_->closestPointOnPoly(path[size_t(n - 1)], pb, end, nullptr);
-    else if (complete && !dtStatusDetail(st, DT_PARTIAL_RESULT)) *complete = true;
+    if (path[size_t(n - 1)] != b)
+        query_->closestPointOnPoly(path[size_t(n - 1)], pb, end, nullptr);
+    else if (complete && !dtStatusDetail(st, DT_PARTIAL_RESULT))
+        *complete = true;
     constexpr int kMaxCorners = 512;
     std::vector<float>& pts = cornerScratch_;
     pts.resize(kMaxCorners * 3);
     int nc = 0;
-    query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc, kMaxCorners);
-    for (int i = 0; i < nc; ++i) corners.emplace_back(pts[size_t(i * 3)], pts[size_t(i * 3 + 1)], pts[size_t(i * 3 + 2)]);
+    query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc,
+                             kMaxCorners);
+    for (int i = 0; i < nc; ++i)
+        corners.emplace_back(pts[size_t(i * 3)], pts[size_t(i * 3 + 1)], pts[size_t(i * 3 + 2)]);
     return nc > 0;
 }
 

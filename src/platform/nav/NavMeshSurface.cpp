@@ -81,7 +81,8 @@ bool NavMeshSurface::loadBaked() {
 
 bool NavMeshSurface::build() {
     std::string error;
-    auto nav = NavSystem::get().buildCache().build(NavMeshBuilder::sceneGeometry(layerMask), settings(), error);
+    auto nav = NavSystem::get().buildCache().build(NavMeshBuilder::sceneGeometry(layerMask),
+                                                   settings(), error);
     if (!nav) {
         logError("NavMeshSurface on '" + objectPath(&gameObject()) + "': " + error);
         return false;

@@ -31,14 +31,15 @@ void NavSystem::addMesh(std::shared_ptr<NavMeshData> mesh) {
 }
 
 void NavSystem::removeMesh(const NavMeshData* mesh) {
-    auto it = std::remove_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m.get() == mesh; });
+    auto it = std::remove_if(meshes_.begin(), meshes_.end(),
+                             [&](const auto& m) { return m.get() == mesh; });
     if (it == meshes_.end()) return;
     meshes_.erase(it, meshes_.end());
     ++generation_;
 }
 
-std::shared_ptr<NavMeshData> NavSystem::meshNear(const glm::vec3& p, float maxDistance, glm::vec3* nearest,
-                                                 uint32_t* ref) const {
+std::shared_ptr<NavMeshData> NavSystem::meshNear(const glm::vec3& p, float maxDistance,
+                                                 glm::vec3* nearest, uint32_t* ref) const {
     std::shared_ptr<NavMeshData> best;
     float bestDist = 0.0f;
     for (const auto& m : meshes_) {

@@ -32,7 +32,8 @@ public:
     NavMeshData* mesh() const { return meshes_.empty() ? nullptr : meshes_.front().get(); }
     const std::vector<std::shared_ptr<NavMeshData>>& meshes() const { return meshes_; }
     // The mesh with the nearest point to `p` within maxDistance, or null.
-    std::shared_ptr<NavMeshData> meshNear(const glm::vec3& p, float maxDistance, glm::vec3* nearest = nullptr,
+    std::shared_ptr<NavMeshData> meshNear(const glm::vec3& p, float maxDistance,
+                                          glm::vec3* nearest = nullptr,
                                           uint32_t* ref = nullptr) const;
     unsigned generation() const { return generation_; }
     // Meshes built from scenes, kept across scene loads.

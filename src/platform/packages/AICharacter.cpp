@@ -57,7 +57,8 @@ void AICharacter::start() {
         h->addDeathListener(*this, [this](HealthController&) { onDeath(); });
         hooked_ = true;
     } else {
-        logError("AICharacter on '" + objectPath(&gameObject()) + "' has no HealthController; it cannot die");
+        logError("AICharacter on '" + objectPath(&gameObject()) +
+                 "' has no HealthController; it cannot die");
     }
 }
 
@@ -113,21 +114,24 @@ void AICharacter::update() {
             nav->speed = moveSpeed;
             nav->stoppingDistance = stopDistance;
             const glm::vec3 goal = t->transform().position();
-            if (!nav->hasPath() || glm::distance(goal, nav->destination()) > 0.5f) nav->setDestination(goal);
+            if (!nav->hasPath() || glm::distance(goal, nav->destination()) > 0.5f)
+                nav->setDestination(goal);
             speed = glm::length(nav->velocity());
             if (dist <= stopDistance && dist > 1e-3f)
-                transform().setRotation(
-                    math::rotateTowards(transform().rotation(), math::lookRotation(to / dist), turnSpeed * dt));
+                transform().setRotation(math::rotateTowards(
+                    transform().rotation(), math::lookRotation(to / dist), turnSpeed * dt));
         }
     } else if (!movementPaused() && dist > 1e-3f) {
         const glm::vec3 dir = to / dist;
-        transform().setRotation(math::rotateTowards(transform().rotation(), math::lookRotation(dir), turnSpeed * dt));
+        transform().setRotation(
+            math::rotateTowards(transform().rotation(), math::lookRotation(dir), turnSpeed * dt));
         if (dist > stopDistance) {
             speed = moveSpeed;
             RaycastHit wall;
             const glm::vec3 chest = me + glm::vec3(0, 0.5f, 0);
             const float step = std::min(moveSpeed * dt, dist - stopDistance);
-            if (!raycastIgnoring(gameObject(), chest, dir, step + 0.3f, wall) || isUnder(wall.gameObject, *t))
+            if (!raycastIgnoring(gameObject(), chest, dir, step + 0.3f, wall) ||
+                isUnder(wall.gameObject, *t))
                 transform().setPosition(me + dir * step);
             else
                 speed = 0.0f;
@@ -156,9 +160,14 @@ void AICharacter::onDeath() {
         nav->resetPath();
     }
     switch (deathModeValue()) {
-        case DeathMode::Animation: break;
-        case DeathMode::AnimationThenRagdoll: ragdollAt_ = engine().time() + ragdollDelay; break;
-        case DeathMode::Ragdoll: enableRagdoll(); break;
+        case DeathMode::Animation:
+            break;
+        case DeathMode::AnimationThenRagdoll:
+            ragdollAt_ = engine().time() + ragdollDelay;
+            break;
+        case DeathMode::Ragdoll:
+            enableRagdoll();
+            break;
     }
 }
 

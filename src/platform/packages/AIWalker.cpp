@@ -26,7 +26,8 @@ NavMeshAgent* AIWalker::agent() {
 
 void AIWalker::start() {
     if (!mover() && !getComponent<NavMeshAgent>())
-        logError("AIWalker on '" + objectPath(&gameObject()) + "' needs a NavMeshAgent or a ThirdPersonController to walk with");
+        logError("AIWalker on '" + objectPath(&gameObject()) +
+                 "' needs a NavMeshAgent or a ThirdPersonController to walk with");
 }
 
 void AIWalker::setTarget(GameObject* target) {
@@ -85,8 +86,8 @@ void AIWalker::wander(NavMeshAgent& nav) {
     NavMeshHit spot;
     // Street level only: a roof spot would end the walk where the path breaks
     // off. A spot off the mesh or out of reach: another try next frame.
-    strolling_ = NavMesh::sampleFloorPosition(here + glm::vec3(off.x, 0.0f, off.y), spot, wanderRadius,
-                                              NavMesh::kStreetRise) &&
+    strolling_ = NavMesh::sampleFloorPosition(here + glm::vec3(off.x, 0.0f, off.y), spot,
+                                              wanderRadius, NavMesh::kStreetRise) &&
                  nav.setDestination(spot.position);
 }
 

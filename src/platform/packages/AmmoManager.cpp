@@ -28,7 +28,8 @@ void AmmoManager::updateTotalAmmo() {
     }
     if (Text* t = ammoText.get()) {
         ShooterWeapon* w = heldWeapon();
-        t->text = w ? std::to_string(w->ammo) + " / " + std::to_string(w->reserveAmmo) : std::string();
+        t->text =
+            w ? std::to_string(w->ammo) + " / " + std::to_string(w->reserveAmmo) : std::string();
     }
 }
 

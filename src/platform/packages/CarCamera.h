@@ -15,11 +15,11 @@ public:
     void lateUpdate() override;
 
     Ref<GameObject> target;
-    float distance = 6.0f;        // metres behind
-    float height = 2.5f;          // metres above
-    float lookAtHeight = 1.0f;    // aims this high above the car's origin
-    float followDamping = 6.0f;   // how fast it closes on its place, per second
-    float rotationDamping = 3.0f; // how fast it swings round behind the car, per second
+    float distance = 6.0f;         // metres behind
+    float height = 2.5f;           // metres above
+    float lookAtHeight = 1.0f;     // aims this high above the car's origin
+    float followDamping = 6.0f;    // how fast it closes on its place, per second
+    float rotationDamping = 3.0f;  // how fast it swings round behind the car, per second
 
 private:
     GameObject* last_ = nullptr;

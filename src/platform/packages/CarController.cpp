@@ -47,7 +47,8 @@ void CarController::awake() { layoutWheels(); }
 void CarController::layoutWheels() {
     wheels_.clear();
     const float x = trackWidth * 0.5f, z = wheelBase * 0.5f;
-    const glm::vec3 mounts[4] = {{-x, mountHeight, z}, {x, mountHeight, z}, {-x, mountHeight, -z}, {x, mountHeight, -z}};
+    const glm::vec3 mounts[4] = {
+        {-x, mountHeight, z}, {x, mountHeight, z}, {-x, mountHeight, -z}, {x, mountHeight, -z}};
     for (int i = 0; i < 4; ++i) {
         Wheel w;
         w.front = i < 2;
@@ -70,14 +71,15 @@ float CarController::currentSpeed() const {
     return glm::dot(rb->velocity(), transform().forward()) * kMsToKmh;
 }
 
-bool CarController::castDown(const glm::vec3& from, const glm::vec3& dir, float length, float& distance,
-                             glm::vec3& normal) const {
+bool CarController::castDown(const glm::vec3& from, const glm::vec3& dir, float length,
+                             float& distance, glm::vec3& normal) const {
     // The car's own colliders are stepped through: only the ground holds a wheel.
     glm::vec3 origin = from;
     float travelled = 0.0f;
     for (int i = 0; i < 4 && travelled < length; ++i) {
         RaycastHit hit;
-        if (!Physics::raycast(origin, dir, hit, length - travelled, Physics::kAllLayers, QueryTriggers::Ignore))
+        if (!Physics::raycast(origin, dir, hit, length - travelled, Physics::kAllLayers,
+                              QueryTriggers::Ignore))
             return false;
         if (hit.rigidbody != body_) {
             distance = travelled + hit.distance;
@@ -93,7 +95,8 @@ bool CarController::castDown(const glm::vec3& from, const glm::vec3& dir, float 
 void CarController::fixedUpdate() {
     body_ = getComponent<Rigidbody>();
     if (!body_) {
-        if (!warned_) logError("CarController on '" + objectPath(&gameObject()) + "' needs a Rigidbody");
+        if (!warned_)
+            logError("CarController on '" + objectPath(&gameObject()) + "' needs a Rigidbody");
         warned_ = true;
         return;
     }
@@ -134,7 +137,8 @@ void CarController::fixedUpdate() {
     const float rayLength = suspensionLength + wheelRadius;
     struct Contact {
         bool hit = false;
-        float dist = 0.0f;  // from the mount down to the ground; negative when the mount is below it
+        float dist =
+            0.0f;  // from the mount down to the ground; negative when the mount is below it
         glm::vec3 normal{0, 1, 0};
     } contacts[4];
     float sunk = 0.0f;
@@ -188,7 +192,8 @@ void CarController::fixedUpdate() {
         const float rolling = glm::dot(pv, wf);
         if (brake > 0) {
             const float stopping = std::abs(rolling) * wheelMass / dt;
-            longitudinal -= (rolling > 0 ? 1.0f : -1.0f) * std::min(brake * brakeForce * 0.25f, stopping);
+            longitudinal -=
+                (rolling > 0 ? 1.0f : -1.0f) * std::min(brake * brakeForce * 0.25f, stopping);
         } else if (throttle == 0.0f) {
             // Rolling resistance lets a car coast to a stop.
             longitudinal -= rolling * wheelMass * 0.15f;

@@ -33,19 +33,20 @@ public:
 
     // Fields.
     bool canControl = false;
-    float topSpeed = 80.0f;        // km/h
-    float reverseSpeed = 25.0f;    // km/h
-    float motorForce = 6000.0f;    // N, shared by the driven wheels
-    float brakeForce = 9000.0f;    // N, shared by all wheels
-    float maxSteerAngle = 30.0f;   // degrees
-    float steerRate = 120.0f;      // degrees per second the front wheels turn
-    float grip = 1.2f;             // tyre friction coefficient
+    float topSpeed = 80.0f;       // km/h
+    float reverseSpeed = 25.0f;   // km/h
+    float motorForce = 6000.0f;   // N, shared by the driven wheels
+    float brakeForce = 9000.0f;   // N, shared by all wheels
+    float maxSteerAngle = 30.0f;  // degrees
+    float steerRate = 120.0f;     // degrees per second the front wheels turn
+    float grip = 1.2f;            // tyre friction coefficient
     float wheelRadius = 0.35f;
     float suspensionLength = 0.4f;
     float wheelBase = 2.6f;
     float trackWidth = 1.6f;
-    float mountHeight = 0.3f;      // local height of the wheel mounts
-    std::vector<Ref<GameObject>> wheels;  // optional visuals: front left, front right, rear left, rear right
+    float mountHeight = 0.3f;  // local height of the wheel mounts
+    std::vector<Ref<GameObject>>
+        wheels;  // optional visuals: front left, front right, rear left, rear right
     std::string throttleAxis = "Vertical";
     std::string steerAxis = "Horizontal";
     std::string brakeKey = "space";
@@ -60,7 +61,8 @@ private:
         glm::quat restRotation{1, 0, 0, 0};
     };
     void layoutWheels();
-    bool castDown(const glm::vec3& from, const glm::vec3& dir, float length, float& distance, glm::vec3& normal) const;
+    bool castDown(const glm::vec3& from, const glm::vec3& dir, float length, float& distance,
+                  glm::vec3& normal) const;
     void updateVisuals(Wheel& w, size_t index, float hitDistance, bool hit, float dt);
 
     std::vector<Wheel> wheels_;

@@ -16,12 +16,16 @@ DamageRecord DamageRecord::fromJson(const Json& j) {
             d.damageType = t->get<std::string>();
         }
     } else {
-        throw FieldError("expected {\"damageValue\": n, \"damageType\": \"...\"} or an integer, got " + jsonKind(j));
+        throw FieldError(
+            "expected {\"damageValue\": n, \"damageType\": \"...\"} or an integer, got " +
+            jsonKind(j));
     }
     if (d.damageValue < 0) throw FieldError("'damageValue' must not be negative");
     return d;
 }
 
-Json DamageRecord::toJson() const { return {{"damageValue", damageValue}, {"damageType", damageType}}; }
+Json DamageRecord::toJson() const {
+    return {{"damageValue", damageValue}, {"damageType", damageType}};
+}
 
 }  // namespace ct

@@ -24,7 +24,9 @@ struct DamageRecord {
 template <>
 struct FieldTraits<DamageRecord> {
     static const char* name() { return "damage"; }
-    static void load(DamageRecord& v, const Json& j, RefResolver&) { v = DamageRecord::fromJson(j); }
+    static void load(DamageRecord& v, const Json& j, RefResolver&) {
+        v = DamageRecord::fromJson(j);
+    }
     static Json save(const DamageRecord& v) { return v.toJson(); }
 };
 

@@ -32,7 +32,8 @@ float Minimap::heading() const {
     }
     if (!facing) return 0.0f;
     const glm::vec3 f = facing->transform().forward();
-    if (glm::length(glm::vec2(f.x, f.z)) < 1e-4f) return 0.0f;  // looking straight down: keep north up
+    if (glm::length(glm::vec2(f.x, f.z)) < 1e-4f)
+        return 0.0f;  // looking straight down: keep north up
     return std::atan2(f.x, f.z);
 }
 

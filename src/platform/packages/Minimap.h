@@ -21,7 +21,7 @@ struct MinimapEntry {
     // Place on the map: -1..1 on each side from the centre, x to the right,
     // y up the screen; with `rotateWithTarget` "up" is where the target faces.
     glm::vec2 map{0.0f};
-    bool onMap = false;     // inside the map, or held at its rim
+    bool onMap = false;  // inside the map, or held at its rim
     bool isPlayer = false;
 };
 

@@ -16,7 +16,8 @@ void ProjectileLauncher::reflect(TypeBuilder<ProjectileLauncher>& t) {
 void ProjectileLauncher::launch() {
     if (engine().time() < ready_) return;
     ready_ = engine().time() + reload;
-    GameObject* thrown = engine().instantiate(projectile, transform().position(), transform().rotation());
+    GameObject* thrown =
+        engine().instantiate(projectile, transform().position(), transform().rotation());
     if (!thrown) return;
     if (auto* body = thrown->getComponent<Rigidbody>())
         body->setVelocity(transform().forward() * speed + glm::vec3(0.0f, lift, 0.0f));

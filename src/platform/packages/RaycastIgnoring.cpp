@@ -12,11 +12,14 @@ bool isUnder(const GameObject* o, const GameObject& root) {
     return false;
 }
 
-bool raycastIgnoring(const GameObject& self, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                     RaycastHit& hit) {
+bool raycastIgnoring(const GameObject& self, const glm::vec3& origin, const glm::vec3& direction,
+                     float maxDistance, RaycastHit& hit) {
     // Passed through up front: the ray never tests the caller's own body.
-    const ColliderFilter own = [&self](const Collider& c) { return isUnder(&c.gameObject(), self); };
-    return Physics::raycast(origin, direction, hit, maxDistance, own, Physics::kAllLayers, QueryTriggers::Ignore);
+    const ColliderFilter own = [&self](const Collider& c) {
+        return isUnder(&c.gameObject(), self);
+    };
+    return Physics::raycast(origin, direction, hit, maxDistance, own, Physics::kAllLayers,
+                            QueryTriggers::Ignore);
 }
 
 }  // namespace ct

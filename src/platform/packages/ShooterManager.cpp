@@ -34,7 +34,8 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
 void ShooterManager::setRightHandWeapon(GameObject* weapon) {
     held_ = weapon;
     weapon_ = weapon ? weapon->getComponent<ShooterWeapon>() : nullptr;
-    if (weapon && rightHand.get() && weapon->parent() != rightHand.get()) weapon->setParent(rightHand.get(), false);
+    if (weapon && rightHand.get() && weapon->parent() != rightHand.get())
+        weapon->setParent(rightHand.get(), false);
     if (auto* a = getComponent<AmmoManager>()) a->updateTotalAmmo();
 }
 
@@ -101,7 +102,8 @@ void ShooterManager::update() {
     auto* a = getComponent<Animator>();
     if (a) a->setBool("isAiming", isAiming() && weapon_.get());
     const double now = engine().time();
-    const bool live = punchStart_ >= 0 && now >= punchStart_ + punchDelay && now < punchStart_ + punchDelay + punchTime;
+    const bool live = punchStart_ >= 0 && now >= punchStart_ + punchDelay &&
+                      now < punchStart_ + punchDelay + punchTime;
     if (GameObject* box = hitBox.get(); box && box->activeSelf() != live) box->setActive(live);
     if (punchStart_ >= 0 && !isPunching()) {
         punchStart_ = -1.0;

@@ -40,12 +40,12 @@ public:
     float aimHoldTime = 1.0f;  // stays aimed this long after a shot
     Ref<GameObject> rightHand;
     Ref<GameObject> aimCamera;
-    float chestHeight = 1.4f;  // shots start here when there is no aim camera
-    Ref<GameObject> hitBox;      // the fist's blow volume, hidden between punches
+    float chestHeight = 1.4f;     // shots start here when there is no aim camera
+    Ref<GameObject> hitBox;       // the fist's blow volume, hidden between punches
     Ref<AudioSource> punchSound;  // optional
-    float punchDelay = 0.12f;    // wind-up before the fist is live
-    float punchTime = 0.15f;     // how long it stays live
-    float punchCooldown = 0.45f; // from one punch to the next
+    float punchDelay = 0.12f;     // wind-up before the fist is live
+    float punchTime = 0.15f;      // how long it stays live
+    float punchCooldown = 0.45f;  // from one punch to the next
     // A punch turns him to the nearest object with this tag within this range,
     // so a blow thrown near a foe lands on him.
     std::string meleeAssistTag = "Enemy";

@@ -63,7 +63,8 @@ void ShooterWeapon::update() {
     }
 }
 
-bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction, GameObject* shooter) {
+bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction,
+                          GameObject* shooter) {
     if (!isActiveAndEnabled() || isReloading()) return false;
     if (ammo <= 0) {
         if (autoReload) reload();
@@ -78,7 +79,8 @@ bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction, G
 
     RaycastHit hit;
     const GameObject& self = shooter ? *shooter : gameObject();
-    lastHit_ = glm::length(direction) > 1e-6f && raycastIgnoring(self, origin, direction, range, hit);
+    lastHit_ =
+        glm::length(direction) > 1e-6f && raycastIgnoring(self, origin, direction, range, hit);
     if (lastHit_) {
         lastPoint_ = hit.point;
         DamageRecord d = damage;
@@ -90,15 +92,17 @@ bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction, G
                 break;
             }
         if (hit.rigidbody && !hit.rigidbody->isKinematic())
-            hit.rigidbody->addForceAtPosition(glm::normalize(direction) * hitForce, hit.point, ForceMode::Impulse);
+            hit.rigidbody->addForceAtPosition(glm::normalize(direction) * hitForce, hit.point,
+                                              ForceMode::Impulse);
         if (auto& hook = hitHook()) {
             Ref<GameObject> struck = hit.gameObject;
             engine().guard(this, "hit hook", [&] { hook(*struck, d); });
         }
     }
-    const glm::vec3 end = lastHit_                          ? lastPoint_
-                          : glm::length(direction) > 1e-6f ? origin + glm::normalize(direction) * range
-                                                           : origin;
+    const glm::vec3 end = lastHit_ ? lastPoint_
+                          : glm::length(direction) > 1e-6f
+                              ? origin + glm::normalize(direction) * range
+                              : origin;
     showShot(muzzle.get() ? muzzle->transform().position() : transform().position(), end);
     if (ammo <= 0 && autoReload) reload();
     return true;

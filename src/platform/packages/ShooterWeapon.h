@@ -42,14 +42,14 @@ public:
 
     // Fields.
     std::string weaponName;
-    int ammo = 0;          // loaded
+    int ammo = 0;  // loaded
     int clipSize = 30;
     int reserveAmmo = 0;
     DamageRecord damage;
     float range = 50.0f;
-    float fireRate = 0.2f;     // seconds between shots
+    float fireRate = 0.2f;  // seconds between shots
     float reloadTime = 1.5f;
-    float hitForce = 50.0f;    // impulse given to a struck body
+    float hitForce = 50.0f;  // impulse given to a struck body
     bool autoReload = true;
     Ref<GameObject> muzzle;
     Ref<AudioSource> shotSound;

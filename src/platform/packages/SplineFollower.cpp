@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kSamplesPerSegment = 16;
 
-glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                     const glm::vec3& p3, float t) {
     const float t2 = t * t, t3 = t2 * t;
     return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
@@ -187,7 +188,8 @@ void SplineFollower::startMove() {
     }
     distance_ = nearestDistance(transform().position());
     // An open path started at its end begins again from its start.
-    if (static_cast<LoopType>(loopType) == LoopType::Once && distance_ >= table_.back().distance - 1e-4f)
+    if (static_cast<LoopType>(loopType) == LoopType::Once &&
+        distance_ >= table_.back().distance - 1e-4f)
         distance_ = 0.0f;
     moving_ = true;
     place();
@@ -216,7 +218,8 @@ void SplineFollower::place() {
     glm::vec3 p = sampleAt(distance_, &tangent);
     transform().setPosition(p);
     tangent *= direction_;
-    if (orientToPath && glm::length(tangent) > 1e-5f) transform().setRotation(math::lookRotation(glm::normalize(tangent)));
+    if (orientToPath && glm::length(tangent) > 1e-5f)
+        transform().setRotation(math::lookRotation(glm::normalize(tangent)));
 }
 
 void SplineFollower::update() {

@@ -77,11 +77,11 @@ private:
     glm::vec3 sampleAt(float d, glm::vec3* tangent) const;
 
     std::vector<glm::vec3> points_;
-    std::vector<GameObject*> sources_;  // the waypoint objects the table was built from
-    const GameObject* sourcePath_ = nullptr;  // the path they were the children of, if any
-    unsigned sourceChildren_ = 0;             // and its children's version then
+    std::vector<GameObject*> sources_;          // the waypoint objects the table was built from
+    const GameObject* sourcePath_ = nullptr;    // the path they were the children of, if any
+    unsigned sourceChildren_ = 0;               // and its children's version then
     std::unique_ptr<WaypointWatch[]> watches_;  // one on each of them
-    bool waypointsMoved_ = true;  // since the table was built
+    bool waypointsMoved_ = true;                // since the table was built
     std::vector<Sample> table_;
     bool closed_ = false;
     bool moving_ = false;

@@ -30,7 +30,7 @@ public:
     float minPitch = -30.0f;
     float maxPitch = 60.0f;
     float startPitch = 12.0f;
-    float wallMargin = 0.3f;    // kept between the camera and a wall behind it
+    float wallMargin = 0.3f;  // kept between the camera and a wall behind it
     int lookButton = 1;
     std::string lookAxisX = "Mouse X";
     std::string lookAxisY = "Mouse Y";

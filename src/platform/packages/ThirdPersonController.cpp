@@ -34,7 +34,8 @@ void ThirdPersonController::takeDamage(const DamageRecord& damage) {
     if (auto* h = getComponent<HealthController>())
         h->takeDamage(damage);
     else
-        logError("ThirdPersonController on '" + objectPath(&gameObject()) + "' has no HealthController to take damage");
+        logError("ThirdPersonController on '" + objectPath(&gameObject()) +
+                 "' has no HealthController to take damage");
     if (auto* a = getComponent<Animator>()) a->setTrigger("hit");
 }
 
@@ -78,7 +79,9 @@ Capsule ThirdPersonController::body(const glm::vec3& feet) const {
     return {feet + glm::vec3(0, bottom, 0), feet + glm::vec3(0, top, 0), radius};
 }
 
-bool ThirdPersonController::ownPart(const Collider& c) const { return isUnder(&c.gameObject(), gameObject()); }
+bool ThirdPersonController::ownPart(const Collider& c) const {
+    return isUnder(&c.gameObject(), gameObject());
+}
 
 glm::vec3 ThirdPersonController::slide(glm::vec3 feet, glm::vec3 delta) const {
     constexpr float kSkin = 0.02f;  // kept clear of what he meets, so the next sweep starts free
@@ -117,7 +120,8 @@ void ThirdPersonController::update() {
     const GameObject& self = gameObject();
     // Out of whatever stands in him (a car parked on him, someone who walked
     // into him), along the ground only: the ground ray keeps his height.
-    glm::vec3 push = Physics::capsulePenetration(body(p), [this](const Collider& c) { return ownPart(c); });
+    glm::vec3 push =
+        Physics::capsulePenetration(body(p), [this](const Collider& c) { return ownPart(c); });
     push.y = 0.0f;
     if (glm::length(push) > 1e-4f) p = slide(p, push);
     if (glm::length(move_) > 0) {
@@ -148,7 +152,8 @@ void ThirdPersonController::fixedUpdate() {
     v.z = move_.z;
     rb->setVelocity(v);
     RaycastHit ground;
-    grounded_ = raycastIgnoring(gameObject(), transform().position() + glm::vec3(0, 0.1f, 0), {0, -1, 0}, 0.3f, ground);
+    grounded_ = raycastIgnoring(gameObject(), transform().position() + glm::vec3(0, 0.1f, 0),
+                                {0, -1, 0}, 0.3f, ground);
     face(move_, engine().fixedDeltaTime());
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/Capsule.h"
 #include "platform/packages/DamageRecord.h"
+#include "platform/physics/Capsule.h"
 
 namespace ct {
 

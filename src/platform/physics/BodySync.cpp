@@ -68,14 +68,16 @@ void BodySync::makeOwnObject(Collider& c, Rigidbody* triggerBody) {
     obj->setUserIndex(ColliderTable::kColliderObject);
     int flags = 0;
     if (d.keyTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= triggerBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    flags |=
+        triggerBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     obj->setCollisionFlags(flags);
     WorldPose p = shapePose(c);
     d.pos = p.pos;
     d.rot = p.rot;
     obj->setWorldTransform(toBt(p));
     obj->setInterpolationWorldTransform(obj->getWorldTransform());
-    world_.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
     // Moving volumes stay awake; statics sleep and are refreshed by hand when moved.
     obj->forceActivationState(triggerBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     d.object = std::move(obj);
@@ -107,7 +109,9 @@ void BodySync::unplace(Collider& c) {
         c.transform().unwatch(c);
         world_.removeCollisionObject(d.object.get());
         d.object.reset();
-        if (d.queued) changedOwn_.erase(std::remove(changedOwn_.begin(), changedOwn_.end(), &c), changedOwn_.end());
+        if (d.queued)
+            changedOwn_.erase(std::remove(changedOwn_.begin(), changedOwn_.end(), &c),
+                              changedOwn_.end());
         d.queued = false;
     }
     if (d.triggerBody) {
@@ -152,7 +156,8 @@ void BodySync::addBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
     // Solid colliders already in the world that belong to this body move into it.
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>()) {
-        if (c->detail().world != bd.world || !c->detail().placed || nearestBody(*c) != &rb) continue;
+        if (c->detail().world != bd.world || !c->detail().placed || nearestBody(*c) != &rb)
+            continue;
         unplace(*c);
         place(*c, false);
     }
@@ -163,7 +168,8 @@ void BodySync::dropBody(Rigidbody& rb) {
     auto& bd = rb.detail();
     if (bd.body->isInWorld()) world_.removeRigidBody(bd.body.get());
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
-    if (bd.dirty) changed_.erase(std::remove(changed_.begin(), changed_.end(), &rb), changed_.end());
+    if (bd.dirty)
+        changed_.erase(std::remove(changed_.begin(), changed_.end(), &rb), changed_.end());
     bd.dirty = false;
 }
 
@@ -219,7 +225,8 @@ void BodySync::rebuildShape(Rigidbody& rb) {
     bd.body->setCollisionShape(shape);
     bd.applied = false;
     applySettings(rb, false);
-    world_.addRigidBody(bd.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_.addRigidBody(bd.body.get(), btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter);
     if (!rb.isKinematic()) bd.body->activate(true);
 }
 
@@ -258,7 +265,8 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
             btCollisionShape* s = b->getCollisionShape();
             if (s && s != &empty_) s->calculateLocalInertia(m, inertia);
             b->setMassProps(m, inertia);
-            if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+            if (b->getActivationState() == DISABLE_DEACTIVATION)
+                b->forceActivationState(ACTIVE_TAG);
             b->activate(true);
             // Fast bodies (missiles) sweep a sphere so they don't tunnel.
             btVector3 lo, hi;
@@ -285,16 +293,20 @@ void BodySync::applySettings(Rigidbody& rb, bool readd) {
         bd.appliedGravity = rb.useGravity();
     }
     if (!bd.applied || bd.appliedDrag != rb.drag() || bd.appliedAngularDrag != rb.angularDrag()) {
-        b->setDamping(dampingFor(rb.drag(), stepLength_), dampingFor(rb.angularDrag(), stepLength_));
+        b->setDamping(dampingFor(rb.drag(), stepLength_),
+                      dampingFor(rb.angularDrag(), stepLength_));
         bd.appliedDrag = rb.drag();
         bd.appliedAngularDrag = rb.angularDrag();
     }
-    if (!bd.applied || bd.appliedConstraints != rb.constraints() || bd.appliedFreeze != rb.freezeRotation()) {
+    if (!bd.applied || bd.appliedConstraints != rb.constraints() ||
+        bd.appliedFreeze != rb.freezeRotation()) {
         int k = rb.constraints();
-        b->setLinearFactor(btVector3(k & Rigidbody::kFreezePositionX ? 0 : 1, k & Rigidbody::kFreezePositionY ? 0 : 1,
+        b->setLinearFactor(btVector3(k & Rigidbody::kFreezePositionX ? 0 : 1,
+                                     k & Rigidbody::kFreezePositionY ? 0 : 1,
                                      k & Rigidbody::kFreezePositionZ ? 0 : 1));
         if (rb.freezeRotation()) k |= Rigidbody::kFreezeRotationAll;
-        b->setAngularFactor(btVector3(k & Rigidbody::kFreezeRotationX ? 0 : 1, k & Rigidbody::kFreezeRotationY ? 0 : 1,
+        b->setAngularFactor(btVector3(k & Rigidbody::kFreezeRotationX ? 0 : 1,
+                                      k & Rigidbody::kFreezeRotationY ? 0 : 1,
                                       k & Rigidbody::kFreezeRotationZ ? 0 : 1));
         bd.appliedConstraints = rb.constraints();
         bd.appliedFreeze = rb.freezeRotation();
@@ -373,7 +385,8 @@ void BodySync::syncBodies() {
         if (shapeChanged) {
             std::vector<Collider*> cols = bd.colliders;
             for (Collider* c : cols)
-                if (shapeOutdated(*c) || glm::abs(c->transform().lossyScale()) != c->detail().scale) {
+                if (shapeOutdated(*c) ||
+                    glm::abs(c->transform().lossyScale()) != c->detail().scale) {
                     unplace(*c);
                     place(*c);
                 }

@@ -31,9 +31,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& sc
     glm::vec2 rh = scaled(scale);
     float mid = rh.y - 2.0f * rh.x;  // the straight part between the caps
     switch (axis()) {
-        case 0: return std::make_unique<btCapsuleShapeX>(rh.x, mid);
-        case 2: return std::make_unique<btCapsuleShapeZ>(rh.x, mid);
-        default: return std::make_unique<btCapsuleShape>(rh.x, mid);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(rh.x, mid);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(rh.x, mid);
+        default:
+            return std::make_unique<btCapsuleShape>(rh.x, mid);
     }
 }
 

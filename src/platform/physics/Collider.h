@@ -57,12 +57,12 @@ public:
         ~Detail();
         uint32_t id = 0;
         PhysicsWorld* world = nullptr;
-        Rigidbody* body = nullptr;  // the body whose shape holds this solid collider
+        Rigidbody* body = nullptr;         // the body whose shape holds this solid collider
         Rigidbody* triggerBody = nullptr;  // a trigger's body, which gets its callbacks too
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;  // own object: static or trigger
-        int childIndex = -1;  // in the body's compound shape
-        unsigned version = ~0u;  // transform version last synced
+        int childIndex = -1;                        // in the body's compound shape
+        unsigned version = ~0u;                     // transform version last synced
         glm::vec3 scale{1.0f};
         glm::vec4 key{0.0f};
         glm::vec3 keyCenter{0.0f};

@@ -89,15 +89,17 @@ ContactTracker::Event& ContactTracker::touch(Collider* ca, Collider* cb, bool tr
     if (p.seen != step_) {
         p.event = int(events_.size());
         const bool aFirst = ia == p.a;
-        events_.push_back({fresh || p.seen + 1 != step_ || p.trigger != trig ? Kind::Enter : Kind::Stay, trig, p.a,
-                           p.b, int(points_.size()), 0, aFirst ? ca : cb, aFirst ? cb : ca});
+        events_.push_back(
+            {fresh || p.seen + 1 != step_ || p.trigger != trig ? Kind::Enter : Kind::Stay, trig,
+             p.a, p.b, int(points_.size()), 0, aFirst ? ca : cb, aFirst ? cb : ca});
         p.seen = step_;
         p.trigger = trig;
     }
     return events_[size_t(p.event)];
 }
 
-void ContactTracker::collect(btCollisionDispatcher& dispatcher, const std::vector<TriggerOverlap::Touch>& volumeTouches) {
+void ContactTracker::collect(btCollisionDispatcher& dispatcher,
+                             const std::vector<TriggerOverlap::Touch>& volumeTouches) {
     events_.clear();
     points_.clear();
     ++step_;
@@ -113,7 +115,8 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher, const std::vecto
         if (np == 0) continue;
         const btCollisionObject* A = m->getBody0();
         const btCollisionObject* B = m->getBody1();
-        bool trig = (A->getCollisionFlags() | B->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        bool trig = (A->getCollisionFlags() | B->getCollisionFlags()) &
+                    btCollisionObject::CF_NO_CONTACT_RESPONSE;
         float slop = trig ? 0.0f : kTouchSlop;
         // A volume needs this step's overlap only: kept points go stale when
         // a box slides straight out along their normal.
@@ -134,17 +137,18 @@ void ContactTracker::collect(btCollisionDispatcher& dispatcher, const std::vecto
             if (trig) break;  // one point is enough to know a volume holds it
             glm::vec3 nrm = gl(pt.m_normalWorldOnB);  // from B towards A
             if (ca->detail().id != ev.a) nrm = -nrm;
-            if (ev.first + ev.count != int(points_.size())) continue;  // keep each pair's points together
-            points_.push_back({(gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f, nrm,
-                               pt.getDistance()});
+            if (ev.first + ev.count != int(points_.size()))
+                continue;  // keep each pair's points together
+            points_.push_back({(gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f,
+                               nrm, pt.getDistance()});
             ++ev.count;
         }
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen != step_) {
             if (it->second.trigger)
-                events_.push_back({Kind::Exit, true, it->second.a, it->second.b, 0, 0, table_.lookup(it->second.a),
-                                   table_.lookup(it->second.b)});
+                events_.push_back({Kind::Exit, true, it->second.a, it->second.b, 0, 0,
+                                   table_.lookup(it->second.a), table_.lookup(it->second.b)});
             it = pairs_.erase(it);
         } else {
             ++it;
@@ -169,7 +173,9 @@ void ContactTracker::deliverTrigger(const Event& e) {
     Collider* a = asCollected ? e.ca : table_.lookup(e.a);
     Collider* b = asCollected ? e.cb : table_.lookup(e.b);
     if (!a || !b) return;
-    const char* what = e.kind == Kind::Enter ? "onTriggerEnter" : e.kind == Kind::Stay ? "onTriggerStay" : "onTriggerExit";
+    const char* what = e.kind == Kind::Enter  ? "onTriggerEnter"
+                       : e.kind == Kind::Stay ? "onTriggerStay"
+                                              : "onTriggerExit";
     unsigned hooks = e.kind == Kind::Enter  ? hook::kTriggerEnter
                      : e.kind == Kind::Stay ? hook::kTriggerStay
                                             : hook::kTriggerExit;

@@ -45,9 +45,10 @@ void DynamicsWorld::forget(btCollisionObject* obj) {
 
 const std::vector<btCollisionObject*>& DynamicsWorld::sortedMoving() {
     if (!movingSorted_) {
-        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
+        std::sort(moving_.begin(), moving_.end(),
+                  [](const btCollisionObject* a, const btCollisionObject* b) {
+                      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+                  });
         movingSorted_ = true;
     }
     return moving_;
@@ -72,7 +73,8 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     if (timeStep == btScalar(0)) return;
     for (btCollisionObject* obj : moving_) {
         btRigidBody* body = btRigidBody::upcast(obj);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+            continue;
         const btTransform& was = body->getInterpolationWorldTransform();
         const btTransform& now = body->getWorldTransform();
         const btMatrix3x3& a = was.getBasis();

@@ -15,8 +15,8 @@ namespace ct {
 // are refreshed by hand when moved); the island passes walk that list too.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                  btCollisionConfiguration* config);
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config);
 
     void addCollisionObject(btCollisionObject* obj, int group = btBroadphaseProxy::DefaultFilter,
                             int mask = btBroadphaseProxy::AllFilter) override;

@@ -7,7 +7,7 @@ namespace ct {
 void FixedJoint::reflect(TypeBuilder<FixedJoint>& t) { reflectBase(t); }
 
 std::unique_ptr<btTypedConstraint> FixedJoint::makeConstraint(btRigidBody& a, btRigidBody* b,
-                                                             const glm::vec3& worldAnchor) const {
+                                                              const glm::vec3& worldAnchor) const {
     btVector3 p(worldAnchor.x, worldAnchor.y, worldAnchor.z);
     btTransform world(btQuaternion::getIdentity(), p);
     btTransform inA = a.getWorldTransform().inverse() * world;

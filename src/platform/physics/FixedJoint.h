@@ -8,7 +8,7 @@ class FixedJoint : public Joint {
 public:
     static void reflect(TypeBuilder<FixedJoint>& t);
     std::unique_ptr<btTypedConstraint> makeConstraint(btRigidBody& a, btRigidBody* b,
-                                                     const glm::vec3& worldAnchor) const override;
+                                                      const glm::vec3& worldAnchor) const override;
 };
 
 }  // namespace ct

@@ -15,7 +15,7 @@ void HingeJoint::reflect(TypeBuilder<HingeJoint>& t) {
 }
 
 std::unique_ptr<btTypedConstraint> HingeJoint::makeConstraint(btRigidBody& a, btRigidBody* b,
-                                                             const glm::vec3& worldAnchor) const {
+                                                              const glm::vec3& worldAnchor) const {
     glm::vec3 ax = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
     glm::vec3 wa = transform().rotation() * ax;
     btVector3 p(worldAnchor.x, worldAnchor.y, worldAnchor.z), w(wa.x, wa.y, wa.z);

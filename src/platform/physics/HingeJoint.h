@@ -13,7 +13,7 @@ public:
 
     static void reflect(TypeBuilder<HingeJoint>& t);
     std::unique_ptr<btTypedConstraint> makeConstraint(btRigidBody& a, btRigidBody* b,
-                                                     const glm::vec3& worldAnchor) const override;
+                                                      const glm::vec3& worldAnchor) const override;
 };
 
 }  // namespace ct

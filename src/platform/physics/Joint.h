@@ -36,8 +36,8 @@ public:
     void onDestroy() override;
 
     // ---- used by the physics world ------------------------------------
-    virtual std::unique_ptr<btTypedConstraint> makeConstraint(btRigidBody& a, btRigidBody* b,
-                                                             const glm::vec3& worldAnchor) const = 0;
+    virtual std::unique_ptr<btTypedConstraint> makeConstraint(
+        btRigidBody& a, btRigidBody* b, const glm::vec3& worldAnchor) const = 0;
     struct Detail {
         Detail();
         ~Detail();

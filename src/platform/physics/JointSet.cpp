@@ -38,7 +38,8 @@ void JointSet::dropConstraint(Joint& j) {
 
 void JointSet::dropJointsOf(Rigidbody& rb) {
     for (Joint* j : joints_)
-        if (j->detail().constraint && (j->detail().a == &rb || j->detail().b == &rb)) dropConstraint(*j);
+        if (j->detail().constraint && (j->detail().a == &rb || j->detail().b == &rb))
+            dropConstraint(*j);
 }
 
 void JointSet::buildPending(float dt) {
@@ -46,7 +47,8 @@ void JointSet::buildPending(float dt) {
         auto& jd = j->detail();
         if (jd.constraint) {
             // Scripts may change the break force at any time.
-            float limit = std::isfinite(j->breakForce) ? std::max(0.0f, j->breakForce) * dt : SIMD_INFINITY;
+            float limit =
+                std::isfinite(j->breakForce) ? std::max(0.0f, j->breakForce) * dt : SIMD_INFINITY;
             jd.constraint->setBreakingImpulseThreshold(limit);
         }
         if (!jd.pending || j->broken()) continue;
@@ -58,7 +60,8 @@ void JointSet::buildPending(float dt) {
         bodies_.applySettings(*a, true);
         if (b) bodies_.applySettings(*b, true);
         glm::vec3 anchor = j->transform().transformPoint(j->anchor);
-        jd.constraint = j->makeConstraint(*a->detail().body, b ? b->detail().body.get() : nullptr, anchor);
+        jd.constraint =
+            j->makeConstraint(*a->detail().body, b ? b->detail().body.get() : nullptr, anchor);
         if (!jd.feedback) jd.feedback = std::make_unique<btJointFeedback>();
         jd.constraint->setJointFeedback(jd.feedback.get());
         jd.constraint->enableFeedback(true);

@@ -91,7 +91,8 @@ void ParticleSystem::spawn() {
     float turn = r.range(0.0f, 6.2831853f);
     glm::vec3 local(sinA * std::cos(turn), sinA * std::sin(turn), cosA);
     glm::vec3 dir = t.rotation() * local;
-    particles_.push_back({t.position(), dir * startSpeed, 0.0f, std::max(0.0f, startLifetime), startSize});
+    particles_.push_back(
+        {t.position(), dir * startSpeed, 0.0f, std::max(0.0f, startLifetime), startSize});
 }
 
 void ParticleSystem::emit(int count) {

@@ -30,9 +30,9 @@ public:
     float gravityModifier = 0.0f;
     int maxParticles = 1000;
     bool collision = false;
-    int collidesWith = ~0;       // layer mask
-    float bounce = 1.0f;         // share of speed kept off a surface
-    float lifetimeLoss = 0.0f;   // share of lifetime lost per collision
+    int collidesWith = ~0;      // layer mask
+    float bounce = 1.0f;        // share of speed kept off a surface
+    float lifetimeLoss = 0.0f;  // share of lifetime lost per collision
     // Look in the window: a soft round spot facing the camera, `color` at
     // birth turning to `color` times `endTint` at death (by default it fades
     // out), its size going from `startSize` to `startSize` times `endScale`.
@@ -68,8 +68,8 @@ private:
     void spawn();
     std::vector<Particle> particles_;
     bool playing_ = false;
-    float time_ = 0.0f;   // into the current cycle
-    float owed_ = 0.0f;   // fraction of a particle due
+    float time_ = 0.0f;  // into the current cycle
+    float owed_ = 0.0f;  // fraction of a particle due
 };
 
 }  // namespace ct

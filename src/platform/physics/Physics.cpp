@@ -18,8 +18,9 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return w && w->raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                      const ColliderFilter& skip, int layerMask, QueryTriggers triggers) {
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance, const ColliderFilter& skip, int layerMask,
+                      QueryTriggers triggers) {
     PhysicsWorld* w = PhysicsWorld::find();
     return w && w->raycast(origin, direction, &hit, maxDistance, layerMask, triggers, skip);
 }
@@ -31,13 +32,14 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float rad
     return w->overlapSphere(center, radius, layerMask, triggers);
 }
 
-bool Physics::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                          const ColliderFilter& skip, int layerMask) {
+bool Physics::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit& hit,
+                          float maxDistance, const ColliderFilter& skip, int layerMask) {
     PhysicsWorld* w = PhysicsWorld::find();
     return w && w->capsuleCast(capsule, direction, &hit, maxDistance, layerMask, skip);
 }
 
-glm::vec3 Physics::capsulePenetration(const Capsule& capsule, const ColliderFilter& skip, int layerMask) {
+glm::vec3 Physics::capsulePenetration(const Capsule& capsule, const ColliderFilter& skip,
+                                      int layerMask) {
     PhysicsWorld* w = PhysicsWorld::find();
     return w ? w->capsulePenetration(capsule, layerMask, skip) : glm::vec3(0.0f);
 }
@@ -89,9 +91,8 @@ bool Physics::outsideFrustum(const Camera& camera, const Bounds& box) {
         return glm::vec4(n / len, d / len);
     };
     std::array<glm::vec4, 6> planes = {
-        plane(f * th + r, 0),          plane(f * th - r, 0),
-        plane(f * tv + u, 0),          plane(f * tv - u, 0),
-        plane(f, -camera.nearClip),    plane(-f, camera.farClip),
+        plane(f * th + r, 0), plane(f * th - r, 0),       plane(f * tv + u, 0),
+        plane(f * tv - u, 0), plane(f, -camera.nearClip), plane(-f, camera.farClip),
     };
     return outsidePlanes(planes, local);
 }

@@ -32,8 +32,8 @@ public:
                         float maxDistance = kInfinity, int layerMask = kAllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
     // The same, passing through the colliders `skip` names (an object's own parts).
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                        const ColliderFilter& skip, int layerMask = kAllLayers,
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance, const ColliderFilter& skip, int layerMask = kAllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching or inside the sphere.
     static std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius,
@@ -43,13 +43,15 @@ public:
     // along the direction within maxDistance; colliders `skip` names and
     // surfaces the move already leaves are passed through.
     static bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit& hit,
-                            float maxDistance, const ColliderFilter& skip = {}, int layerMask = kAllLayers);
+                            float maxDistance, const ColliderFilter& skip = {},
+                            int layerMask = kAllLayers);
     // The move found to take the capsule out of the solid colliders it
     // overlaps; zero when it is clear.
     static glm::vec3 capsulePenetration(const Capsule& capsule, const ColliderFilter& skip = {},
                                         int layerMask = kAllLayers);
-    static void addExplosionForce(Rigidbody& body, float force, const glm::vec3& center, float radius,
-                                  float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+    static void addExplosionForce(Rigidbody& body, float force, const glm::vec3& center,
+                                  float radius, float upwardsModifier = 0.0f,
+                                  ForceMode mode = ForceMode::Force);
 
     // Planes of a view-projection matrix (normals inwards, normalised): left,
     // right, bottom, top, near, far.

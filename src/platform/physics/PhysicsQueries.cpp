@@ -25,7 +25,8 @@ bool inMask(const Collider* c, int mask) {
 // Whether a query looks at the object at all: triggers if asked, colliders on
 // the layers of the mask, bodies (whose parts are checked one by one).
 bool wanted(const btCollisionObject* o, int mask, bool triggers) {
-    if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+        return false;
     if (o->getUserIndex() == ColliderTable::kColliderObject)
         return inMask(static_cast<const Collider*>(o->getUserPointer()), mask);
     return o->getUserIndex() == ColliderTable::kBodyObject;
@@ -64,12 +65,14 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderTable::colliderOf(r.m_collisionObject, child);
-        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -87,11 +90,13 @@ struct SphereQuery : btCollisionWorld::ContactResultCallback {
         return o != probe && wanted(o, mask, triggers);
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 0.0f) return 0;
         bool firstIsProbe = w0->getCollisionObject() == probe;
-        const btCollisionObject* o = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* o =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = ColliderTable::colliderOf(o, firstIsProbe ? index1 : index0);
         if (c && inMask(c, mask)) found.push_back(c);
         return 0;
@@ -217,7 +222,8 @@ struct CapsuleProbe {
     btTransform pose;
 
     explicit CapsuleProbe(const Capsule& c)
-        : shape(std::max(c.radius, 1e-4f), glm::length(c.b - c.a)), pose(btTransform::getIdentity()) {
+        : shape(std::max(c.radius, 1e-4f), glm::length(c.b - c.a)),
+          pose(btTransform::getIdentity()) {
         pose.setOrigin(bt((c.a + c.b) * 0.5f));
         const glm::vec3 axis = c.b - c.a;
         const float len = glm::length(axis);
@@ -227,15 +233,16 @@ struct CapsuleProbe {
             const btVector3 cross = up.cross(to);
             const float d = up.dot(to);
             if (cross.length2() > 1e-12f)
-                pose.setRotation(btQuaternion(cross.normalized(), std::acos(std::clamp(d, -1.0f, 1.0f))));
+                pose.setRotation(
+                    btQuaternion(cross.normalized(), std::acos(std::clamp(d, -1.0f, 1.0f))));
             else if (d < 0)
                 pose.setRotation(btQuaternion(btVector3(1, 0, 0), SIMD_PI));
         }
     }
 };
 
-void fillHit(RaycastHit& hit, Collider& c, float distance, const glm::vec3& point, const glm::vec3& normal,
-             const glm::vec3& dir) {
+void fillHit(RaycastHit& hit, Collider& c, float distance, const glm::vec3& point,
+             const glm::vec3& normal, const glm::vec3& dir) {
     hit.distance = distance;
     hit.point = point;
     hit.normal = glm::length(normal) > 1e-8f ? glm::normalize(normal) : -dir;
@@ -262,9 +269,11 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderTable::colliderOf(r.m_hitCollisionObject, child);
-        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (skipped(c, mask, skip) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
         // A surface the move already leaves does not hold it (a capsule that
         // starts touching a wall can still step away from it).
         if (n.dot(dir) >= -1e-4f) return m_closestHitFraction;
@@ -283,19 +292,22 @@ struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
     // Deepest push out of each collider met.
     std::vector<std::pair<Collider*, btVector3>> pushes;
 
-    PenetrationQuery(const btCollisionObject* p, int m, const ColliderFilter& s) : probe(p), mask(m), skip(s) {}
+    PenetrationQuery(const btCollisionObject* p, int m, const ColliderFilter& s)
+        : probe(p), mask(m), skip(s) {}
 
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         return o != probe && wanted(o, mask, false) && !allSkipped(o, mask, skip);
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() >= 0.0f) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == probe;
-        Collider* c = ColliderTable::colliderOf(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                                firstIsProbe ? index1 : index0);
+        Collider* c = ColliderTable::colliderOf(
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(),
+            firstIsProbe ? index1 : index0);
         if (skipped(c, mask, skip)) return 0;
         // The normal is on the second object; the probe moves along it when it is the first.
         btVector3 push = cp.m_normalWorldOnB * -cp.getDistance() * (firstIsProbe ? 1.0f : -1.0f);
@@ -328,8 +340,8 @@ bool PhysicsQueries::raycast(const glm::vec3& origin, const glm::vec3& direction
     return true;
 }
 
-std::vector<Collider*> PhysicsQueries::overlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                                     QueryTriggers triggers) const {
+std::vector<Collider*> PhysicsQueries::overlapSphere(const glm::vec3& center, float radius,
+                                                     int layerMask, QueryTriggers triggers) const {
     if (!(radius >= 0.0f)) return {};
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
@@ -338,13 +350,15 @@ std::vector<Collider*> PhysicsQueries::overlapSphere(const glm::vec3& center, fl
     SphereQuery q(&probe, layerMask, triggers == QueryTriggers::Collide);
     world_.contactTest(&probe, q);
     std::vector<Collider*> out = std::move(q.found);
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->detail().id < b->detail().id; });
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->detail().id < b->detail().id; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-bool PhysicsQueries::capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit,
-                                 float maxDistance, int layerMask, const ColliderFilter& skip) const {
+bool PhysicsQueries::capsuleCast(const Capsule& capsule, const glm::vec3& direction,
+                                 RaycastHit* hit, float maxDistance, int layerMask,
+                                 const ColliderFilter& skip) const {
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return false;
     const glm::vec3 dir = direction / len;
@@ -359,7 +373,8 @@ bool PhysicsQueries::capsuleCast(const Capsule& capsule, const glm::vec3& direct
     return true;
 }
 
-glm::vec3 PhysicsQueries::capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const {
+glm::vec3 PhysicsQueries::capsulePenetration(const Capsule& capsule, int layerMask,
+                                             const ColliderFilter& skip) const {
     CapsuleProbe shape(capsule);
     btCollisionObject probe;
     probe.setCollisionShape(&shape.shape);

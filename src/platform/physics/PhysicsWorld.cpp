@@ -87,8 +87,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // Anything still registered lets go of us first.
     for (Joint* j : std::vector<Joint*>(impl_->joints.all())) removeJoint(*j);
-    for (auto& [id, c] : std::unordered_map<uint32_t, Collider*>(impl_->table.all())) removeCollider(*c, false);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->sync.bodies())) removeBody(*rb, false, true);
+    for (auto& [id, c] : std::unordered_map<uint32_t, Collider*>(impl_->table.all()))
+        removeCollider(*c, false);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->sync.bodies()))
+        removeBody(*rb, false, true);
 }
 
 PhysicsWorld& PhysicsWorld::get() {
@@ -235,7 +237,8 @@ void PhysicsWorld::fixedStep(float dt) {
         if (o.activeInHierarchy())
             for (size_t i = 0; i < o.components().size(); ++i) {
                 Component* c = o.components()[i].get();
-                if (c->alive()) engine().guard(c, "onJointBreak", [c, force = f] { c->onJointBreak(force); });
+                if (c->alive())
+                    engine().guard(c, "onJointBreak", [c, force = f] { c->onJointBreak(force); });
             }
         engine().destroy(jp);
     }
@@ -250,8 +253,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return impl_->queries.raycast(origin, direction, hit, maxDistance, layerMask, triggers, skip);
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                                   QueryTriggers triggers) const {
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius,
+                                                   int layerMask, QueryTriggers triggers) const {
     impl_->sync.flushPending();
     return impl_->queries.overlapSphere(center, radius, layerMask, triggers);
 }
@@ -262,7 +265,8 @@ bool PhysicsWorld::capsuleCast(const Capsule& capsule, const glm::vec3& directio
     return impl_->queries.capsuleCast(capsule, direction, hit, maxDistance, layerMask, skip);
 }
 
-glm::vec3 PhysicsWorld::capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const {
+glm::vec3 PhysicsWorld::capsulePenetration(const Capsule& capsule, int layerMask,
+                                           const ColliderFilter& skip) const {
     impl_->sync.flushPending();
     return impl_->queries.capsulePenetration(capsule, layerMask, skip);
 }

@@ -61,12 +61,14 @@ public:
 
     // ---- queries ------------------------------------------------------
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                 float maxDistance, int layerMask, QueryTriggers triggers, const ColliderFilter& skip = {}) const;
+                 float maxDistance, int layerMask, QueryTriggers triggers,
+                 const ColliderFilter& skip = {}) const;
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask,
                                          QueryTriggers triggers) const;
-    bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                     int layerMask, const ColliderFilter& skip) const;
-    glm::vec3 capsulePenetration(const Capsule& capsule, int layerMask, const ColliderFilter& skip) const;
+    bool capsuleCast(const Capsule& capsule, const glm::vec3& direction, RaycastHit* hit,
+                     float maxDistance, int layerMask, const ColliderFilter& skip) const;
+    glm::vec3 capsulePenetration(const Capsule& capsule, int layerMask,
+                                 const ColliderFilter& skip) const;
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);

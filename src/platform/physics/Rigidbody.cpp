@@ -110,10 +110,18 @@ void Rigidbody::addForce(const glm::vec3& f, ForceMode mode) {
     }
     float m = 1.0f / b->getInvMass();
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(bt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(bt(f * m)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(bt(f * m)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(bt(f * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(bt(f * m));
+            break;
     }
     b->activate(true);
 }
@@ -122,7 +130,8 @@ void Rigidbody::addRelativeForce(const glm::vec3& f, ForceMode mode) {
     addForce(transform().rotation() * f, mode);
 }
 
-void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
+void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint,
+                                   ForceMode mode) {
     if (isKinematic_) return;
     btRigidBody* b = live();
     if (!b) {
@@ -132,10 +141,18 @@ void Rigidbody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
     float m = 1.0f / b->getInvMass();
     btVector3 rel = bt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(bt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(bt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(bt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(bt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(bt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(bt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(bt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(bt(f * m), rel);
+            break;
     }
     b->activate(true);
 }
@@ -190,9 +207,15 @@ void Rigidbody::applyQueued() {
     queued_.clear();
     for (const Queued& q : due) {
         switch (q.kind) {
-            case Queued::Kind::Force: addForce(q.v, q.mode); break;
-            case Queued::Kind::AtPoint: addForceAtPosition(q.v, q.point, q.mode); break;
-            case Queued::Kind::Torque: addTorque(q.v, q.mode); break;
+            case Queued::Kind::Force:
+                addForce(q.v, q.mode);
+                break;
+            case Queued::Kind::AtPoint:
+                addForceAtPosition(q.v, q.point, q.mode);
+                break;
+            case Queued::Kind::Torque:
+                addTorque(q.v, q.mode);
+                break;
         }
     }
 }

@@ -34,7 +34,8 @@ public:
     static constexpr int kFreezeRotationY = 32;
     static constexpr int kFreezeRotationZ = 64;
     static constexpr int kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ;
-    static constexpr int kFreezeRotationAll = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
+    static constexpr int kFreezeRotationAll =
+        kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
 
     // Settings; a change reaches the physics world at the next step, or at
     // once when a velocity or a force is asked for.
@@ -101,7 +102,7 @@ public:
         int appliedConstraints = 0;
         float appliedMass = 0, appliedDrag = -1, appliedAngularDrag = -1;
         glm::vec3 stepVelocity{0.0f};  // at the start of the last step, before contacts
-        bool dirty = false;  // settings changed since they were last applied
+        bool dirty = false;            // settings changed since they were last applied
     };
     Detail& detail() { return detail_; }
     const Detail& detail() const { return detail_; }

@@ -17,11 +17,13 @@ void TriggerEvent::onTriggerEnter(Collider& other) {
     if (once && fired_) return;
     if (source.isSet()) {  // a source that is gone lets nothing in
         bool inside = false;
-        for (GameObject* o = &other.gameObject(); o && !inside; o = o->parent()) inside = o == source.get();
+        for (GameObject* o = &other.gameObject(); o && !inside; o = o->parent())
+            inside = o == source.get();
         if (!inside) return;
     }
     bool tagged = false;
-    for (GameObject* o = &other.gameObject(); o && !tagged; o = o->parent()) tagged = o->compareTag(tag);
+    for (GameObject* o = &other.gameObject(); o && !tagged; o = o->parent())
+        tagged = o->compareTag(tag);
     if (!tagged) return;
     fired_ = true;
     for (const ClickBinding& b : onEnter) {

@@ -14,13 +14,15 @@ namespace {
 thread_local TriggerOverlap* t_collecting = nullptr;
 
 bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
-    return ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    return ((a->getCollisionFlags() | b->getCollisionFlags()) &
+            btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
 // Boxes turned apart: all fifteen separating axes. Kept out of line so the
 // common case below does not pay for setting it up.
-[[gnu::noinline]] bool turnedBoxesOverlap(const btMatrix3x3& A, const btVector3& ea, const btMatrix3x3& B,
-                                          const btVector3& eb, const btVector3& tw) {
+[[gnu::noinline]] bool turnedBoxesOverlap(const btMatrix3x3& A, const btVector3& ea,
+                                          const btMatrix3x3& B, const btVector3& eb,
+                                          const btVector3& tw) {
     float R[3][3], AR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -29,7 +31,8 @@ bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
         }
     float t[3] = {tw.dot(A.getColumn(0)), tw.dot(A.getColumn(1)), tw.dot(A.getColumn(2))};
     for (int i = 0; i < 3; ++i)
-        if (std::abs(t[i]) > ea[i] + eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2]) return false;
+        if (std::abs(t[i]) > ea[i] + eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2])
+            return false;
     for (int j = 0; j < 3; ++j)
         if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >
             ea[0] * AR[0][j] + ea[1] * AR[1][j] + ea[2] * AR[2][j] + eb[j])
@@ -46,7 +49,8 @@ bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
     return true;
 }
 
-bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb, const btVector3& eb) {
+bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb,
+                  const btVector3& eb) {
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     btVector3 tw = tb.getOrigin() - ta.getOrigin();
@@ -60,11 +64,13 @@ bool boxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
 
 bool boxBallOverlap(const btTransform& tb, const btVector3& e, const btVector3& c, float r) {
     btVector3 l = tb.invXform(c);
-    btVector3 q(std::clamp(l.x(), -e.x(), e.x()), std::clamp(l.y(), -e.y(), e.y()), std::clamp(l.z(), -e.z(), e.z()));
+    btVector3 q(std::clamp(l.x(), -e.x(), e.x()), std::clamp(l.y(), -e.y(), e.y()),
+                std::clamp(l.z(), -e.z(), e.z()));
     return (l - q).length2() <= r * r;
 }
 
-bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb) {
     int ka = a->getShapeType(), kb = b->getShapeType();
     // As getHalfExtentsWithMargin, without its three virtual calls for the margin.
     auto box = [](const btConvexShape* s) {
@@ -74,8 +80,11 @@ bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvex
         e += btVector3(m, m, m);
         return e;
     };
-    auto ball = [](const btConvexShape* s) { return static_cast<const btSphereShape*>(s)->getRadius(); };
-    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) return boxesOverlap(ta, box(a), tb, box(b));
+    auto ball = [](const btConvexShape* s) {
+        return static_cast<const btSphereShape*>(s)->getRadius();
+    };
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return boxesOverlap(ta, box(a), tb, box(b));
     if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
         return boxBallOverlap(ta, box(a), tb.getOrigin(), ball(b));
     if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
@@ -103,7 +112,8 @@ void eachPart(const btCollisionObject* o, F&& fn) {
     }
     auto* comp = static_cast<const btCompoundShape*>(s);
     for (int i = 0; i < comp->getNumChildShapes(); ++i)
-        fn(static_cast<const btConvexShape*>(comp->getChildShape(i)), t * comp->getChildTransform(i));
+        fn(static_cast<const btConvexShape*>(comp->getChildShape(i)),
+           t * comp->getChildTransform(i));
 }
 
 bool knownShape(const btCollisionObject* o) {
@@ -118,7 +128,8 @@ bool knownShape(const btCollisionObject* o) {
 
 }  // namespace
 
-void TriggerOverlap::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+void TriggerOverlap::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                  const btDispatcherInfo& info) {
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (t_collecting && isVolumePair(a, b) && handles(a, b)) {

@@ -40,7 +40,8 @@ public:
     static bool overlap(const btCollisionObject* a, const btCollisionObject* b);
 
 private:
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info);
     std::vector<Touch> touches_;
 };
 

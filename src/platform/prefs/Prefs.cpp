@@ -108,7 +108,8 @@ ReadResult readStore(const std::string& file, std::map<std::string, int>& out) {
             if (sql != kSumSql) odd = "the prefs_sum table has another shape: " + sql;
         } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) {
             other = true;
-            if (odd.empty()) odd = "the store holds a " + type + " '" + name + "' of another program";
+            if (odd.empty())
+                odd = "the store holds a " + type + " '" + name + "' of another program";
         }
     }
     if (rc != SQLITE_DONE) return failure(db.get(), rc);
@@ -127,7 +128,8 @@ ReadResult readStore(const std::string& file, std::map<std::string, int>& out) {
         if (columnText(rows.get(), 3) != "integer")
             return damaged("value of key '" + key + "' is not an integer");
         sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
-        if (v < INT_MIN || v > INT_MAX) return damaged("value of key '" + key + "' is out of range");
+        if (v < INT_MIN || v > INT_MAX)
+            return damaged("value of key '" + key + "' is out of range");
         values[key] = static_cast<int>(v);
     }
     if (rc != SQLITE_DONE) return failure(db.get(), rc);
@@ -141,7 +143,8 @@ ReadResult readStore(const std::string& file, std::map<std::string, int>& out) {
         sqlite3_int64 stored = 0;
         while ((rc = sqlite3_step(sum.get())) == SQLITE_ROW) {
             ++n;
-            if (columnText(sum.get(), 1) != "integer") return damaged("the stored sum is not an integer");
+            if (columnText(sum.get(), 1) != "integer")
+                return damaged("the stored sum is not an integer");
             stored = sqlite3_column_int64(sum.get(), 0);
         }
         if (rc != SQLITE_DONE) return failure(db.get(), rc);
@@ -253,21 +256,13 @@ int Prefs::getInt(const std::string& key, int def) const {
     return it == values_.end() ? def : it->second;
 }
 
-void Prefs::setInt(const std::string& key, int value) {
-    values_[key] = value;
-}
+void Prefs::setInt(const std::string& key, int value) { values_[key] = value; }
 
-bool Prefs::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
-}
+bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void Prefs::deleteKey(const std::string& key) {
-    values_.erase(key);
-}
+void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
 
-void Prefs::deleteAll() {
-    values_.clear();
-}
+void Prefs::deleteAll() { values_.clear(); }
 
 bool Prefs::save() {
     if (file_.empty()) return true;

@@ -11,7 +11,7 @@ class Log;
 // Player preferences as named ints, kept in memory and written to a SQLite file on save().
 // A file that cannot be read is moved aside intact, never overwritten.
 class Prefs {
-  public:
+public:
     Prefs();  // memory only, never written anywhere (save() returns true and does nothing)
     // Opens or creates the store at `file` (parent folders created). A damaged store (SQLite
     // says so, its shape is not ours, or its keys and values do not match their stored sum)
@@ -37,7 +37,7 @@ class Prefs {
     // The sum kept beside the values, over every key and value in key order.
     static uint64_t checksum(const std::map<std::string, int>& values);
 
-  private:
+private:
     Prefs(std::string file, Log* log);
     void load();
 

@@ -41,13 +41,16 @@ void DevOverlay::draw(Engine& engine, const Timings& t) {
                          ImGuiWindowFlags_NoNav);
         int objects = 0;
         engine.forEachObject([&](GameObject&) { ++objects; });
-        ImGui::Text("frame %.2f ms (%.0f fps)", t.frameMs, t.frameMs > 0 ? 1000.0 / t.frameMs : 0.0);
-        ImGui::Text("update %.2f ms (scripts, physics, animation)  render %.2f ms", t.updateMs, t.renderMs);
+        ImGui::Text("frame %.2f ms (%.0f fps)", t.frameMs,
+                    t.frameMs > 0 ? 1000.0 / t.frameMs : 0.0);
+        ImGui::Text("update %.2f ms (scripts, physics, animation)  render %.2f ms", t.updateMs,
+                    t.renderMs);
         ImGui::Text("objects %d  shapes %d", objects, t.shapes);
         if (PhysicsWorld* pw = PhysicsWorld::find())
-            ImGui::Text("physics steps %llu  contacts %zu", static_cast<unsigned long long>(pw->stepCount()),
-                        pw->contactCount());
-        ImGui::Text("parts drawn %d  draw calls %d  ui %d", t.partsDrawn, t.drawCalls, t.uiElements);
+            ImGui::Text("physics steps %llu  contacts %zu",
+                        static_cast<unsigned long long>(pw->stepCount()), pw->contactCount());
+        ImGui::Text("parts drawn %d  draw calls %d  ui %d", t.partsDrawn, t.drawCalls,
+                    t.uiElements);
         ImGui::Text("scene %s  time scale %.2f", engine.sceneName().c_str(), engine.timeScale());
         ImGui::End();
     }
@@ -64,8 +67,10 @@ void DevOverlay::draw(Engine& engine, const Timings& t) {
     for (const std::string& l : lines_) {
         const bool command = l.rfind("> ", 0) == 0;
         const bool failed = l.find("\"ok\":false") != std::string::npos;
-        if (command) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(150, 200, 255, 255));
-        else if (failed) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 130, 120, 255));
+        if (command)
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(150, 200, 255, 255));
+        else if (failed)
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 130, 120, 255));
         ImGui::TextUnformatted(l.c_str());
         if (command || failed) ImGui::PopStyleColor();
     }
@@ -78,7 +83,8 @@ void DevOverlay::draw(Engine& engine, const Timings& t) {
         if (d->EventFlag != ImGuiInputTextFlags_CallbackHistory || self->history_.empty()) return 0;
         const int n = static_cast<int>(self->history_.size());
         if (d->EventKey == ImGuiKey_UpArrow)
-            self->historyPos_ = self->historyPos_ < 0 ? n - 1 : (self->historyPos_ > 0 ? self->historyPos_ - 1 : 0);
+            self->historyPos_ =
+                self->historyPos_ < 0 ? n - 1 : (self->historyPos_ > 0 ? self->historyPos_ - 1 : 0);
         else if (d->EventKey == ImGuiKey_DownArrow && self->historyPos_ >= 0)
             self->historyPos_ = self->historyPos_ + 1 < n ? self->historyPos_ + 1 : -1;
         d->DeleteChars(0, d->BufTextLen);

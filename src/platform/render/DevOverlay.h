@@ -14,7 +14,10 @@ public:
     explicit DevOverlay(Console& console);
 
     bool consoleOpen() const { return consoleOpen_; }
-    void toggleConsole() { consoleOpen_ = !consoleOpen_; focusInput_ = consoleOpen_; }
+    void toggleConsole() {
+        consoleOpen_ = !consoleOpen_;
+        focusInput_ = consoleOpen_;
+    }
     bool statsOpen() const { return statsOpen_; }
     void toggleStats() { statsOpen_ = !statsOpen_; }
 

@@ -75,11 +75,14 @@ EffectRenderer::EffectRenderer() {
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
 }
 
@@ -88,15 +91,17 @@ EffectRenderer::~EffectRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-EffectRenderer::Counts EffectRenderer::draw(Engine& engine, const FrameLighting& light, const Transform& camera,
-                                            float fieldOfView, int height) {
+EffectRenderer::Counts EffectRenderer::draw(Engine& engine, const FrameLighting& light,
+                                            const Transform& camera, float fieldOfView,
+                                            int height) {
     Counts counts;
     blended_.clear();
     added_.clear();
     const glm::vec3 eye = light.eye;
     const glm::vec3 right = camera.right(), up = camera.up();
     // Metres one pixel covers at one metre from the eye.
-    const float pixel = 2.0f * std::tan(glm::radians(fieldOfView) * 0.5f) / static_cast<float>(std::max(height, 1));
+    const float pixel =
+        2.0f * std::tan(glm::radians(fieldOfView) * 0.5f) / static_cast<float>(std::max(height, 1));
     const auto widest = [&](float width, const glm::vec3& at) {
         return std::max(width, kMinPixels * pixel * glm::length(at - eye));
     };
@@ -163,7 +168,8 @@ EffectRenderer::Counts EffectRenderer::draw(Engine& engine, const FrameLighting&
     glEnable(GL_BLEND);
 
     // Far to near, so each blends over what lies behind it.
-    std::sort(blended_.begin(), blended_.end(), [](const Quad& x, const Quad& y) { return x.depth > y.depth; });
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Quad& x, const Quad& y) { return x.depth > y.depth; });
     const auto emit = [&](const std::vector<Quad>& quads) {
         verts_.clear();
         for (const Quad& q : quads)
@@ -184,8 +190,8 @@ void EffectRenderer::flush(std::vector<Vertex>& verts, bool additive, Counts& co
     if (verts.empty()) return;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glUniform1i(additive_, additive ? 1 : 0);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                 verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++counts.drawCalls;
 }

@@ -30,8 +30,8 @@ public:
     };
     // `camera` gives the facing of the particles; `height` the window's pixels,
     // so nothing is drawn thinner than a pixel or two.
-    Counts draw(Engine& engine, const FrameLighting& light, const Transform& camera, float fieldOfView,
-                int height);
+    Counts draw(Engine& engine, const FrameLighting& light, const Transform& camera,
+                float fieldOfView, int height);
 
     struct Vertex {
         glm::vec3 pos;

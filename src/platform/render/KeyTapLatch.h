@@ -11,14 +11,14 @@ namespace ct {
 // release back for the next frame, after ImGui has seen the key down. The
 // game's own input already keeps both edges of a tap and is fed at once.
 class KeyTapLatch {
-  public:
+public:
     // Whether ImGui gets this event now; false for a release of a key that
     // went down since the last frame, which the latch keeps instead.
     bool pass(const SDL_Event& ev);
     // Once a frame, before its events: the releases kept from the last frame.
     std::vector<SDL_Event> nextFrame();
 
-  private:
+private:
     std::vector<SDL_Scancode> down_;  // went down since the last frame
     std::vector<SDL_Event> held_;
 };

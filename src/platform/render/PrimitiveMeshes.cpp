@@ -121,7 +121,8 @@ Mesh makeCylinder(int slices) {
 Mesh makePlane() {
     std::vector<Vertex> v;
     std::vector<unsigned> idx;
-    addQuad(v, idx, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+    addQuad(v, idx, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
+            {0, 1, 0});
     return upload(v, idx);
 }
 

@@ -68,7 +68,8 @@ void bindInstances(GLuint vbo, size_t first, bool full) {
     const GLsizei stride = sizeof(Instance);
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(glm::vec4) * i));
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + sizeof(glm::vec4) * i));
         glVertexAttribDivisor(2 + i, 1);
     }
     const GLuint extra[] = {6, 7, 8, 9, 10};
@@ -78,7 +79,8 @@ void bindInstances(GLuint vbo, size_t first, bool full) {
     }
     for (int i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(6 + i);
-        glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normalMat) + sizeof(glm::vec3) * i));
+        glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMat) + sizeof(glm::vec3) * i));
         glVertexAttribDivisor(6 + i, 1);
     }
     glEnableVertexAttribArray(9);
@@ -91,17 +93,21 @@ void bindInstances(GLuint vbo, size_t first, bool full) {
 
 Kind kindOf(MeshShape::Primitive p, bool far) {
     switch (p) {
-        case MeshShape::Primitive::Sphere: return far ? Kind::SphereFar : Kind::Sphere;
-        case MeshShape::Primitive::Cylinder: return far ? Kind::CylinderFar : Kind::Cylinder;
-        case MeshShape::Primitive::Plane: return Kind::Plane;
-        default: return Kind::Box;
+        case MeshShape::Primitive::Sphere:
+            return far ? Kind::SphereFar : Kind::Sphere;
+        case MeshShape::Primitive::Cylinder:
+            return far ? Kind::CylinderFar : Kind::Cylinder;
+        case MeshShape::Primitive::Plane:
+            return Kind::Plane;
+        default:
+            return Kind::Box;
     }
 }
 
 // The big occluders first so the depth test spares the shading of what they
 // hide; the ground last.
-constexpr Kind kDrawOrder[] = {Kind::Box, Kind::Cylinder, Kind::CylinderFar, Kind::Sphere, Kind::SphereFar,
-                               Kind::Plane};
+constexpr Kind kDrawOrder[] = {Kind::Box,    Kind::Cylinder,  Kind::CylinderFar,
+                               Kind::Sphere, Kind::SphereFar, Kind::Plane};
 
 }  // namespace
 
@@ -206,12 +212,14 @@ void Renderer::draw(Engine& engine, int width, int height) {
     f.lightColor = light ? light->color * light->intensity : glm::vec3(0.95f);
     f.ambient = light ? light->ambient : glm::vec3(0.45f);
     f.fogColor = light ? light->fogColor : glm::vec3(bg);
-    f.fog = light ? glm::vec2(light->fogStart, light->fogEnd) : glm::vec2(cam->farClip * 0.4f, cam->farClip);
+    f.fog = light ? glm::vec2(light->fogStart, light->fogEnd)
+                  : glm::vec2(cam->farClip * 0.4f, cam->farClip);
     const bool shadows = !light || light->shadows;
     // Past the fog's end a part is all fog; where the fog matches the sky it
     // cannot be told from the background, so it is not drawn at all.
     float reach = cam->farClip;
-    if (f.fog.y > f.fog.x && glm::length(f.fogColor - glm::vec3(bg)) < 0.01f) reach = std::min(reach, f.fog.y);
+    if (f.fog.y > f.fog.x && glm::length(f.fogColor - glm::vec3(bg)) < 0.01f)
+        reach = std::min(reach, f.fog.y);
 
     {
         // The lamps that reach nearest the camera.
@@ -220,16 +228,19 @@ void Renderer::draw(Engine& engine, int width, int height) {
             if (l->range <= 0.0f || l->intensity <= 0.0f) continue;
             lamps.emplace_back(glm::length(l->transform().position() - f.eye) - l->range, l);
         }
-        std::sort(lamps.begin(), lamps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(lamps.begin(), lamps.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         f.lampCount = static_cast<int>(std::min<size_t>(lamps.size(), FrameLighting::kMaxLamps));
         for (int i = 0; i < f.lampCount; ++i) {
-            f.lampPosRange[i] = glm::vec4(lamps[i].second->transform().position(), lamps[i].second->range);
+            f.lampPosRange[i] =
+                glm::vec4(lamps[i].second->transform().position(), lamps[i].second->range);
             f.lampColor[i] = lamps[i].second->color * lamps[i].second->intensity;
         }
     }
     const auto litByLamp = [&](const glm::vec3& c, float r) {
         for (int i = 0; i < f.lampCount; ++i)
-            if (glm::length(glm::vec3(f.lampPosRange[i]) - c) < f.lampPosRange[i].w + r) return true;
+            if (glm::length(glm::vec3(f.lampPosRange[i]) - c) < f.lampPosRange[i].w + r)
+                return true;
         return false;
     };
 
@@ -289,12 +300,13 @@ void Renderer::draw(Engine& engine, int width, int height) {
         o.batchRank = k == Kind::Plane ? 0.0f : s.nearest[o.batch];
     }
     const int planeRank = rank[Kind::Plane];
-    std::sort(s.order.begin(), s.order.end(), [planeRank](const Impl::Order& x, const Impl::Order& y) {
-        if (x.kindRank != y.kindRank) return x.kindRank < y.kindRank;
-        if (x.batchRank != y.batchRank) return x.batchRank < y.batchRank;
-        if (x.kindRank != planeRank && x.batch != y.batch) return x.batch < y.batch;
-        return x.depth < y.depth;
-    });
+    std::sort(s.order.begin(), s.order.end(),
+              [planeRank](const Impl::Order& x, const Impl::Order& y) {
+                  if (x.kindRank != y.kindRank) return x.kindRank < y.kindRank;
+                  if (x.batchRank != y.batchRank) return x.batchRank < y.batchRank;
+                  if (x.kindRank != planeRank && x.batch != y.batch) return x.batch < y.batch;
+                  return x.depth < y.depth;
+              });
 
     // One upload for the frame: the casters (when the map must be drawn
     // again), then the seen parts.
@@ -308,10 +320,11 @@ void Renderer::draw(Engine& engine, int width, int height) {
     const size_t seenAt = s.upload.size();
     for (const Impl::Order& o : s.order) s.upload.push_back(s.seen[o.at]);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
     if (!s.upload.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(s.upload.size() * sizeof(Instance)),
                         s.upload.data());
 
     glEnable(GL_DEPTH_TEST);
@@ -357,7 +370,8 @@ void Renderer::draw(Engine& engine, int width, int height) {
             glFrontFace(batch % 2 ? GL_CCW : GL_CW);
             glBindVertexArray(m.vao);
             bindInstances(s.instanceVbo, seenAt + i, true);
-            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
         }
         i = j;
@@ -366,7 +380,8 @@ void Renderer::draw(Engine& engine, int width, int height) {
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
 
-    const EffectRenderer::Counts fx = s.effects.draw(engine, f, cam->transform(), cam->fieldOfView, height);
+    const EffectRenderer::Counts fx =
+        s.effects.draw(engine, f, cam->transform(), cam->fieldOfView, height);
     stats_.particles = fx.particles;
     stats_.lines = fx.lines;
     stats_.drawCalls += fx.drawCalls;

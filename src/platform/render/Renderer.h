@@ -29,9 +29,9 @@ public:
     void draw(Engine& engine, int width, int height);
 
     struct Stats {
-        int shapes = 0;     // shapes in the scene
-        int drawn = 0;      // parts that passed the view test
-        int drawCalls = 0;  // including the shadow pass
+        int shapes = 0;       // shapes in the scene
+        int drawn = 0;        // parts that passed the view test
+        int drawCalls = 0;    // including the shadow pass
         int shadowDraws = 0;  // 1 when the shadow map was drawn again this frame
         int particles = 0;
         int lines = 0;

@@ -24,8 +24,9 @@ void SaveNotice::draw(const Prefs& prefs, double now) {
     ImGui::SetNextWindowSizeConstraints({0, 0}, {display.x * 0.8f, display.y * 0.5f});
     ImGui::SetNextWindowBgAlpha(0.85f);
     ImGui::Begin("##savenotice", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 200, 90, 255));
     ImGui::PushTextWrapPos(display.x * 0.75f);
     ImGui::TextUnformatted(t.c_str());

@@ -9,8 +9,8 @@ namespace ct {
 ShadowMap::ShadowMap() {
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -42,7 +42,8 @@ void ShadowMap::fit(const glm::vec3& eye, const glm::vec3& forward, const glm::v
     // Snap to whole texels so shadows do not crawl as the camera moves.
     const float texel = 2.0f * kRadius / kSize;
     const glm::vec4 o = lightView_ * glm::vec4(centre, 1.0f);
-    const glm::vec2 snap(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y);
+    const glm::vec2 snap(std::floor(o.x / texel) * texel - o.x,
+                         std::floor(o.y / texel) * texel - o.y);
     lightView_ = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lightView_;
     lightVP_ = glm::ortho(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 400.0f) * lightView_;
 }

@@ -10,7 +10,7 @@ namespace ct {
 class ShadowMap {
 public:
     static constexpr int kSize = 768;
-    static constexpr float kRadius = 45.0f;  // half the square's side, metres: 12 cm a texel
+    static constexpr float kRadius = 45.0f;    // half the square's side, metres: 12 cm a texel
     static constexpr float kDepthStep = 1.0f;  // metres; the depth range is 400 m
 
     ShadowMap();

@@ -175,8 +175,9 @@ void main() {}
 
 std::string header(const ShapeShaders::Variant& v) {
     return "#version 330 core\n#define PATTERN " + std::to_string(v.pattern) + "\n#define SMOOTH " +
-           std::to_string(v.smooth ? 1 : 0) + "\n#define SHADOWS " + std::to_string(v.shadows ? 1 : 0) +
-           "\n#define LAMPS " + std::to_string(v.lamps ? 1 : 0) + "\n";
+           std::to_string(v.smooth ? 1 : 0) + "\n#define SHADOWS " +
+           std::to_string(v.shadows ? 1 : 0) + "\n#define LAMPS " +
+           std::to_string(v.lamps ? 1 : 0) + "\n";
 }
 
 }  // namespace

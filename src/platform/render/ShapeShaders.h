@@ -49,8 +49,9 @@ private:
     struct Program {
         std::unique_ptr<GlProgram> gl;
         unsigned frame = 0;  // the last frame its uniforms were set for
-        GLint viewProj = -1, lightVP = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-              fog = -1, eye = -1, shadowMap = -1, pointCount = -1, pointPosRange = -1, pointColor = -1;
+        GLint viewProj = -1, lightVP = -1, lightDir = -1, lightColor = -1, ambient = -1,
+              fogColor = -1, fog = -1, eye = -1, shadowMap = -1, pointCount = -1,
+              pointPosRange = -1, pointColor = -1;
     };
     Program& build(const Variant& v);
 

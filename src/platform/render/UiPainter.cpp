@@ -55,7 +55,8 @@ void radialFill(ImDrawList& dl, ImVec2 lo, ImVec2 hi, float amount, bool clockwi
     for (float a : cornerAngles)
         for (float k = -2; k <= 2; ++k) {
             float t = a + k * glm::two_pi<float>();
-            if ((t - start) * sweep > 0 && std::abs(t - start) < std::abs(sweep)) angles.push_back(t);
+            if ((t - start) * sweep > 0 && std::abs(t - start) < std::abs(sweep))
+                angles.push_back(t);
         }
     std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - b) * sweep < 0; });
     auto rim = [&](float a) {
@@ -95,8 +96,8 @@ std::vector<std::string> wrapLines(ImFont* font, float size, const std::string& 
         const char* end = s + para.size();
         if (s == end) lines.emplace_back();
         while (s < end) {
-            const char* cut = width > 0 ? font->CalcWordWrapPositionA(size / font->FontSize, s, end, width)
-                                        : end;
+            const char* cut =
+                width > 0 ? font->CalcWordWrapPositionA(size / font->FontSize, s, end, width) : end;
             if (cut == s) cut = s + 1;  // a word wider than the box still shows
             std::string line(s, cut);
             while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -110,7 +111,8 @@ std::vector<std::string> wrapLines(ImFont* font, float size, const std::string& 
     return lines;
 }
 
-void paintText(ImDrawList& dl, ImFont* font, const Text& t, const ScreenRect& r, float h, float scale) {
+void paintText(ImDrawList& dl, ImFont* font, const Text& t, const ScreenRect& r, float h,
+               float scale) {
     if (t.text.empty() || t.color.a <= 0.0f) return;
     const float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
     const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
@@ -145,7 +147,8 @@ unsigned UiPainter::texture(const std::string& sprite) {
     unsigned tex = 0;
     // Sprite names are plain names inside the sprites folder, never paths.
     const bool plain = sprite.find('/') == std::string::npos &&
-                       sprite.find('\\') == std::string::npos && sprite.find("..") == std::string::npos;
+                       sprite.find('\\') == std::string::npos &&
+                       sprite.find("..") == std::string::npos;
     int w = 0, h = 0, n = 0;
     unsigned char* px = nullptr;
     if (plain) {
@@ -191,7 +194,8 @@ void UiPainter::paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r
             lo.y = hi.y - (hi.y - lo.y) * fill;
             if (tex) uvLo.y = 1.0f - fill;
             break;
-        case FillMethod::None: break;
+        case FillMethod::None:
+            break;
     }
     if (hi.x <= lo.x || hi.y <= lo.y) return;
     if (tex)
@@ -239,7 +243,8 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
             qhi = {std::max(qhi.x, q[i].x), std::max(qhi.y, q[i].y)};
         }
         if (qhi.x < mlo.x || qlo.x > mhi.x || qhi.y < mlo.y || qlo.y > mhi.y) continue;
-        dl.AddQuadFilled(q[0], q[1], q[2], q[3], road ? IM_COL32(150, 150, 155, 235) : IM_COL32(70, 76, 88, 235));
+        dl.AddQuadFilled(q[0], q[1], q[2], q[3],
+                         road ? IM_COL32(150, 150, 155, 235) : IM_COL32(70, 76, 88, 235));
     }
     dl.PopClipRect();
     dl.AddRect(mlo, mhi, IM_COL32(230, 230, 230, 200), 6.0f, 0, 2.0f);
@@ -264,8 +269,8 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
             dl.AddTriangleFilled(tip, l, rr, col);
             dl.AddTriangle(tip, l, rr, IM_COL32(0, 0, 0, 200), 1.5f);
         } else if (const unsigned tex = e.icon.empty() ? 0 : texture(e.icon)) {
-            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), {p.x - size, p.y - size},
-                        {p.x + size, p.y + size}, {0, 0}, {1, 1}, col);
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)),
+                        {p.x - size, p.y - size}, {p.x + size, p.y + size}, {0, 0}, {1, 1}, col);
         } else if (!e.label.empty()) {
             // A dark disc ringed in the letter's colour reads on streets and on black alike.
             dl.AddCircleFilled(p, size * 1.2f, IM_COL32(0, 0, 0, 210), 16);
@@ -291,11 +296,12 @@ void UiPainter::paintJoystick(ImDrawList& dl, const Joystick& stick, const Scree
     }
     const float range = half * (stick.handleRange > 0 ? stick.handleRange : 1.0f);
     const ImVec2 knob{c.x + stick.horizontal * range, c.y - stick.vertical * range};
-    dl.AddCircleFilled(knob, half * 0.38f, IM_COL32(255, 255, 255, stick.dragging() ? 200 : 140), 32);
+    dl.AddCircleFilled(knob, half * 0.38f, IM_COL32(255, 255, 255, stick.dragging() ? 200 : 140),
+                       32);
 }
 
-bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float h, float scale,
-                             const Button* hover) {
+bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float h,
+                             float scale, const Button* hover) {
     bool drew = false;
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
         paintImage(dl, *img, r, h);
@@ -306,15 +312,19 @@ bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r,
         const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
         dl.AddRectFilled(lo, hi, IM_COL32(20, 20, 24, 170), 3.0f);
         const float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
-        if (t > 0) dl.AddRectFilled(lo, {lo.x + (hi.x - lo.x) * t, hi.y}, IM_COL32(235, 70, 60, 255), 3.0f);
+        if (t > 0)
+            dl.AddRectFilled(lo, {lo.x + (hi.x - lo.x) * t, hi.y}, IM_COL32(235, 70, 60, 255),
+                             3.0f);
         drew = true;
     }
     if (auto* b = o.getComponent<Button>()) {
         const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
         if (!o.getComponent<Image>()) dl.AddRectFilled(lo, hi, IM_COL32(235, 235, 235, 230), 6.0f);
-        if (b == hover && b->clickable()) dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
+        if (b == hover && b->clickable())
+            dl.AddRectFilled(lo, hi, IM_COL32(255, 255, 255, 50), 6.0f);
         if (b == ButtonNavigator::focused())
-            dl.AddRect({lo.x - 4, lo.y - 4}, {hi.x + 4, hi.y + 4}, IM_COL32(255, 210, 60, 255), 8.0f, 0, 4.0f);
+            dl.AddRect({lo.x - 4, lo.y - 4}, {hi.x + 4, hi.y + 4}, IM_COL32(255, 210, 60, 255),
+                       8.0f, 0, 4.0f);
         if (!b->interactable) dl.AddRectFilled(lo, hi, IM_COL32(90, 90, 90, 110), 6.0f);
         drew = true;
     }
@@ -349,8 +359,10 @@ void UiPainter::paintWorldCanvases(ImDrawList& dl, glm::vec2 window) {
         if (unit * std::max(size.x, size.y) < 2.0f) continue;
         const glm::vec2 corner = glm::vec2(v.x, v.y) * window - size * 0.5f * unit;
         std::vector<GameObject*> stack;
-        for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) stack.push_back(it->get());
-        if (paintElement(dl, root, ScreenRect{corner, size * unit}, window.y, unit, nullptr)) ++painted_;
+        for (auto it = root.children().rbegin(); it != root.children().rend(); ++it)
+            stack.push_back(it->get());
+        if (paintElement(dl, root, ScreenRect{corner, size * unit}, window.y, unit, nullptr))
+            ++painted_;
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
@@ -359,7 +371,8 @@ void UiPainter::paintWorldCanvases(ImDrawList& dl, glm::vec2 window) {
             const ScreenRect local = RectTransform::rectOf(*o, size);
             const ScreenRect r{corner + local.min * unit, local.size * unit};
             if (paintElement(dl, *o, r, window.y, unit, nullptr)) ++painted_;
-            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+                stack.push_back(it->get());
         }
     }
 }
@@ -378,7 +391,9 @@ void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
     }
     Button* hover = pointer.x >= 0 ? ui.hitTest(pointer, window) : nullptr;
     for (const UiElement& e : ui.layout(window))
-        if (paintElement(dl, *e.object, e.rect, h, RectTransform::scaleOf(*e.object, window), hover)) ++painted_;
+        if (paintElement(dl, *e.object, e.rect, h, RectTransform::scaleOf(*e.object, window),
+                         hover))
+            ++painted_;
 }
 
 }  // namespace ct

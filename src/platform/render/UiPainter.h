@@ -37,8 +37,8 @@ public:
 private:
     // One object's images, texts, bars and controls in rectangle `r`; `scale`
     // turns canvas units into pixels. True when it drew anything.
-    bool paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float windowH, float scale,
-                      const Button* hover);
+    bool paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r, float windowH,
+                      float scale, const Button* hover);
     // Canvases in the world (health bars over heads), at their objects.
     void paintWorldCanvases(ImDrawList& dl, glm::vec2 window);
     void paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float windowH);

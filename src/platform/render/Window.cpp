@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -23,8 +23,8 @@
 #include "platform/render/Gl.h"
 #include "platform/render/KeyTapLatch.h"
 #include "platform/render/MixerBackend.h"
-#include "platform/render/SaveNotice.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SaveNotice.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/WindowInput.h"
 #include "platform/ui/UiSystem.h"
@@ -75,11 +75,13 @@ struct Session {
 };
 
 ImFont* loadFont(ImGuiIO& io, const std::string& wanted, float pixels) {
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190,
+                                     0x21FF, 0x2600, 0x26FF, 0};
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     if (!wanted.empty() && std::filesystem::exists(wanted))
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(wanted.c_str(), pixels, &cfg, ranges)) return f;
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(wanted.c_str(), pixels, &cfg, ranges))
+            return f;
     std::fprintf(stderr, "croaktown: font %s not found, using the built-in one\n",
                  wanted.empty() ? "(none)" : wanted.c_str());
     ImFontConfig fallback;
@@ -100,9 +102,11 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     // Without a display SDL may fall back to drawing off screen: good for a
     // screenshot, useless for playing.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    const bool offscreen =
+        driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
     if (offscreen && opts.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "croaktown: no display to open a window on; run with --headless or --demo\n");
+        std::fprintf(stderr,
+                     "croaktown: no display to open a window on; run with --headless or --demo\n");
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -130,16 +134,18 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
 
     Renderer renderer;
     if (!renderer.ok()) {
-        std::fprintf(stderr, "croaktown: the renderer cannot start: %s\n", renderer.error().c_str());
+        std::fprintf(stderr, "croaktown: the renderer cannot start: %s\n",
+                     renderer.error().c_str());
         return 1;
     }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // no imgui.ini dropped into the working directory
+    io.IniFilename = nullptr;        // no imgui.ini dropped into the working directory
     loadFont(io, kMonoFont, 15.0f);  // the first font is the overlay's
-    ImFont* uiFont = loadFont(io, opts.fontPath.empty() ? kDefaultFont : opts.fontPath, kUiFontPixels);
+    ImFont* uiFont =
+        loadFont(io, opts.fontPath.empty() ? kDefaultFont : opts.fontPath, kUiFontPixels);
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -216,7 +222,8 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         ui.setWindowSize({static_cast<float>(ww), static_cast<float>(wh)});
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        double dt =
+            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         // A screenshot run steps evenly, so the picture does not hang on the machine's speed.
         if (screenshot) dt = engine.config().frameTime;
@@ -231,7 +238,8 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        painter.paint(*ImGui::GetBackgroundDrawList(), {static_cast<float>(ww), static_cast<float>(wh)},
+        painter.paint(*ImGui::GetBackgroundDrawList(),
+                      {static_cast<float>(ww), static_cast<float>(wh)},
                       winInput.mouseCaptured() ? glm::vec2(-1.0f) : winInput.cursor());
         timings.shapes = renderer.stats().shapes;
         timings.partsDrawn = renderer.stats().drawn;
@@ -242,7 +250,8 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        if (overlay.statsOpen() || screenshot) glFinish();  // so the figure covers the GPU's work too
+        if (overlay.statsOpen() || screenshot)
+            glFinish();  // so the figure covers the GPU's work too
         timings.renderMs = msSince(renderStart);
 
         ++framesDrawn;
@@ -250,12 +259,15 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         totalRenderMs += timings.renderMs;
         if (screenshot && framesDrawn >= std::max(1, opts.frames)) {
             if (writeScreenshot(opts.screenshot, w, h)) {
-                std::printf("screenshot written to %s (%dx%d, frame %d; per frame %.1f ms update, %.1f ms render, "
-                            "%d shapes, %d parts drawn)\n",
-                            opts.screenshot.c_str(), w, h, framesDrawn, totalUpdateMs / framesDrawn,
-                            totalRenderMs / framesDrawn, renderer.stats().shapes, renderer.stats().drawn);
+                std::printf(
+                    "screenshot written to %s (%dx%d, frame %d; per frame %.1f ms update, %.1f ms "
+                    "render, "
+                    "%d shapes, %d parts drawn)\n",
+                    opts.screenshot.c_str(), w, h, framesDrawn, totalUpdateMs / framesDrawn,
+                    totalRenderMs / framesDrawn, renderer.stats().shapes, renderer.stats().drawn);
             } else {
-                std::fprintf(stderr, "croaktown: cannot write screenshot %s\n", opts.screenshot.c_str());
+                std::fprintf(stderr, "croaktown: cannot write screenshot %s\n",
+                             opts.screenshot.c_str());
                 exitCode = 1;
             }
             break;

@@ -11,7 +11,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;  // path: render `frames` frames, save a PNG and exit
     int frames = 0;
-    std::string fontPath;    // empty: the installed DejaVu Sans
+    std::string fontPath;  // empty: the installed DejaVu Sans
 };
 
 // Opens the game window and runs the frame loop until the window closes or

@@ -11,10 +11,14 @@ namespace {
 // Mouse buttons count from 0: left, right, middle.
 int buttonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return sdlButton - 1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;
     }
 }
 
@@ -22,20 +26,34 @@ int buttonIndex(Uint8 sdlButton) {
 // the game's key map (KeyShortcuts).
 const char* padKey(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "space";
-        case SDL_CONTROLLER_BUTTON_Y: return "e";
-        case SDL_CONTROLLER_BUTTON_X: return "g";
-        case SDL_CONTROLLER_BUTTON_B: return "return";
-        case SDL_CONTROLLER_BUTTON_START: return "escape";
-        case SDL_CONTROLLER_BUTTON_BACK: return "escape";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "q";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "r";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "f";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A:
+            return "space";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "e";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "g";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "return";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "escape";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "escape";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "q";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "r";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "f";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "right";
+        default:
+            return nullptr;
     }
 }
 
@@ -66,10 +84,13 @@ void WindowInput::openController(int index) {
 std::string WindowInput::keyName(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "return";
+        case SDLK_KP_ENTER:
+            return "return";
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "escape";
-        default: break;
+        case SDLK_AC_BACK:
+            return "escape";
+        default:
+            break;
     }
     const char* n = SDL_GetKeyName(key);
     return Input::normalizeKey(n ? n : "");
@@ -120,14 +141,16 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
         case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             if (captured_) {
-                look_ += glm::vec2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
+                look_ += glm::vec2(static_cast<float>(ev.motion.xrel),
+                                   static_cast<float>(-ev.motion.yrel));
                 in.mouseMove(look_);
                 return;
             }
             cursor_ = toPointer(ev.motion.x, ev.motion.y);
             // A free cursor only drags: passing over the window turns no camera.
             for (int b = 1; b <= 3; ++b)
-                if (ev.motion.state & SDL_BUTTON(b)) in.pointerMove(buttonIndex(static_cast<Uint8>(b)), cursor_);
+                if (ev.motion.state & SDL_BUTTON(b))
+                    in.pointerMove(buttonIndex(static_cast<Uint8>(b)), cursor_);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -157,7 +180,8 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
         case SDL_FINGERUP: {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
-            const glm::vec2 p{ev.tfinger.x * static_cast<float>(w), (1.0f - ev.tfinger.y) * static_cast<float>(h)};
+            const glm::vec2 p{ev.tfinger.x * static_cast<float>(w),
+                              (1.0f - ev.tfinger.y) * static_cast<float>(h)};
             if (ev.type == SDL_FINGERDOWN) {
                 if (!mouseFree) return;
                 const int id = nextFinger_++;
@@ -176,7 +200,9 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             }
             return;
         }
-        case SDL_CONTROLLERDEVICEADDED: openController(ev.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(ev.cdevice.which);
+            return;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ && SDL_GameControllerFromInstanceID(ev.cdevice.which) == pad_) {
                 SDL_GameControllerClose(pad_);
@@ -201,7 +227,8 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseMouse();
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) cursor_ = {-1.0f, -1.0f};
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

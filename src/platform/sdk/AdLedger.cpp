@@ -46,7 +46,8 @@ void AdLedger::record(std::string sdk, std::string action, std::string unit, Jso
 
 std::vector<AdRecord> AdLedger::recordsSince(size_t& cursor) const {
     if (cursor > records_.size()) cursor = records_.size();
-    std::vector<AdRecord> out(records_.begin() + static_cast<std::ptrdiff_t>(cursor), records_.end());
+    std::vector<AdRecord> out(records_.begin() + static_cast<std::ptrdiff_t>(cursor),
+                              records_.end());
     cursor = records_.size();
     return out;
 }

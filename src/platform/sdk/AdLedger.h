@@ -124,9 +124,7 @@ public:
 protected:
     void setState(State s) { state_ = s; }
     void nextTicket() { ++ticket_; }
-    const char* sdkName() const {
-        return kind_ == AdKind::Video ? "rewardedvideo" : "mobileads";
-    }
+    const char* sdkName() const { return kind_ == AdKind::Video ? "rewardedvideo" : "mobileads"; }
     // The mobile ads handles' load, `what` naming it in the records
     // ("banner.load"...): a destroyed unit stays dead, any other loads afresh.
     void startLoad(const char* what, Json request);

@@ -21,7 +21,8 @@ AdRequest AdRequest::Builder::build() const {
 
 Json AdRequest::toJson() const {
     Json extras = Json::array();
-    for (auto& e : extras_) extras.push_back({{"network", e.network}, {"placements", e.placements}});
+    for (auto& e : extras_)
+        extras.push_back({{"network", e.network}, {"placements", e.placements}});
     return {{"keywords", keywords_}, {"mediation", extras}};
 }
 

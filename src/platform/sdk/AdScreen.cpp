@@ -69,7 +69,8 @@ void AdScreen::build(AdLedger& ledger, const std::shared_ptr<AdUnit>& unit) {
     const bool rewarded = unit->kind() == AdKind::Rewarded || unit->kind() == AdKind::Video;
     GameObject& title = e.createObject("Title", &root);
     place(title, {0.5f, 0.6f}, {0.5f, 0.6f}, {1000, 200});
-    label(title, std::string(rewarded ? "Rewarded video" : "Advertisement") + "\n" + unit->unitId(), 40);
+    label(title, std::string(rewarded ? "Rewarded video" : "Advertisement") + "\n" + unit->unitId(),
+          40);
 
     // A second tap before the panel is gone must not close the next ad in line.
     AdLedger* l = &ledger;

@@ -7,10 +7,11 @@ std::shared_ptr<InterstitialAd> InterstitialAd::create(const std::string& unitId
     return std::make_shared<InterstitialAd>(unitId);
 }
 
-InterstitialAd::InterstitialAd(const std::string& unitId)
-    : AdUnit(AdKind::Interstitial, unitId) {}
+InterstitialAd::InterstitialAd(const std::string& unitId) : AdUnit(AdKind::Interstitial, unitId) {}
 
-void InterstitialAd::loadAd(const AdRequest& request) { startLoad("interstitial", request.toJson()); }
+void InterstitialAd::loadAd(const AdRequest& request) {
+    startLoad("interstitial", request.toJson());
+}
 
 void InterstitialAd::loadFinished(bool filled) {
     if (settleLoad("interstitial", filled))

@@ -1,6 +1,5 @@
 #include "platform/sdk/RewardedVideoAds.h"
 
-
 namespace ct {
 
 namespace {

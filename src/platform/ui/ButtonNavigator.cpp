@@ -135,7 +135,8 @@ void ButtonNavigator::update() {
     // A pad's stick: one step each time it is pushed past half way. The
     // arrow keys and WASD feed the same axes, so they are left out here.
     bool keys = false;
-    for (const char* k : {"up", "down", "left", "right", "w", "a", "s", "d"}) keys = keys || in.getKey(k);
+    for (const char* k : {"up", "down", "left", "right", "w", "a", "s", "d"})
+        keys = keys || in.getKey(k);
     const float h = keys ? 0.0f : in.getAxis("Horizontal");
     const float v = keys ? 0.0f : in.getAxis("Vertical");
     const float push = std::max(std::abs(h), std::abs(v));

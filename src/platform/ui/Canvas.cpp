@@ -20,7 +20,8 @@ float Canvas::scaleFactor(glm::vec2 window) const {
     // Blend in log space so that halving one side and doubling the other evens out.
     const float lw = std::log2(window.x / referenceResolution.x);
     const float lh = std::log2(window.y / referenceResolution.y);
-    const float m = matchWidthOrHeight < 0.0f ? 0.0f : (matchWidthOrHeight > 1.0f ? 1.0f : matchWidthOrHeight);
+    const float m =
+        matchWidthOrHeight < 0.0f ? 0.0f : (matchWidthOrHeight > 1.0f ? 1.0f : matchWidthOrHeight);
     return std::exp2(lw + (lh - lw) * m);
 }
 

@@ -14,16 +14,21 @@ const char* kBuiltinSetActive = "setActive";
 
 bool argFits(ArgKind kind, const Json& arg) {
     switch (kind) {
-        case ArgKind::None: return arg.is_null();
+        case ArgKind::None:
+            return arg.is_null();
         case ArgKind::Int: {
             if (!arg.is_number()) return false;
             const double d = arg.get<double>();
             return d == std::floor(d) && d >= INT_MIN && d <= INT_MAX;
         }
-        case ArgKind::Float: return arg.is_number();
-        case ArgKind::Bool: return arg.is_boolean();
-        case ArgKind::String: return arg.is_string();
-        case ArgKind::Object: return arg.is_string();
+        case ArgKind::Float:
+            return arg.is_number();
+        case ArgKind::Bool:
+            return arg.is_boolean();
+        case ArgKind::String:
+            return arg.is_string();
+        case ArgKind::Object:
+            return arg.is_string();
     }
     return false;
 }
@@ -64,11 +69,13 @@ private:
 }  // namespace
 
 void loadClickBinding(ClickBinding& b, const Json& j, RefResolver& r) {
-    if (!j.is_object()) throw FieldError("expected {\"target\", \"method\"[, \"arg\"]}, got " + jsonKind(j));
+    if (!j.is_object())
+        throw FieldError("expected {\"target\", \"method\"[, \"arg\"]}, got " + jsonKind(j));
     for (auto& [key, value] : j.items()) {
         (void)value;
         if (key != "target" && key != "method" && key != "arg" && key != "component")
-            throw FieldError("unknown key \"" + key + "\" (expected target, method, arg, component)");
+            throw FieldError("unknown key \"" + key +
+                             "\" (expected target, method, arg, component)");
     }
     auto t = j.find("target");
     if (t == j.end() || !t->is_string()) throw FieldError("\"target\" must be an object path");
@@ -94,8 +101,8 @@ void loadClickBinding(ClickBinding& b, const Json& j, RefResolver& r) {
     if (found.empty()) {
         if (method == kBuiltinSetActive && component.empty()) {
             if (!arg.is_boolean())
-                throw FieldError("setActive on '" + path + "' takes true or false, the binding gives " +
-                                 givenKind(arg));
+                throw FieldError("setActive on '" + path +
+                                 "' takes true or false, the binding gives " + givenKind(arg));
         } else {
             throw FieldError("no component on '" + path + "' has a method '" + method + "'" +
                              (component.empty() ? "" : " (looked in " + component + ")"));
@@ -110,8 +117,7 @@ void loadClickBinding(ClickBinding& b, const Json& j, RefResolver& r) {
         if (!match) {
             const Candidate& c = found.front();
             throw FieldError(c.component->typeName() + "." + method + " on '" + path + "' takes " +
-                             argKindName(c.method->arg) +
-                             ", the binding gives " + givenKind(arg));
+                             argKindName(c.method->arg) + ", the binding gives " + givenKind(arg));
         }
         if (match->method->arg == ArgKind::Object) {
             GameObject* o = r.object(arg.get<std::string>());
@@ -178,7 +184,8 @@ bool ClickBinding::call(std::string* why) const {
         o->setActive(arg.get<bool>());
         return true;
     }
-    if (why) *why = "no component on '" + objectPath(o) + "' has a method '" + method + "' any more";
+    if (why)
+        *why = "no component on '" + objectPath(o) + "' has a method '" + method + "' any more";
     return false;
 }
 

@@ -18,7 +18,7 @@ struct ClickBinding {
     std::string targetPath;
     std::string component;
     std::string method;
-    Json arg;  // null: no argument
+    Json arg;                   // null: no argument
     Ref<GameObject> argObject;  // for methods taking an object
 
     // "Type.method(arg)" for listings.

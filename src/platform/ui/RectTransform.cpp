@@ -40,12 +40,14 @@ ScreenRect RectTransform::layoutIn(const UiPlacement& parent) const {
     return scaledAbout(ScreenRect{pivotAt - size * pivot, size}, pivot, ownScale(gameObject()));
 }
 
-UiPlacement RectTransform::placeIn(const GameObject& obj, const UiPlacement& parent, glm::vec2 window) {
+UiPlacement RectTransform::placeIn(const GameObject& obj, const UiPlacement& parent,
+                                   glm::vec2 window) {
     // A canvas is the root of its tree: it covers the whole window.
     if (const Canvas* c = obj.getComponent<Canvas>())
         return {ScreenRect{{0.0f, 0.0f}, window}, glm::vec2(c->scaleFactor(window))};
     const glm::vec2 inner = parent.scale * ownScale(obj);
-    if (const RectTransform* rt = obj.getComponent<RectTransform>()) return {rt->layoutIn(parent), inner};
+    if (const RectTransform* rt = obj.getComponent<RectTransform>())
+        return {rt->layoutIn(parent), inner};
     return {scaledAbout(parent.rect, glm::vec2(0.5f), ownScale(obj)), inner};
 }
 
@@ -59,6 +61,8 @@ ScreenRect RectTransform::rectOf(const GameObject& obj, glm::vec2 window) {
     return placementOf(obj, window).rect;
 }
 
-ScreenRect RectTransform::screenRect(glm::vec2 window) const { return rectOf(gameObject(), window); }
+ScreenRect RectTransform::screenRect(glm::vec2 window) const {
+    return rectOf(gameObject(), window);
+}
 
 }  // namespace ct

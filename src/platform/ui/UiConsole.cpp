@@ -50,14 +50,17 @@ void installUiCommands(Console& console) {
     console.addCommand("buttons", [](Console&, const std::vector<std::string>& args) -> Json {
         if (!args.empty()) throw ConsoleError("buttons takes no arguments");
         Json out = Json::array();
-        for (auto& l : UiSystem::get().buttons()) out.push_back(Json{{"path", l.path}, {"calls", l.calls}});
+        for (auto& l : UiSystem::get().buttons())
+            out.push_back(Json{{"path", l.path}, {"calls", l.calls}});
         return out;
     });
 
     console.addCommand("fade", [](Console&, const std::vector<std::string>& args) -> Json {
         if (!args.empty()) throw ConsoleError("fade takes no arguments");
         const ScreenFade& f = ScreenFade::get();
-        return Json{{"present", f.present()}, {"amount", f.amount()}, {"target", f.target()},
+        return Json{{"present", f.present()},
+                    {"amount", f.amount()},
+                    {"target", f.target()},
                     {"fading", f.fading()}};
     });
 
@@ -67,9 +70,14 @@ void installUiCommands(Console& console) {
         if (!map) throw ConsoleError("no minimap on screen");
         Json out = Json::array();
         for (auto& e : map->markers()) {
-            out.push_back(Json{{"path", e.path},   {"label", e.label}, {"icon", e.icon},
-                               {"color", vec(e.color)}, {"world", vec(e.world)},
-                               {"map", vec(e.map)}, {"onMap", e.onMap}, {"player", e.isPlayer}});
+            out.push_back(Json{{"path", e.path},
+                               {"label", e.label},
+                               {"icon", e.icon},
+                               {"color", vec(e.color)},
+                               {"world", vec(e.world)},
+                               {"map", vec(e.map)},
+                               {"onMap", e.onMap},
+                               {"player", e.isPlayer}});
         }
         return out;
     });

@@ -38,7 +38,8 @@ bool UiSystem::press(Button& b, std::string* why) {
 
 std::vector<Button*> UiSystem::pressable() const {
     std::vector<Button*> out = engine().findObjectsOfType<Button>();
-    out.erase(std::remove_if(out.begin(), out.end(), [](Button* b) { return !b->clickable(); }), out.end());
+    out.erase(std::remove_if(out.begin(), out.end(), [](Button* b) { return !b->clickable(); }),
+              out.end());
     return out;
 }
 
@@ -68,8 +69,10 @@ void collect(GameObject& o, const UiPlacement& parent, const Canvas* canvas, glm
 }
 
 bool takesTouches(const GameObject& o) {
-    if (auto* img = o.getComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
-    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
+    if (auto* img = o.getComponent<Image>(); img && img->enabled() && img->raycastTarget)
+        return true;
+    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled() && txt->raycastTarget)
+        return true;
     return o.getComponent<Button>() != nullptr;
 }
 

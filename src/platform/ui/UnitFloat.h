@@ -19,11 +19,26 @@ public:
     // Bounds changed: hold the value inside them again.
     void reclamp() { set(v_); }
 
-    BoundedFloat& operator=(float v) { set(v); return *this; }
-    BoundedFloat& operator=(const BoundedFloat& o) { set(o.v_); return *this; }
-    BoundedFloat& operator+=(float d) { set(v_ + d); return *this; }
-    BoundedFloat& operator-=(float d) { set(v_ - d); return *this; }
-    BoundedFloat& operator*=(float d) { set(v_ * d); return *this; }
+    BoundedFloat& operator=(float v) {
+        set(v);
+        return *this;
+    }
+    BoundedFloat& operator=(const BoundedFloat& o) {
+        set(o.v_);
+        return *this;
+    }
+    BoundedFloat& operator+=(float d) {
+        set(v_ + d);
+        return *this;
+    }
+    BoundedFloat& operator-=(float d) {
+        set(v_ - d);
+        return *this;
+    }
+    BoundedFloat& operator*=(float d) {
+        set(v_ * d);
+        return *this;
+    }
 
 private:
     float v_ = 0.0f;

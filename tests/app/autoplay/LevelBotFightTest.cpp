@@ -28,7 +28,8 @@ TEST_F(LevelBotFightTest, AFoeStandingJustOutOfReachIsStillBeatenUp) {
         foe.getComponent<NavMeshAgent>()->speed = 0;
         foe.getComponent<NavMeshAgent>()->angularSpeed = 0;
         const glm::vec3 at = foe.transform().position();
-        gpm().player->transform().setPosition(at + glm::vec3(c.gap * std::sqrt(0.5f), 0, -c.gap * std::sqrt(0.5f)));
+        gpm().player->transform().setPosition(
+            at + glm::vec3(c.gap * std::sqrt(0.5f), 0, -c.gap * std::sqrt(0.5f)));
         play(20, [&] { return foe.getComponent<EnemyAI2>()->isDead; });
         EXPECT_TRUE(said("punches Gangster4"));
         EXPECT_TRUE(foe.getComponent<EnemyAI2>()->isDead);
@@ -55,7 +56,8 @@ TEST_F(LevelBotFightTest, TheFirstPunchAtAFoeWhoStandsLands) {
         ASSERT_FALSE(ai->playerDetected);
         const int health = ai->currentHealth;
         const glm::vec3 at = foe.transform().position();
-        gpm().player->transform().setPosition(at + c.gap * glm::vec3(std::cos(c.angle), 0, std::sin(c.angle)));
+        gpm().player->transform().setPosition(
+            at + c.gap * glm::vec3(std::cos(c.angle), 0, std::sin(c.angle)));
         double punching = -1;
         play(10, [&] {
             if (punching < 0 && said("punches Gangster4")) punching = engine->time();

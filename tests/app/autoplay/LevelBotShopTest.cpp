@@ -26,7 +26,7 @@ TEST_F(LevelBotShopTest, EmptyGunsAndCashInHandSendTheBotToTheStoreForBullets) {
         int cash;
         const char* bought;  // nullptr: no trip
         int cashAfter;
-        const char* gun;     // the gun that got the pack
+        const char* gun;  // the gun that got the pack
     };
     const Case cases[] = {
         {1000, "buys bullets for the Assault Rifle ($800)", 200, "Assault Rifle"},

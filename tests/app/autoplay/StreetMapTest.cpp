@@ -43,8 +43,10 @@ TEST_F(StreetMapTest, RouteRunsAlongTheStreetsInTheRightHandLane) {
         const glm::vec2 mid = (a + b) * 0.5f - right * 3.0f;  // back onto the centre line
         const bool onStreet = std::abs(mid.x) < 0.01f || std::abs(mid.x - 100) < 0.01f ||
                               std::abs(mid.y) < 0.01f || std::abs(mid.y - 100) < 0.01f;
-        EXPECT_TRUE(onStreet) << "leg " << k << " from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
-        EXPECT_TRUE(std::abs(d.x) > 0.99f || std::abs(d.y) > 0.99f) << "leg " << k << " cuts across a block";
+        EXPECT_TRUE(onStreet) << "leg " << k << " from (" << a.x << ", " << a.y << ") to (" << b.x
+                              << ", " << b.y << ")";
+        EXPECT_TRUE(std::abs(d.x) > 0.99f || std::abs(d.y) > 0.99f)
+            << "leg " << k << " cuts across a block";
     }
     // The short way: down to the south street and along it, not round the north.
     for (const glm::vec2& p : r) EXPECT_LT(p.y, 60.0f);
@@ -66,9 +68,10 @@ TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToTen) {
         const char* text;
         int first, last;  // 0: refused
     };
-    const Case cases[] = {{"1-3", 1, 3}, {"2", 2, 2}, {"9", 9, 9}, {"1-9", 1, 9}, {"10", 10, 10}, {"1-10", 1, 10},
-                          {"0-3", 0, 0}, {"3-1", 0, 0}, {"11", 0, 0}, {"9-11", 0, 0}, {"1-", 0, 0}, {"-2", 0, 0}, {"a", 0, 0},
-                          {"", 0, 0},    {"1-3-5", 0, 0}, {"001", 0, 0}};
+    const Case cases[] = {{"1-3", 1, 3},  {"2", 2, 2},     {"9", 9, 9},     {"1-9", 1, 9},
+                          {"10", 10, 10}, {"1-10", 1, 10}, {"0-3", 0, 0},   {"3-1", 0, 0},
+                          {"11", 0, 0},   {"9-11", 0, 0},  {"1-", 0, 0},    {"-2", 0, 0},
+                          {"a", 0, 0},    {"", 0, 0},      {"1-3-5", 0, 0}, {"001", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;

@@ -68,7 +68,7 @@ TEST_F(AnimationTest, ClipSpeedAndDirection) {
         float expectX;
     };
     // Negative speed starts from the end and plays backwards; loops wrap both ways.
-    const Case cases[] = {{1.0f, 0.3f, 3.0f}, {2.0f, 0.3f, 6.0f}, {-1.0f, 0.3f, 7.0f},
+    const Case cases[] = {{1.0f, 0.3f, 3.0f}, {2.0f, 0.3f, 6.0f},  {-1.0f, 0.3f, 7.0f},
                           {1.0f, 1.2f, 2.0f}, {-1.0f, 1.2f, 8.0f}, {0.5f, 0.4f, 2.0f}};
     for (const Case& c : cases) {
         anim().stop();
@@ -132,28 +132,35 @@ TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClip) {
 }
 
 TEST_F(AnimationTest, MistakesAreReportedNotFatal) {
-    loadScene(R"({"objects": [{"name": "Goat", "components": [{"type": "Animation", "playAutomatically": false,
+    loadScene(
+        R"({"objects": [{"name": "Goat", "components": [{"type": "Animation", "playAutomatically": false,
         "clips": [{"name": "wave", "events": [{"time": 0.1, "function": "nobodyHasThis"}],
                    "tracks": [{"path": "Missing/Arm", "keys": [[0, 0, 0, 0], [1, 1, 1, 1]]}]}]}]}]})");
     EXPECT_FALSE(anim().play("Horse_Fly"));
     EXPECT_TRUE(engine->log().contains("no clip named 'Horse_Fly'"));
     EXPECT_TRUE(anim().play("wave"));
-    EXPECT_TRUE(engine->log().contains("clip 'wave' animates 'Missing/Arm', which is not below it"));
+    EXPECT_TRUE(
+        engine->log().contains("clip 'wave' animates 'Missing/Arm', which is not below it"));
     engine->frame(0.2);
-    EXPECT_TRUE(engine->log().contains("Animation event 'nobodyHasThis' on '/Goat' has no receiver"));
+    EXPECT_TRUE(
+        engine->log().contains("Animation event 'nobodyHasThis' on '/Goat' has no receiver"));
 }
 
 TEST_F(AnimationTest, BrokenClipsAreLoadErrorsNamingTheClip) {
     const char* cases[][2] = {
         {R"({"name": "a", "wrap": "sideways"})", "unknown wrap 'sideways'"},
-        {R"({"name": "b", "tracks": [{"keys": [[1, 0, 0, 0], [0, 1, 1, 1]]}]})", "key 1 comes before"},
+        {R"({"name": "b", "tracks": [{"keys": [[1, 0, 0, 0], [0, 1, 1, 1]]}]})",
+         "key 1 comes before"},
         {R"({"name": "c", "events": [{"time": 5, "function": "x"}]})", "event 0 lies outside"},
         {R"({"wrap": "loop"})", "a clip needs a 'name'"},
-        {R"({"name": "d", "tracks": [{"property": "colour", "keys": [[0, 0, 0, 0]]}]})", "unknown track property"},
+        {R"({"name": "d", "tracks": [{"property": "colour", "keys": [[0, 0, 0, 0]]}]})",
+         "unknown track property"},
     };
     for (auto& c : cases) {
-        std::string json = std::string(R"({"objects": [{"name": "Goat", "components": [{"type": "Animation", "clips": [)") +
-                           c[0] + "]}]}]}";
+        std::string json =
+            std::string(
+                R"({"objects": [{"name": "Goat", "components": [{"type": "Animation", "clips": [)") +
+            c[0] + "]}]}]}";
         auto errors = loadErrors(json);
         ASSERT_FALSE(errors.empty()) << c[0];
         EXPECT_NE(errors.front().find(c[1]), std::string::npos) << errors.front();

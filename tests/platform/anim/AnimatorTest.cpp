@@ -36,7 +36,9 @@ protected:
         EngineFixture::SetUp();
         types().add<HandProbe>("HandProbe");
     }
-    Animator& animator(const std::string& path = "/Hero") { return *obj(path).getComponent<Animator>(); }
+    Animator& animator(const std::string& path = "/Hero") {
+        return *obj(path).getComponent<Animator>();
+    }
 };
 
 TEST_F(AnimatorTest, ParametersComeFromTheSceneAndKeepTheirKinds) {
@@ -78,15 +80,16 @@ TEST_F(AnimatorTest, ConsoleWritesCheckTheParameterKind) {
         Json after;
     };
     const Case cases[] = {
-        {"isDead", true, true, true},     {"isDead", 1, false, true},
-        {"AttackID", 3, true, 3},         {"AttackID", 2.5, false, 3},
-        {"AttackID", true, false, 3},     {"Speed", 4, true, 4.0},
-        {"Speed", "fast", false, 4.0},    {"fresh", 7, true, 7},
+        {"isDead", true, true, true},      {"isDead", 1, false, true},
+        {"AttackID", 3, true, 3},          {"AttackID", 2.5, false, 3},
+        {"AttackID", true, false, 3},      {"Speed", 4, true, 4.0},
+        {"Speed", "fast", false, 4.0},     {"fresh", 7, true, 7},
         {"other", "text", false, nullptr},
     };
     for (const Case& c : cases) {
         std::string err;
-        EXPECT_EQ(animator().setParam(c.name, c.value, &err), c.ok) << c.name << " " << c.value.dump();
+        EXPECT_EQ(animator().setParam(c.name, c.value, &err), c.ok)
+            << c.name << " " << c.value.dump();
         EXPECT_EQ(err.empty(), c.ok) << err;
         EXPECT_EQ(animator().getParam(c.name), c.after) << c.name;
     }
@@ -166,7 +169,8 @@ TEST_F(AnimatorTest, ControllerSpeedZeroFreezesTheObjectsClip) {
 TEST_F(AnimatorTest, StateTestingAnUndeclaredParameterIsReported) {
     loadScene(R"({"objects": [{"name": "Door", "components": [{"type": "Animator",
         "states": [{"clip": "open", "when": {"isOpen": true}}]}]}]})");
-    EXPECT_TRUE(engine->log().contains("state 'open' tests parameter 'isOpen', which is not declared"));
+    EXPECT_TRUE(
+        engine->log().contains("state 'open' tests parameter 'isOpen', which is not declared"));
 }
 
 // The controller finds each tested parameter once, yet follows every way the
@@ -185,22 +189,30 @@ TEST_F(AnimatorTest, StatesFollowTheParameterTableWhenItChanges) {
         const char* state;
     };
     const std::vector<Case> cases = {
-        {"a name the scene did not declare, set later", [](Engine&, Animator& a) { a.setBool("isRun", true); }, "run"},
+        {"a name the scene did not declare, set later",
+         [](Engine&, Animator& a) { a.setBool("isRun", true); }, "run"},
         {"the table written from the console",
          [](Engine& e, Animator&) {
-             EXPECT_EQ(Console(e).execute("set @Animator.parameters {\"isDead\": true}").rfind("{\"ok\":true", 0), 0u);
+             EXPECT_EQ(Console(e)
+                           .execute("set @Animator.parameters {\"isDead\": true}")
+                           .rfind("{\"ok\":true", 0),
+                       0u);
          },
          "fall"},
-        {"a copied table", [](Engine&, Animator& a) {
+        {"a copied table",
+         [](Engine&, Animator& a) {
              AnimatorParameters other;
              other.values["isDead"].b = true;
              a.parameters = other;
-         }, "fall"},
-        {"a table moved in", [](Engine&, Animator& a) {
+         },
+         "fall"},
+        {"a table moved in",
+         [](Engine&, Animator& a) {
              AnimatorParameters other;
              other.values["isDead"].b = true;
              a.parameters = std::move(other);
-         }, "fall"},
+         },
+         "fall"},
         {"one value written", [](Engine&, Animator& a) { a.setBool("isDead", true); }, "fall"},
     };
     for (const Case& c : cases) {

@@ -16,8 +16,8 @@ protected:
             {"name": "B", "components": [{"type": "Animator"}]},
             {"name": "Done", "active": false},
             {"name": "Watch", "components": [{"type": "ParameterWatch", "animators": ["/A", "/B"],
-              "parameter": "isDead", "holdTime": )" + std::to_string(hold) + R"(, "once": )" +
-                  (once ? "true" : "false") + R"(,
+              "parameter": "isDead", "holdTime": )" +
+                  std::to_string(hold) + R"(, "once": )" + (once ? "true" : "false") + R"(,
               "onAllSet": [{"target": "/Done", "method": "setActive", "arg": true}]}]}]})");
         engine->frame();
     }

@@ -65,8 +65,10 @@ TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
     const Case cases[] = {
         {"aim read from another bool", "set @PoseDriver.aimParameter \"isReady\"", 1},
         {"aim switched off", "set @PoseDriver.aimParameter \"\"", 0},
-        {"the table written anew", "set @Animator.parameters {\"isAiming\": true, \"isReady\": false}", 1},
-        {"the table written anew, aim off", "set @Animator.parameters {\"isAiming\": false, \"isReady\": true}", 0},
+        {"the table written anew",
+         "set @Animator.parameters {\"isAiming\": true, \"isReady\": false}", 1},
+        {"the table written anew, aim off",
+         "set @Animator.parameters {\"isAiming\": false, \"isReady\": true}", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +81,8 @@ TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
         ASSERT_EQ(Console(*engine).execute(c.command).rfind("{\"ok\":true", 0), 0u) << c.command;
         engine->runSeconds(1.5);
         EXPECT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, c.aim, 0.02f);
-        EXPECT_EQ(Console(*engine).execute("get @PoseDriver.throwParameter"), R"({"ok":true,"value":"isThrow"})");
+        EXPECT_EQ(Console(*engine).execute("get @PoseDriver.throwParameter"),
+                  R"({"ok":true,"value":"isThrow"})");
     }
 }
 

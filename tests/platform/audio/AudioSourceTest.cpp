@@ -28,8 +28,8 @@ public:
     };
     explicit FakeBackend(std::shared_ptr<Log> log) : log_(std::move(log)) {}
     int play(const std::string& file, float volume, float, bool loop) override {
-        log_->lines.push_back("play " + fs::path(file).filename().string() + " " + std::to_string(volume) +
-                              (loop ? " loop" : ""));
+        log_->lines.push_back("play " + fs::path(file).filename().string() + " " +
+                              std::to_string(volume) + (loop ? " loop" : ""));
         return next_++;
     }
     void stop(int voice) override { log_->lines.push_back("stop " + std::to_string(voice)); }
@@ -46,8 +46,9 @@ class AudioSourceTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = fs::temp_directory_path() / ("ct_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ct_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         writeWav(dir / "click.wav", 0.5f);
         writeWav(dir / "music.wav", 2.0f);
@@ -130,7 +131,8 @@ TEST_F(AudioSourceTest, MissingOrUnsafeClipNamesAreReportedOnce) {
     EXPECT_EQ(errorCount(), 1u);
     EXPECT_TRUE(engine->log().contains("Sound clip 'meteor' not found in " + dir.string()));
     source("/B").play();
-    EXPECT_TRUE(engine->log().contains("Sound clip name '../../etc/passwd' is not a plain file name"));
+    EXPECT_TRUE(
+        engine->log().contains("Sound clip name '../../etc/passwd' is not a plain file name"));
     EXPECT_FALSE(audio().events().back().found);
 }
 
@@ -178,7 +180,8 @@ TEST(AudioClipInfoTest, ReadsWavLengthAndRejectsOtherFiles) {
     EXPECT_NEAR(AudioClipInfo::wavLength(p.string()), 1.25f, 1e-3);
     std::ofstream(p, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
     EXPECT_EQ(AudioClipInfo::wavLength(p.string()), 0.0f);
-    EXPECT_EQ(AudioClipInfo::wavLength((fs::temp_directory_path() / "ct_no_such.wav").string()), 0.0f);
+    EXPECT_EQ(AudioClipInfo::wavLength((fs::temp_directory_path() / "ct_no_such.wav").string()),
+              0.0f);
     fs::remove(p);
 }
 

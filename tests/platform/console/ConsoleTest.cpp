@@ -223,7 +223,8 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheConsoleReadsOn) {
         // Deep enough to overflow the stack of anything walking the value recursively.
         {"until time.now == " + std::string(18000, '[') + std::string(18000, ']') + " 0",
          "nested deeper than 256 levels"},
-        {"set @Gauge.marks " + std::string(300, '[') + std::string(300, ']'), "nested deeper than 256"},
+        {"set @Gauge.marks " + std::string(300, '[') + std::string(300, ']'),
+         "nested deeper than 256"},
     };
     for (auto& [line, fragment] : cases) {
         std::string e = err(line);
@@ -352,10 +353,13 @@ TEST_F(ConsoleTest, ObjectMembersMeanTheSameInSceneFilesAndTheConsole) {
         const char* bad;
         const char* why;
     } cases[] = {
-        {"position", "[1,2,3]", R"({"x":1.0,"y":2.0,"z":3.0})", "[1,2]", "expected an array of 3 numbers"},
-        {"localPosition", "[4,5,6]", R"({"x":4.0,"y":5.0,"z":6.0})", "7", "expected an array of 3 numbers"},
+        {"position", "[1,2,3]", R"({"x":1.0,"y":2.0,"z":3.0})", "[1,2]",
+         "expected an array of 3 numbers"},
+        {"localPosition", "[4,5,6]", R"({"x":4.0,"y":5.0,"z":6.0})", "7",
+         "expected an array of 3 numbers"},
         {"rotation", "[0,90,0]", nullptr, "[0,1e39,0]", "coordinates out of range"},
-        {"scale", "[2,2,2]", R"({"x":2.0,"y":2.0,"z":2.0})", "true", "expected an array of 3 numbers"},
+        {"scale", "[2,2,2]", R"({"x":2.0,"y":2.0,"z":2.0})", "true",
+         "expected an array of 3 numbers"},
         {"tag", "\"Player\"", "\"Player\"", "3", "expected a string"},
         {"layer", "5", "5", "40", "expected a layer from 0 to 31"},
         {"activeSelf", "false", "false", "1", "expected true or false"},
@@ -363,8 +367,8 @@ TEST_F(ConsoleTest, ObjectMembersMeanTheSameInSceneFilesAndTheConsole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
-        const std::string file = std::string(R"({"name": "M", "objects": [{"name": "A", ")") + c.member +
-                                 "\": " + c.value + "}]}";
+        const std::string file = std::string(R"({"name": "M", "objects": [{"name": "A", ")") +
+                                 c.member + "\": " + c.value + "}]}";
         loadScene(file);
         const Json fromFile = ok(std::string("get /A.") + c.member);
         if (c.read) {
@@ -377,8 +381,10 @@ TEST_F(ConsoleTest, ObjectMembersMeanTheSameInSceneFilesAndTheConsole) {
         const auto errors = loadErrors(std::string(R"({"name": "M", "objects": [{"name": "A", ")") +
                                        c.member + "\": " + c.bad + "}]}");
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(std::string("/A: ") + c.member + ": " + c.why), std::string::npos) << errors[0];
-        EXPECT_NE(err(std::string("set /A.") + c.member + " " + c.bad).find(std::string("/A.") + c.member + ": " + c.why),
+        EXPECT_NE(errors[0].find(std::string("/A: ") + c.member + ": " + c.why), std::string::npos)
+            << errors[0];
+        EXPECT_NE(err(std::string("set /A.") + c.member + " " + c.bad)
+                      .find(std::string("/A.") + c.member + ": " + c.why),
                   std::string::npos);
     }
     // A child's file position is relative to its parent; the console reads the world.

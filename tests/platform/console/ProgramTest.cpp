@@ -49,15 +49,17 @@ ProgramRun runProgram(const std::string& input, const std::vector<std::string>& 
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("ct_program_data_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = fs::temp_directory_path() /
+                  ("ct_program_data_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }
     // An empty assets folder, so the runs do not depend on the game's own scenes.
     std::vector<std::string> headless() {
         fs::create_directories(dataDir / "empty-assets");
-        return {"--headless", "--data-dir", dataDir.string(), "--assets", (dataDir / "empty-assets").string()};
+        return {"--headless", "--data-dir", dataDir.string(), "--assets",
+                (dataDir / "empty-assets").string()};
     }
     fs::path dataDir;
 };
@@ -81,7 +83,8 @@ TEST_F(ProgramTest, HeadlessAnswersEachLineAndExitsZero) {
 TEST_F(ProgramTest, SkipsCommentsAndBlankLinesAndSurvivesGarbage) {
     std::string input = "# a comment\n\n   \nscene\r\n";
     input += std::string("\xff\xfe\x00\x01 junk\n", 10);
-    input += "frames 1e12\nset pref.a [1,\n\"\n" + std::string(100000, 'x') + "\nscene";  // no final newline
+    input += "frames 1e12\nset pref.a [1,\n\"\n" + std::string(100000, 'x') +
+             "\nscene";  // no final newline
     ProgramRun r = runProgram(input, headless());
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.lines.size(), 7u);
@@ -123,21 +126,22 @@ TEST_F(ProgramTest, SaveAnswersOnlyOnceTheStoreIsWritten) {
 TEST_F(ProgramTest, ScriptFileAndStartScene) {
     const fs::path assets = dataDir / "assets";
     fs::create_directories(assets / "scenes");
-    std::ofstream(assets / "scenes" / "Intro.json") << R"({"name": "Intro", "objects": [{"name": "Logo"}]})";
+    std::ofstream(assets / "scenes" / "Intro.json")
+        << R"({"name": "Intro", "objects": [{"name": "Logo"}]})";
     std::ofstream(assets / "scenes" / "Other.json") << R"({"name": "Other", "objects": []})";
     const fs::path script = dataDir / "run.txt";
     std::ofstream(script) << "# starts in the intro\nscene\nget /Logo.name\nload Other\nscene\n";
 
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(),
-                                     "--assets", assets.string(), "--script", script.string()};
+    std::vector<std::string> args = {"--headless",    "--data-dir", dataDir.string(), "--assets",
+                                     assets.string(), "--script",   script.string()};
     ProgramRun r = runProgram("", args);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{R"({"ok":true,"value":"Intro"})",
-                                                 R"({"ok":true,"value":"Logo"})",
-                                                 R"({"ok":true,"value":"Other"})",
-                                                 R"({"ok":true,"value":"Other"})"}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           R"({"ok":true,"value":"Intro"})", R"({"ok":true,"value":"Logo"})",
+                           R"({"ok":true,"value":"Other"})", R"({"ok":true,"value":"Other"})"}));
 
-    args = {"--headless", "--data-dir", dataDir.string(), "--assets", assets.string(), "--scene", "Other"};
+    args = {"--headless",    "--data-dir", dataDir.string(), "--assets",
+            assets.string(), "--scene",    "Other"};
     r = runProgram("scene\n", args);
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], R"({"ok":true,"value":"Other"})");
@@ -148,9 +152,11 @@ TEST_F(ProgramTest, ScriptFileAndStartScene) {
 TEST_F(ProgramTest, WindowRunPlaysItsScriptFirst) {
     fs::create_directories(dataDir / "empty-assets");
     const fs::path script = dataDir / "stage.txt";
-    std::ofstream(script) << "set pref.coins 5\n# a comment\nget pref.coins\nquit\nset pref.coins 6\n";
-    ProgramRun r = runProgram("", {"--data-dir", dataDir.string(), "--assets", (dataDir / "empty-assets").string(),
-                                   "--script", script.string()});
+    std::ofstream(script)
+        << "set pref.coins 5\n# a comment\nget pref.coins\nquit\nset pref.coins 6\n";
+    ProgramRun r =
+        runProgram("", {"--data-dir", dataDir.string(), "--assets",
+                        (dataDir / "empty-assets").string(), "--script", script.string()});
     if (r.exitCode == 2 && r.lines.empty()) GTEST_SKIP() << "this build of croaktown has no window";
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.lines.size(), 3u);
@@ -159,7 +165,8 @@ TEST_F(ProgramTest, WindowRunPlaysItsScriptFirst) {
     ASSERT_EQ(after.lines.size(), 1u);
     EXPECT_EQ(after.lines[0], R"({"ok":true,"value":5})");
 
-    ProgramRun missing = runProgram("", {"--data-dir", dataDir.string(), "--script", "/nonexistent/stage.txt"});
+    ProgramRun missing =
+        runProgram("", {"--data-dir", dataDir.string(), "--script", "/nonexistent/stage.txt"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.lines.empty());
 }
@@ -183,7 +190,8 @@ TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
         EXPECT_NE(r.exitCode, 0) << args[1] << " " << args[2];
         EXPECT_TRUE(r.lines.empty()) << args[1] << " " << args[2];
     }
-    // A window size that is well formed is taken (headless runs keep it for the window they do not open).
+    // A window size that is well formed is taken (headless runs keep it for the window they do not
+    // open).
     std::vector<std::string> sized = headless();
     sized.insert(sized.end(), {"--size", "720x1280"});
     EXPECT_EQ(runProgram("scene\n", sized).exitCode, 0);

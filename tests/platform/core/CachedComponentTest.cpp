@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         registerProbes();
-        loadScene(R"({"objects":[{"name":"A","components":[{"type":"BoxCollider"}]},{"name":"B","components":[{"type":"BoxCollider"}]}]})");
+        loadScene(
+            R"({"objects":[{"name":"A","components":[{"type":"BoxCollider"}]},{"name":"B","components":[{"type":"BoxCollider"}]}]})");
         engine->frame(0.0);
     }
     Probe& add(GameObject& o, const std::string& label) {

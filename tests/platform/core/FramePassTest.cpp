@@ -51,7 +51,8 @@ TEST_F(FramePasses, DeactivatingAParentTakesItsTreeOutAndReactivatingRestoresSce
     engine->frame(0.0);
     Probe::reset();
     engine->frame(0.02);
-    EXPECT_THAT(only(":update"), ElementsAre("p:update", "c1:update", "c2:update", "g:update", "s:update"));
+    EXPECT_THAT(only(":update"),
+                ElementsAre("p:update", "c1:update", "c2:update", "g:update", "s:update"));
 
     obj("/P").setActive(false);
     EXPECT_FALSE(obj("/P/C2/G").getComponent<Probe>()->isActiveAndEnabled());
@@ -81,7 +82,8 @@ TEST_F(FramePasses, MovingAnObjectMovesItsComponentsInTheOrder) {
     obj("/P/C1").setParent(&obj("/S"));
     Probe::reset();
     engine->frame(0.01);
-    EXPECT_THAT(only(":update"), ElementsAre("p:update", "c2:update", "g:update", "s:update", "c1:update"));
+    EXPECT_THAT(only(":update"),
+                ElementsAre("p:update", "c2:update", "g:update", "s:update", "c1:update"));
 }
 
 TEST_F(FramePasses, ChangesMadeDuringAPassFollowSceneOrder) {
@@ -123,7 +125,8 @@ TEST_F(FramePasses, AComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(Probe::trace(), ElementsAre("m:update", "p:awake", "p:enable"));
     Probe::reset();
     engine->frame(0.01);
-    EXPECT_THAT(Probe::trace(), ElementsAre("n:start", "n:fixed", "m:update", "n:update", "n:late"));
+    EXPECT_THAT(Probe::trace(),
+                ElementsAre("n:start", "n:fixed", "m:update", "n:update", "n:late"));
     engine->destroy(engine->find("/New"));
     engine->frame(0.01);
     Probe::reset();
@@ -162,7 +165,7 @@ TEST(PassListTest, JoinsAheadRunJoinsBehindWaitNoneRunsTwice) {
             list.erase(q[0]);   // behind, gone
             list.erase(q[2]);   // itself, and back
             list.insert(q[2]);
-            list.erase(q[4]);  // ahead, gone
+            list.erase(q[4]);   // ahead, gone
             list.insert(q[3]);  // ahead
         }
     });

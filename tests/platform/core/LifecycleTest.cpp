@@ -28,7 +28,8 @@ TEST_F(Lifecycle, WakeEnableThenStartBeforeFirstUpdate) {
     loadScene(kTwo);
     EXPECT_THAT(Probe::trace(), ElementsAre("a:awake", "a:enable"));
     engine->frame(0.01);
-    EXPECT_THAT(Probe::trace(), ElementsAre("a:awake", "a:enable", "a:start", "a:update", "a:late"));
+    EXPECT_THAT(Probe::trace(),
+                ElementsAre("a:awake", "a:enable", "a:start", "a:update", "a:late"));
 }
 
 TEST_F(Lifecycle, InactiveObjectsWakeWhenFirstShownAndGetNoUpdatesBefore) {
@@ -96,7 +97,8 @@ TEST_F(Lifecycle, DestroyHappensAtEndOfFrameWithChildren) {
     EXPECT_FALSE(c);
     EXPECT_EQ(engine->find("/B"), nullptr);
     EXPECT_THAT(only("destroy"), ElementsAre("c:destroy", "b:destroy"));
-    EXPECT_EQ(only("b:update").size(), 1u) << "an object marked for destruction still updates that frame";
+    EXPECT_EQ(only("b:update").size(), 1u)
+        << "an object marked for destruction still updates that frame";
 }
 
 TEST_F(Lifecycle, ComponentsMayLookUpSiblingsWhileTheirObjectIsTornDown) {
@@ -190,7 +192,8 @@ TEST_F(Lifecycle, InstantiateTemplateWakesAtOnceAndStartsNextFrame) {
     loadScene(R"({"objects":[{"name":"Root"}],
       "templates":{"Bullet":{"name":"Bullet","tag":"shot","components":[{"type":"Probe","label":"t"}],
                    "children":[{"name":"Tip"}]}}})");
-    GameObject* o = engine->instantiate(Prefab{"Bullet"}, {1, 2, 3}, glm::quat(1, 0, 0, 0), &obj("/Root"));
+    GameObject* o =
+        engine->instantiate(Prefab{"Bullet"}, {1, 2, 3}, glm::quat(1, 0, 0, 0), &obj("/Root"));
     ASSERT_NE(o, nullptr);
     EXPECT_THAT(Probe::trace(), ElementsAre("t:awake", "t:enable"));
     EXPECT_EQ(o->transform().position(), glm::vec3(1, 2, 3));
@@ -200,7 +203,8 @@ TEST_F(Lifecycle, InstantiateTemplateWakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(only("t:start").size(), 1u);
     Probe::reset();
     ASSERT_NE(engine->instantiate(Prefab{"Bullet"}), nullptr);
-    EXPECT_THAT(Probe::trace(), ElementsAre("t:awake", "t:enable")) << "without a place it wakes too";
+    EXPECT_THAT(Probe::trace(), ElementsAre("t:awake", "t:enable"))
+        << "without a place it wakes too";
     EXPECT_EQ(engine->instantiate(Prefab{"Nope"}), nullptr);
     EXPECT_TRUE(engine->log().contains("no template named 'Nope'"));
 }

@@ -30,7 +30,8 @@ TEST(Math, LookRotationAndRotateTowards) {
     glm::quat id(1, 0, 0, 0);
     EXPECT_NEAR(math::angle(id, math::rotateTowards(id, q, 30.0f)), 30.0f, 1e-2);
     EXPECT_NEAR(math::angle(q, math::rotateTowards(id, q, 500.0f)), 0.0f, 1e-2);
-    expectNear(math::lookRotation({0, 1, 0}) * glm::vec3(0, 0, 1), {0, 1, 0});  // straight up is fine
+    expectNear(math::lookRotation({0, 1, 0}) * glm::vec3(0, 0, 1),
+               {0, 1, 0});  // straight up is fine
 }
 
 TEST(Math, PingPongClampLerpAndSignedModulo) {
@@ -47,9 +48,11 @@ TEST(Math, SaturatingAddHoldsAtTheEndsOfInt) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     const struct {
         int a, b, sum;
-    } cases[] = {{1, 2, 3},           {kMax - 5, 20, kMax}, {kMax, kMax, kMax}, {kMin + 3, -10, kMin},
-                 {kMin, kMin, kMin}, {kMax, kMin, -1},     {-5, 5, 0},         {kMax - 20, 20, kMax}};
-    for (const auto& c : cases) EXPECT_EQ(math::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    } cases[] = {
+        {1, 2, 3},          {kMax - 5, 20, kMax}, {kMax, kMax, kMax}, {kMin + 3, -10, kMin},
+        {kMin, kMin, kMin}, {kMax, kMin, -1},     {-5, 5, 0},         {kMax - 20, 20, kMax}};
+    for (const auto& c : cases)
+        EXPECT_EQ(math::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(Math, RandomIsSeededAndRespectsItsBounds) {

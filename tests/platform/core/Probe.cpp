@@ -44,7 +44,8 @@ void registerProbes() {
 std::vector<std::string> only(const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& s : Probe::trace())
-        if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (s.size() >= suffix.size() &&
+            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(s);
     return out;
 }

@@ -93,12 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"FractionForInt",
                R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":1.5}]}]})",
                "Probe.calls: expected an integer"},
-        Broken{"DanglingReference",
-               R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","other":"/A/Nope"}]}]}]})",
-               "/A/B: Probe.other: no object at '/A/Nope'"},
-        Broken{"ComponentMissing",
-               R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"/C"}]}, {"name":"C"}]})",
-               "Probe.peer: object '/C' has no Probe"},
+        Broken{
+            "DanglingReference",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Probe","other":"/A/Nope"}]}]}]})",
+            "/A/B: Probe.other: no object at '/A/Nope'"},
+        Broken{
+            "ComponentMissing",
+            R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"/C"}]}, {"name":"C"}]})",
+            "Probe.peer: object '/C' has no Probe"},
         Broken{"BadArrayElement",
                R"({"objects":[{"name":"A","components":[{"type":"Probe","list":["/A","/X"]}]}]})",
                "Probe.list: element 1: no object at '/X'"},
@@ -114,20 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
         Broken{"NotObjects", R"({"objects":{}})", "\"objects\" must be an array"},
         Broken{"ChildrenTenThousandDeep", nestedChildren(10000), "nested deeper than 256 levels"},
-        Broken{"TemplateTooDeep", (R"({"objects":[],"templates":{"T":)" + std::string(300, '[') +
-                                   std::string(300, ']') + "}}"),
+        Broken{"TemplateTooDeep",
+               (R"({"objects":[],"templates":{"T":)" + std::string(300, '[') +
+                std::string(300, ']') + "}}"),
                "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, LoadByNameSwapsAtTheEndOfTheFrameAndSurvivorsStay) {
     auto dir = std::filesystem::temp_directory_path() / ("ct_scenes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Two.json") << R"({"objects":[{"name":"New","components":[{"type":"Probe","label":"n"}]}]})";
+    std::ofstream(dir / "scenes" / "Two.json")
+        << R"({"objects":[{"name":"New","components":[{"type":"Probe","label":"n"}]}]})";
     engine.reset();
     config.assetsDir = dir.string();
     engine = std::make_unique<Engine>(config);
-    loadScene(R"({"objects":[{"name":"Old","components":[{"type":"Probe","label":"o"}]},{"name":"Music"}]})",
-              "One");
+    loadScene(
+        R"({"objects":[{"name":"Old","components":[{"type":"Probe","label":"o"}]},{"name":"Music"}]})",
+        "One");
     engine->dontDestroyOnLoad(obj("/Music"));
     Probe::reset();
     ASSERT_TRUE(engine->loadScene("Two"));
@@ -154,24 +159,28 @@ TEST_F(SceneFiles, ASceneFileLoadedAgainIsReadAsItIsNow) {
     engine.reset();
     config.assetsDir = dir.string();
     engine = std::make_unique<Engine>(config);
-    const std::string one = R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":1}]}]})";
+    const std::string one =
+        R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":1}]}]})";
     struct Case {
         const char* what;
-        std::string text;  // the file; empty: left as it is
+        std::string text;    // the file; empty: left as it is
         const char* object;  // nullptr: the load fails and the scene before stays
         int calls;
     } cases[] = {
         {"first load", one, "/A", 1},
         {"loaded again unchanged", "", "/A", 1},
-        {"one digit changed, same size", R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":2}]}]})", "/A", 2},
-        {"object renamed", R"({"objects":[{"name":"Bee","components":[{"type":"Probe","calls":3}]}]})", "/Bee", 3},
+        {"one digit changed, same size",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","calls":2}]}]})", "/A", 2},
+        {"object renamed",
+         R"({"objects":[{"name":"Bee","components":[{"type":"Probe","calls":3}]}]})", "/Bee", 3},
         {"cut short", R"({"objects":[{"name":"A")", nullptr, 0},
         {"mended to the first text", one, "/A", 1},
         {"after the scene was changed in play", "", "/A", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.text.empty()) std::ofstream(dir / "scenes" / "Level.json", std::ios::trunc) << c.text;
+        if (!c.text.empty())
+            std::ofstream(dir / "scenes" / "Level.json", std::ios::trunc) << c.text;
         const std::string before = engine->scene() ? engine->scene()->roots().front()->name() : "";
         const bool loaded = engine->loadScene("Level");
         engine->frame(0.01);

@@ -48,7 +48,8 @@ TEST_F(Calls, DelayedCallByNameRunsWhenDue) {
 TEST_F(Calls, UnknownNameIsAnErrorAtSchedulingTime) {
     EXPECT_FALSE(engine->invoke(*a, "nosuch", 1.0f));
     EXPECT_TRUE(engine->log().contains("Probe has no method 'nosuch'"));
-    EXPECT_FALSE(engine->invoke(*a, "add", 1.0f)) << "a method that takes an argument can't be invoked by name";
+    EXPECT_FALSE(engine->invoke(*a, "add", 1.0f))
+        << "a method that takes an argument can't be invoked by name";
 }
 
 TEST_F(Calls, CallsDueTogetherRunInSchedulingOrder) {
@@ -100,7 +101,8 @@ TEST_F(Calls, ARepeatRateOfZeroOrBelowIsRefusedWithOneLine) {
         size_t before = engine->log().errorCount();
         EXPECT_FALSE(engine->invokeRepeating(*a, "ping", 0.0f, rate));
         EXPECT_EQ(engine->log().errorCount(), before + 1);
-        EXPECT_NE(engine->log().lines().back().text.find("invokeRepeating: Probe.ping needs a repeat rate above 0"),
+        EXPECT_NE(engine->log().lines().back().text.find(
+                      "invokeRepeating: Probe.ping needs a repeat rate above 0"),
                   std::string::npos)
             << engine->log().lines().back().text;
     }

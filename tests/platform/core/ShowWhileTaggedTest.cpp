@@ -34,7 +34,8 @@ TEST_F(ShowWhileTaggedTest, AMissingTargetIsNamed) {
     engine->frame(Engine::kFixedStep);
     engine->frame(Engine::kFixedStep);
     EXPECT_TRUE(obj("/Panel").activeSelf()) << "the targets before it are still shown";
-    EXPECT_NE(errors().find("ShowWhileTagged.targets[1] is not set"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("ShowWhileTagged.targets[1] is not set"), std::string::npos)
+        << errors();
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
         {"name": "Plain"}]})");
     Console console(*engine);
     ASSERT_EQ(console.execute("set /Car.tag \"Player\""), R"({"ok":true,"value":"Player"})");
-    ASSERT_EQ(console.execute("set /Plain.tag \"fresh-from-console-9a\""), R"({"ok":true,"value":"fresh-from-console-9a"})");
+    ASSERT_EQ(console.execute("set /Plain.tag \"fresh-from-console-9a\""),
+              R"({"ok":true,"value":"fresh-from-console-9a"})");
     GameObject* cone = engine->instantiate(Prefab{"Cone"});
     ASSERT_NE(cone, nullptr);
     struct Case {

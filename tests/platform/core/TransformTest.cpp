@@ -90,9 +90,11 @@ TEST_F(TransformTest, PointLightsNeverTakeTheSunsPlace) {
 }
 
 TEST_F(TransformTest, UnknownLightTypesFailTheLoadNamingTheField) {
-    for (const char* bad : {R"("lightType": 3)", R"("lightType": "spot")", R"("lightType": true)"}) {
+    for (const char* bad :
+         {R"("lightType": 3)", R"("lightType": "spot")", R"("lightType": true)"}) {
         auto errors = loadErrors(std::string(R"({"name": "Test", "objects": [
-            {"name": "Lamp", "components": [{"type": "Light", )") + bad + "}]}]}");
+            {"name": "Lamp", "components": [{"type": "Light", )") +
+                                 bad + "}]}]}");
         ASSERT_FALSE(errors.empty()) << bad;
         EXPECT_NE(errors[0].find("Lamp"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("lightType"), std::string::npos) << errors[0];

@@ -53,7 +53,8 @@ protected:
         Probe* p = engine->findObjectOfType<Probe>();
         return p ? p->label : "none";
     }
-    Probe& addProbe(const std::string& name, const std::string& label, GameObject* parent = nullptr) {
+    Probe& addProbe(const std::string& name, const std::string& label,
+                    GameObject* parent = nullptr) {
         auto& p = engine->createObject(name, parent).addComponent<Probe>();
         p.label = label;
         return p;
@@ -74,18 +75,29 @@ TEST_F(TypeSearch, FindsWhatIsThereInSceneOrderThroughChanges) {
         {"as loaded", [] {}, {"a", "a1", "b"}, "a"},
         {"a new object at the end", [this] { addProbe("N", "n"); }, {"a", "a1", "b", "n"}, "a"},
         {"a new child inside the first tree",
-         [this] { addProbe("A2", "a2", &obj("/A")); }, {"a", "a1", "a2", "b"}, "a"},
+         [this] { addProbe("A2", "a2", &obj("/A")); },
+         {"a", "a1", "a2", "b"},
+         "a"},
         {"the first tree hidden", [this] { obj("/A").setActive(false); }, {"b"}, "b"},
         {"a child hidden", [this] { obj("/A/A1").setActive(false); }, {"a", "b"}, "a"},
         {"a disabled script is still found",
-         [this] { obj("/B").getComponent<Probe>()->setEnabled(false); }, {"a", "a1", "b"}, "a"},
-        {"a script destroyed", [this] { engine->destroy(obj("/A").getComponent<Probe>()); },
-         {"a1", "b"}, "a1", true},
+         [this] { obj("/B").getComponent<Probe>()->setEnabled(false); },
+         {"a", "a1", "b"},
+         "a"},
+        {"a script destroyed",
+         [this] { engine->destroy(obj("/A").getComponent<Probe>()); },
+         {"a1", "b"},
+         "a1",
+         true},
         {"an object destroyed", [this] { engine->destroy(&obj("/A")); }, {"b"}, "b", true},
-        {"a child moved to the end", [this] { obj("/A/A1").setParent(nullptr); }, {"a", "b", "a1"},
+        {"a child moved to the end",
+         [this] { obj("/A/A1").setParent(nullptr); },
+         {"a", "b", "a1"},
          "a"},
         {"a second script on one object",
-         [this] { obj("/B").addComponent<Probe>().label = "b2"; }, {"a", "a1", "b", "b2"}, "a"},
+         [this] { obj("/B").addComponent<Probe>().label = "b2"; },
+         {"a", "a1", "b", "b2"},
+         "a"},
     };
     for (const Case& c : cases) {
         for (bool midPass : {false, true}) {
@@ -124,7 +136,8 @@ TEST_F(TypeSearch, FindsWhatIsThereInSceneOrderThroughChanges) {
 // scene load are found after it, the old scene's objects are not.
 TEST_F(TypeSearch, FindsDerivedTypesAndSurvivorsOfALoad) {
     std::vector<std::string> names;
-    for (Collider* c : engine->findObjectsOfType<Collider>()) names.push_back(c->gameObject().name());
+    for (Collider* c : engine->findObjectsOfType<Collider>())
+        names.push_back(c->gameObject().name());
     EXPECT_THAT(names, ElementsAre("A1", "S"));
 
     engine->dontDestroyOnLoad(obj("/B"));

@@ -74,13 +74,27 @@ TEST_F(InputTest, AxesFromKeysScrollHoldsAndVirtualAxes) {
     };
     const Case cases[] = {
         {"right arrow", [](Input& i) { i.keyDown("right"); }, "Horizontal", 1.0f},
-        {"a and right cancel", [](Input& i) { i.keyDown("right"); i.keyDown("a"); }, "Horizontal", 0.0f},
+        {"a and right cancel",
+         [](Input& i) {
+             i.keyDown("right");
+             i.keyDown("a");
+         },
+         "Horizontal", 0.0f},
         {"down arrow", [](Input& i) { i.keyDown("down"); }, "Vertical", -1.0f},
         {"scroll", [](Input& i) { i.scroll(2); }, "Mouse ScrollWheel", 0.2f},
-        {"held wins over keys", [](Input& i) { i.keyDown("up"); i.holdAxis("Vertical", 0.3f); }, "Vertical", 0.3f},
+        {"held wins over keys",
+         [](Input& i) {
+             i.keyDown("up");
+             i.holdAxis("Vertical", 0.3f);
+         },
+         "Vertical", 0.3f},
         {"virtual axis", [](Input& i) { i.setVirtualAxis("Throttle", -0.5f); }, "Throttle", -0.5f},
         {"held wins over virtual",
-         [](Input& i) { i.setVirtualAxis("Throttle", -0.5f); i.holdAxis("Throttle", 1.0f); }, "Throttle", 1.0f},
+         [](Input& i) {
+             i.setVirtualAxis("Throttle", -0.5f);
+             i.holdAxis("Throttle", 1.0f);
+         },
+         "Throttle", 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,19 +28,23 @@ public:
     }
 };
 
-std::string button(const std::string& name, const std::string& method, const std::string& extra = "") {
+std::string button(const std::string& name, const std::string& method,
+                   const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", )" + extra + R"("components": [
         {"type": "RectTransform", "sizeDelta": [100, 50]}, {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" + method + R"("}]}]})";
+        {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" +
+           method + R"("}]}]})";
 }
 
 // A button away from the centre, with an argument for its call (none below 0).
 std::string buttonAt(const std::string& name, const std::string& method, float x, int arg = -1) {
     return R"({"name": ")" + name + R"(", "components": [
-        {"type": "RectTransform", "sizeDelta": [100, 50], "anchoredPosition": [)" + std::to_string(x) + R"(, 0]},
+        {"type": "RectTransform", "sizeDelta": [100, 50], "anchoredPosition": [)" +
+           std::to_string(x) + R"(, 0]},
         {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" + method + "\"" +
-           (arg < 0 ? std::string() : ", \"arg\": " + std::to_string(arg)) + "}]}]}";
+        {"type": "Button", "onClick": [{"target": "/Hub", "method": ")" +
+           method + "\"" + (arg < 0 ? std::string() : ", \"arg\": " + std::to_string(arg)) +
+           "}]}]}";
 }
 
 // A full-screen backing that takes touches, as the game's panels have.
@@ -53,8 +57,10 @@ std::string hud(const std::string& mainButtons, const std::string& panel) {
     return R"({"name": "T", "objects": [
         {"name": "Hub", "components": [{"type": "FakeHub"}]},
         {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Main", "children": [)" + mainButtons + R"(]},
-            {"name": "Panel", "children": [)" + panel + R"(]}]}]})";
+            {"name": "Main", "children": [)" +
+           mainButtons + R"(]},
+            {"name": "Panel", "children": [)" +
+           panel + R"(]}]}]})";
 }
 
 }  // namespace
@@ -65,7 +71,8 @@ protected:
         types().add<FakeHub>("FakeHub");
         EngineFixture::SetUp();
         // Whatever the game bound to these keys comes back afterwards.
-        for (const char* key : {"escape", "r", "e", "x"}) saved[key] = KeyShortcuts::operationsFor(key);
+        for (const char* key : {"escape", "r", "e", "x"})
+            saved[key] = KeyShortcuts::operationsFor(key);
         KeyShortcuts::bind("escape", {"ask 0", "resume", "pause"});
         KeyShortcuts::bind("r", {"next"});
         KeyShortcuts::bind("e", {"board"});
@@ -89,18 +96,20 @@ TEST_F(KeyShortcutsTest, KeysPressTheButtonsOfTheirOperations) {
         {"escape pauses", hud(button("Pause", "pause"), ""), "escape", "pause"},
         {"escape resumes when the panel over the pause button is up",
          hud(button("Pause", "pause"), button("Resume", "resume")), "escape", "resume"},
-        {"a key bound to one operation", hud(button("Gun", "next") + "," + buttonAt("Pause", "pause", 200), ""), "r",
-         "next"},
+        {"a key bound to one operation",
+         hud(button("Gun", "next") + "," + buttonAt("Pause", "pause", 200), ""), "r", "next"},
         {"a key bound to another", hud(button("Enter", "board"), ""), "e", "board"},
         {"a key without operations", hud(button("Pause", "pause"), ""), "x", ""},
-        {"hidden buttons are not pressed", hud(button("Enter", "board", R"("active": false, )"), ""), "e", ""},
+        {"hidden buttons are not pressed",
+         hud(button("Enter", "board", R"("active": false, )"), ""), "e", ""},
         {"a panel shields the button under it", hud(button("Enter", "board"), backing()), "e", ""},
         {"an operation with its argument: no to the question on top",
          hud(button("Pause", "pause") + "," + buttonAt("Ask", "ask", 200, 1),
              backing() + "," + buttonAt("No", "ask", 0, 0)),
          "escape", "ask 0"},
         {"another argument is another operation",
-         hud(button("Pause", "pause") + "," + buttonAt("Ask", "ask", 200, 1), ""), "escape", "pause"},
+         hud(button("Pause", "pause") + "," + buttonAt("Ask", "ask", 200, 1), ""), "escape",
+         "pause"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,8 +38,13 @@ TEST(NavBuildCacheTest, EachMeshIsTheOneItsOwnInputBuilds) {
         bool differs;  // from the first mesh
     } cases[] = {
         {"the same again", [](NavGeometry&, NavBuildSettings&) {}, false},
-        {"the block moved", [](NavGeometry& g, NavBuildSettings&) { g = yard({-4, 1, 2}); }, true},
-        {"a ground corner raised", [](NavGeometry& g, NavBuildSettings&) { g.verts[2 * 3 + 1] += 0.3f; }, true},
+        {"the block moved",
+         [](NavGeometry& g, NavBuildSettings&) {
+             g = yard({-4, 1, 2});
+         },
+         true},
+        {"a ground corner raised",
+         [](NavGeometry& g, NavBuildSettings&) { g.verts[2 * 3 + 1] += 0.3f; }, true},
         {"a solid of its own",
          [](NavGeometry& g, NavBuildSettings&) {
              g.solids.push_back({{{-8, -8}, {-5, -8}, {-5, -5}, {-8, -5}}, -1.0f, 3.0f});

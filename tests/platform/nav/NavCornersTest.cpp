@@ -33,7 +33,9 @@ bool insideWall(const glm::vec3& p) {
     return false;
 }
 
-float flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 class NavCornersTest : public EngineFixture {
 protected:
@@ -75,23 +77,27 @@ TEST_F(NavCornersTest, WalkerGoesByTheCornersOfItsWay) {
         std::function<Change(NavMeshAgent&, int frame, glm::vec3& goal)> during;
     } cases[] = {
         {"straight through", {18, 0, 0}, nullptr},
-        {"sent back the other way halfway", {18, 0, 0},
+        {"sent back the other way halfway",
+         {18, 0, 0},
          [](NavMeshAgent& a, int frame, glm::vec3& goal) {
              if (frame != 400) return Change::None;
              goal = {-18, 0, 12};
              EXPECT_TRUE(a.setDestination(goal));
              return Change::Seen;
          }},
-        {"destination nudged a little at a time", {18, 0, -14},
+        {"destination nudged a little at a time",
+         {18, 0, -14},
          [](NavMeshAgent& a, int frame, glm::vec3& goal) {
              // Small moves slide the corridor's end rather than search anew;
              // made on the last stretch, where the end is one of the corners ahead.
-             if (frame % 20 != 0 || a.remainingDistance() > 10.0f || goal.z >= -11.0f) return Change::None;
+             if (frame % 20 != 0 || a.remainingDistance() > 10.0f || goal.z >= -11.0f)
+                 return Change::None;
              goal.z += 0.5f;
              EXPECT_TRUE(a.setDestination(goal));
              return Change::Seen;
          }},
-        {"put somewhere else by a script", {18, 0, 0},
+        {"put somewhere else by a script",
+         {18, 0, 0},
          [](NavMeshAgent& a, int frame, glm::vec3&) {
              if (frame != 300) return Change::None;
              a.transform().setPosition({8, 0, 14});
@@ -127,8 +133,10 @@ TEST_F(NavCornersTest, WalkerGoesByTheCornersOfItsWay) {
             }
             const glm::vec3 p = agent->transform().position();
             ASSERT_FALSE(insideWall(p)) << p.x << "," << p.z;
-            for (size_t k = 0; k < way.size(); ++k) closest[k] = std::min(closest[k], flat(p, way[k]));
-            rested = i > lastChange + 5 && !agent->pathPending() && glm::length(agent->velocity()) < 1e-4f;
+            for (size_t k = 0; k < way.size(); ++k)
+                closest[k] = std::min(closest[k], flat(p, way[k]));
+            rested = i > lastChange + 5 && !agent->pathPending() &&
+                     glm::length(agent->velocity()) < 1e-4f;
         }
         ASSERT_TRUE(rested);
         EXPECT_GT(checked, 500);

@@ -10,13 +10,13 @@
 
 #include <cstring>
 
+#include "app/modules/Modules.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
-#include "app/modules/Modules.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +50,8 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             engine->frame();
             if (trail) trail->push_back(agent->transform().position());
-            if (i > 5 && !agent->pathPending() && glm::length(agent->velocity()) < 1e-4f) return true;
+            if (i > 5 && !agent->pathPending() && glm::length(agent->velocity()) < 1e-4f)
+                return true;
         }
         return false;
     }
@@ -137,7 +138,9 @@ TEST_F(NavTest, RepeatedSearchesAnswerAsAFreshSearch) {
     const NavMeshData& nav = *NavSystem::find()->mesh();
     std::vector<glm::vec3> points;
     for (int i = 0; i < 56; ++i)
-        for (int k = 0; k < 56; ++k) points.push_back({-23.0f + 0.83f * float(i), 0.4f * float((i + k) % 5), -23.0f + 0.83f * float(k)});
+        for (int k = 0; k < 56; ++k)
+            points.push_back(
+                {-23.0f + 0.83f * float(i), 0.4f * float((i + k) % 5), -23.0f + 0.83f * float(k)});
     auto expectFresh = [&](const glm::vec3& p, float radius) {
         const float r = std::max(radius, 0.01f), ext[3] = {r, r, r};
         dtPolyRef ref = 0;
@@ -162,7 +165,8 @@ TEST_F(NavTest, RepeatedSearchesAnswerAsAFreshSearch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (size_t i = 0; i < points.size(); ++i) expectFresh(points[c.backwards ? points.size() - 1 - i : i], c.radius);
+        for (size_t i = 0; i < points.size(); ++i)
+            expectFresh(points[c.backwards ? points.size() - 1 - i : i], c.radius);
     }
     // A path asked twice, with other searches between, is the same path.
     std::vector<glm::vec3> first, again;
@@ -253,7 +257,8 @@ TEST_F(NavTest, ASceneLoadedAgainHasTheMeshItsCollidersBuild) {
     auto fromScratch = [this] {
         const auto* s = obj("/Nav").getComponent<NavMeshSurface>();
         std::string error;
-        auto nav = NavMeshBuilder::build(NavMeshBuilder::sceneGeometry(s->layerMask), s->settings(), error);
+        auto nav = NavMeshBuilder::build(NavMeshBuilder::sceneGeometry(s->layerMask), s->settings(),
+                                         error);
         EXPECT_TRUE(nav) << error;
         return nav ? nav->toBytes() : std::vector<unsigned char>{};
     };
@@ -298,7 +303,9 @@ TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
       {"name": "WestNav", "components": [{"type": "NavMeshSurface", "layerMask": 256}]},
       {"name": "EastNav", "components": [{"type": "NavMeshSurface", "layerMask": 512}]},
       {"name": "Walker", "position": [95, 0, 0], "components": [{"type": "NavMeshAgent", "speed": 8}]}
-    ]})"), "Two.json", &errors)) << errors.front();
+    ]})"),
+                                "Two.json", &errors))
+        << errors.front();
     e.frame(0.0);
     ASSERT_EQ(NavSystem::find()->meshes().size(), 2u);
     NavMeshHit hit;
@@ -327,11 +334,14 @@ TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
 // Offsets inside the first tile of a baked file, in Detour's own layout.
 struct FirstTile {
     static constexpr size_t kAt = 52 + 4;  // file header, then the tile's byte count
-    explicit FirstTile(const std::vector<unsigned char>& b) { std::memcpy(&h, b.data() + kAt, sizeof h); }
+    explicit FirstTile(const std::vector<unsigned char>& b) {
+        std::memcpy(&h, b.data() + kAt, sizeof h);
+    }
     static size_t a4(size_t x) { return (x + 3) & ~size_t(3); }
     size_t polys() const { return kAt + a4(sizeof(dtMeshHeader)) + a4(12 * size_t(h.vertCount)); }
     size_t details() const {
-        return polys() + a4(sizeof(dtPoly) * size_t(h.polyCount)) + a4(sizeof(dtLink) * size_t(h.maxLinkCount));
+        return polys() + a4(sizeof(dtPoly) * size_t(h.polyCount)) +
+               a4(sizeof(dtLink) * size_t(h.maxLinkCount));
     }
     size_t bvNodes() const {
         return details() + a4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
@@ -363,9 +373,7 @@ protected:
         NavTest::TearDown();
         fs::remove_all(dir);
     }
-    std::vector<unsigned char> bytes() const {
-        return NavSystem::find()->mesh()->toBytes();
-    }
+    std::vector<unsigned char> bytes() const { return NavSystem::find()->mesh()->toBytes(); }
     fs::path dir;
 };
 
@@ -405,16 +413,26 @@ TEST_F(NavFileTest, BakedMeshRoundTripsAndDamageIsAnError) {
          },
          "header values are out of range"},
         {"triangle base near 2^31",
-         [](auto& v) { editSealed<dtPolyDetail>(v, FirstTile(v).details(), [](auto& d) { d.triBase = 0x7ffffff0u; }); },
+         [](auto& v) {
+             editSealed<dtPolyDetail>(v, FirstTile(v).details(),
+                                      [](auto& d) { d.triBase = 0x7ffffff0u; });
+         },
          "a detail mesh reaches past its tile"},
         {"vertex base near 2^32",
-         [](auto& v) { editSealed<dtPolyDetail>(v, FirstTile(v).details(), [](auto& d) { d.vertBase = 0xfffffff0u; }); },
+         [](auto& v) {
+             editSealed<dtPolyDetail>(v, FirstTile(v).details(),
+                                      [](auto& d) { d.vertBase = 0xfffffff0u; });
+         },
          "a detail mesh reaches past its tile"},
         {"neighbour past the last polygon",
-         [](auto& v) { editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.neis[0] = 0x7fff; }); },
+         [](auto& v) {
+             editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.neis[0] = 0x7fff; });
+         },
          "missing neighbour"},
         {"two-corner polygon",
-         [](auto& v) { editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.vertCount = 2; }); },
+         [](auto& v) {
+             editSealed<dtPoly>(v, FirstTile(v).polys(), [](auto& p) { p.vertCount = 2; });
+         },
          "too few or too many corners"},
         {"search tree names a missing polygon",
          [](auto& v) {
@@ -461,7 +479,8 @@ TEST_F(NavFileTest, SceneLoadsItsBakedMeshOrSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         engine->log().clear();
-        Json doc = Json::parse(R"({"objects": [{"name": "Nav", "components": [{"type": "NavMeshSurface"}]}]})");
+        Json doc = Json::parse(
+            R"({"objects": [{"name": "Nav", "components": [{"type": "NavMeshSurface"}]}]})");
         doc["objects"][0]["components"][0]["bakedMesh"] = c.path;
         loadScene(doc.dump());
         ASSERT_EQ(errorCount(), 1u);

@@ -24,7 +24,8 @@ TEST_F(AutoMoverTest, TurnsAndSlidesAtItsRatesWhileEnabled) {
     };
     for (const Case& c : cases) {
         loadScene(std::string(R"({"objects": [{"name": "Car", "rotation": [0, 90, 0], "children": [
-            {"name": "Wheel", "components": [{"type": "AutoMover", )") + c.fields + "}]}]}]}");
+            {"name": "Wheel", "components": [{"type": "AutoMover", )") +
+                  c.fields + "}]}]}]}");
         for (int i = 0; i < 10; ++i) engine->frame(0.1);
         Transform& t = obj("/Car/Wheel").transform();
         EXPECT_LT(glm::distance(t.forward(), c.forward), 1e-3f) << c.fields;
@@ -33,7 +34,8 @@ TEST_F(AutoMoverTest, TurnsAndSlidesAtItsRatesWhileEnabled) {
 }
 
 TEST_F(AutoMoverTest, StopsWhenSwitchedOffOrPaused) {
-    loadScene(R"({"objects": [{"name": "Wheel", "components": [{"type": "AutoMover", "rotationSpeed": [0, 90, 0]}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Wheel", "components": [{"type": "AutoMover", "rotationSpeed": [0, 90, 0]}]}]})");
     AutoMover& m = *obj("/Wheel").getComponent<AutoMover>();
     m.setEnabled(false);
     for (int i = 0; i < 10; ++i) engine->frame(0.1);

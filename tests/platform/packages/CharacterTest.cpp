@@ -150,10 +150,13 @@ const char* kYard = R"({"objects": [
 // How far the hero's body (0.35 in radius) reaches into the car's box or
 // the person's body, seen from above; 0 or below when apart.
 float sunkIntoCar(glm::vec3 p) {
-    const float dx = std::max(std::abs(p.x) - 0.9f, 0.0f), dz = std::max(std::abs(p.z) - 2.1f, 0.0f);
+    const float dx = std::max(std::abs(p.x) - 0.9f, 0.0f),
+                dz = std::max(std::abs(p.z) - 2.1f, 0.0f);
     return 0.35f - std::sqrt(dx * dx + dz * dz);
 }
-float sunkIntoPerson(glm::vec3 p) { return 0.7f - glm::distance(glm::vec2(p.x, p.z), glm::vec2(10, 0)); }
+float sunkIntoPerson(glm::vec3 p) {
+    return 0.7f - glm::distance(glm::vec2(p.x, p.z), glm::vec2(10, 0));
+}
 
 TEST_F(CharacterTest, HeroOnFootIsStoppedByCarsPeopleAndWallsAndSlidesAlongThem) {
     struct Case {
@@ -165,7 +168,12 @@ TEST_F(CharacterTest, HeroOnFootIsStoppedByCarsPeopleAndWallsAndSlidesAlongThem)
     } cases[] = {
         {"straight at the car's side", {-3, 0, 0}, {1, 0, 0}, 2, {-1.27f, 0, 0}, 0.05f},
         {"past the car's corner, round it", {1.1f, 0, -5}, {0, 0, 1}, 2, {1.25f, 0, 5}, 0.3f},
-        {"at the person, off his middle, round him", {9.5f, 0, -4}, {0, 0, 1}, 2, {9.3f, 0, 6}, 0.3f},
+        {"at the person, off his middle, round him",
+         {9.5f, 0, -4},
+         {0, 0, 1},
+         2,
+         {9.3f, 0, 6},
+         0.3f},
         {"aslant at the wall, along it", {-8, 0, 0}, {-0.6f, 0, 0.8f}, 2, {-9.43f, 0, 8}, 0.05f},
         {"up a kerb", {0, 0, 15}, {0, 0, 1}, 1, {0, 0.2f, 20}, 0.05f},
         // His body's round foot meets the block's top edge a little short of its face.
@@ -181,7 +189,8 @@ TEST_F(CharacterTest, HeroOnFootIsStoppedByCarsPeopleAndWallsAndSlidesAlongThem)
         float deepest = 0.0f;
         for (int i = 0; i < int(c.seconds * 50); ++i) {
             engine->frame(0.02);
-            deepest = std::max({deepest, sunkIntoCar(hero.position()), sunkIntoPerson(hero.position())});
+            deepest =
+                std::max({deepest, sunkIntoCar(hero.position()), sunkIntoPerson(hero.position())});
         }
         EXPECT_LT(deepest, 0.01f);
         EXPECT_NEAR(hero.position().x, c.end.x, 0.05f);

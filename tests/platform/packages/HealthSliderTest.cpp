@@ -19,7 +19,8 @@ protected:
             {"name": "Hud", "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
             {"name": "Hero", "components": [
                 {"type": "ThirdPersonController", "useInput": false},
-                {"type": "HealthController", "healthSlider": "/Hud", )" + health + R"(}]}]})");
+                {"type": "HealthController", "healthSlider": "/Hud", )" +
+                  health + R"(}]}]})");
         engine->runFrames(1);
     }
     Slider& bar() { return *obj("/Hud").getComponent<Slider>(); }

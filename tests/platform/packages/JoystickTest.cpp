@@ -46,8 +46,8 @@ TEST_F(JoystickTest, DragGivesAxesInsideTheUnitCircle) {
         float h, v;
     };
     const Case cases[] = {
-        {{250, 150}, 1, 0},          {{150, 100}, 0, -0.5f},      {{200, 200}, 0.5f, 0.5f},
-        {{450, 150}, 1, 0},          {{400, 400}, 0.7071f, 0.7071f}, {{50, 150}, -1, 0},
+        {{250, 150}, 1, 0}, {{150, 100}, 0, -0.5f},         {{200, 200}, 0.5f, 0.5f},
+        {{450, 150}, 1, 0}, {{400, 400}, 0.7071f, 0.7071f}, {{50, 150}, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));

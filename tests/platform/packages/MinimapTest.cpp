@@ -46,10 +46,8 @@ TEST_F(MinimapTest, ListsShownMarkersAroundThePlayer) {
         bool onMap;
     };
     const Case cases[] = {
-        {"/Hero/mapArrow", {0, 0}, true},
-        {"/vinniePoint", {0, 0.5f}, true},
-        {"/donaldPoint", {-0.5f, 0}, true},
-        {"/Cop1", {0, 2}, false},
+        {"/Hero/mapArrow", {0, 0}, true},   {"/vinniePoint", {0, 0.5f}, true},
+        {"/donaldPoint", {-0.5f, 0}, true}, {"/Cop1", {0, 2}, false},
         {"/Cop2", {0.5f, 0}, true},
     };
     for (const auto& c : cases) {

@@ -17,8 +17,8 @@ namespace ct {
 namespace {
 
 void expectNear(glm::vec3 a, glm::vec3 b, float tol) {
-    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                        << b.y << ", " << b.z << ")";
+    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                        << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 class ShooterTest : public test::EngineFixture {
@@ -50,7 +50,9 @@ protected:
                   extraObjects + "]}");
     }
     GameObject& hero() { return obj("/Hero"); }
-    HealthController& health(const std::string& p = "/Hero") { return *obj(p).getComponent<HealthController>(); }
+    HealthController& health(const std::string& p = "/Hero") {
+        return *obj(p).getComponent<HealthController>();
+    }
     void run(double s) {
         for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) engine->frame(0.02);
     }
@@ -104,7 +106,8 @@ TEST_F(ShooterTest, HeroWithARigidBodyWalksByItsVelocity) {
 TEST_F(ShooterTest, DamageRecordsLowerHealthAndDeathHappensOnce) {
     arena();
     int deaths = 0;
-    health().addDeathListener(*hero().getComponent<ShooterManager>(), [&](HealthController&) { ++deaths; });
+    health().addDeathListener(*hero().getComponent<ShooterManager>(),
+                              [&](HealthController&) { ++deaths; });
     DamageRecord hit;
     hit.damageValue = 30;
     auto* ctl = hero().getComponent<ThirdPersonController>();
@@ -171,7 +174,8 @@ TEST_F(ShooterTest, WeaponsCarryLoadedAmmoAndTheManagerRefreshesTheCounter) {
 }
 
 // An AI gunman 8 m in front of the hero, facing him.
-const char* kGunman = R"(, {"name": "Gunman", "position": [0, 0, 8], "rotation": [0, 180, 0], "components": [
+const char* kGunman =
+    R"(, {"name": "Gunman", "position": [0, 0, 8], "rotation": [0, 180, 0], "components": [
         {"type": "CapsuleCollider", "center": [0, 1, 0]}, {"type": "Animator"}, {"type": "HealthController"},
         {"type": "AICharacter", "weapon": "/Gunman/Rifle", "stopDistance": 3, "attackRange": 4, "deathMode": MODE}],
      "children": [{"name": "Rifle", "components": [{"type": "ShooterWeapon", "ammo": 100, "clipSize": 100,
@@ -200,7 +204,8 @@ TEST_F(ShooterTest, AICharacterSeesApproachesAndShoots) {
 }
 
 TEST_F(ShooterTest, AICharacterDoesNotSeeBehindItOrThroughWalls) {
-    arena(R"(, {"name": "Back", "position": [0, 0, 8], "components": [{"type": "HealthController"}, {"type": "AICharacter"}]},
+    arena(
+        R"(, {"name": "Back", "position": [0, 0, 8], "components": [{"type": "HealthController"}, {"type": "AICharacter"}]},
         {"name": "Screen", "position": [0, 1.5, -4], "components": [{"type": "BoxCollider", "size": [4, 3, 0.5]}]},
         {"name": "Hidden", "position": [0, 0, -8], "rotation": [0, 0, 0], "components": [{"type": "HealthController"}, {"type": "AICharacter"}]})");
     run(0.5);

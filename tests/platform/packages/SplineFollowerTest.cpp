@@ -28,8 +28,8 @@ protected:
 };
 
 void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
-    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                        << b.y << ", " << b.z << ")";
+    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                        << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(SplineFollowerTest, DrivesAClosedLoopAtItsSpeedFacingTheWay) {
@@ -117,7 +117,8 @@ TEST_F(SplineFollowerTest, SmoothPathPassesThroughEveryWaypoint) {
     EXPECT_GT(total, 30.0f);
     for (auto c : corners) {
         float best = 1e9f;
-        for (float d = 0; d <= total; d += 0.02f) best = std::min(best, glm::distance(f.pointAt(d), c));
+        for (float d = 0; d <= total; d += 0.02f)
+            best = std::min(best, glm::distance(f.pointAt(d), c));
         EXPECT_LT(best, 0.05f);
     }
 }
@@ -142,42 +143,58 @@ TEST_F(SplineFollowerTest, PathKeepsUpWithItsWaypoints) {
         std::function<void(Engine&)> change;
         float length;
     } cases[] = {
-        {"a corner moved", "", [this](Engine&) { obj("/Road/C").transform().setPosition({20, 0, 10}); },
+        {"a corner moved", "",
+         [this](Engine&) {
+             obj("/Road/C").transform().setPosition({20, 0, 10});
+         },
          40 + 10 * std::sqrt(2.0f)},
-        {"the path moved and turned", "", [this](Engine&) {
+        {"the path moved and turned", "",
+         [this](Engine&) {
              obj("/Road").transform().setPosition({3, 0, 3});
              obj("/Road").transform().setEulerAngles({0, 90, 0});
-         }, 40},
-        {"a corner destroyed", "", [this](Engine& e) {
+         },
+         40},
+        {"a corner destroyed", "",
+         [this](Engine& e) {
              e.destroy(&obj("/Road/C"));
              e.frame(0.0);
-         }, 20 + 10 * std::sqrt(2.0f)},
+         },
+         20 + 10 * std::sqrt(2.0f)},
         {"a corner taken off the path", "", [this](Engine&) { obj("/Road/C").setParent(nullptr); },
          20 + 10 * std::sqrt(2.0f)},
-        {"a corner added", "", [this](Engine& e) {
+        {"a corner added", "",
+         [this](Engine& e) {
              GameObject& extra = e.createObject("E");
              extra.setParent(&obj("/Road"), false);
              extra.transform().setLocalPosition({0, 0, 20});
-         }, 60},
-        {"another road of as many corners given", "", [this](Engine& e) {
+         },
+         60},
+        {"another road of as many corners given", "",
+         [this](Engine& e) {
              GameObject& other = e.createObject("Other");
-             for (glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(20, 0, 0), glm::vec3(20, 0, 20), glm::vec3(0, 0, 20)}) {
+             for (glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(20, 0, 0), glm::vec3(20, 0, 20),
+                                  glm::vec3(0, 0, 20)}) {
                  GameObject& corner = e.createObject("Corner");
                  corner.setParent(&other, false);
                  corner.transform().setLocalPosition(at);
              }
              follower().path = &other;
-         }, 80},
-        {"the listed waypoints dropped for the path", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
+         },
+         80},
+        {"the listed waypoints dropped for the path",
+         R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
          [this](Engine&) { follower().waypoints.clear(); }, 40},
         {"a listed waypoint moved", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
-         [this](Engine&) { obj("/Road/B").transform().setPosition({10, 0, 20}); },
+         [this](Engine&) {
+             obj("/Road/B").transform().setPosition({10, 0, 20});
+         },
          10 * std::sqrt(5.0f) + 10 + 10 * std::sqrt(2.0f)},
         {"a listed waypoint destroyed", R"(, "waypoints": ["/Road/A", "/Road/B", "/Road/C"])",
          [this](Engine& e) {
              e.destroy(&obj("/Road/B"));
              e.frame(0.0);
-         }, 20 * std::sqrt(2.0f)},
+         },
+         20 * std::sqrt(2.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,10 +221,12 @@ TEST_F(SplineFollowerTest, WaypointsOutliveTheirFollower) {
 }
 
 TEST_F(SplineFollowerTest, MissingPathIsReportedOnce) {
-    loadScene(R"({"objects": [{"name": "Car", "components": [{"type": "SplineFollower", "moveOnStart": true}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Car", "components": [{"type": "SplineFollower", "moveOnStart": true}]}]})");
     run(1.0);
     EXPECT_EQ(errorCount(), 1u);
-    EXPECT_TRUE(engine->log().contains("SplineFollower on '/Car': the path needs at least two waypoints"));
+    EXPECT_TRUE(
+        engine->log().contains("SplineFollower on '/Car': the path needs at least two waypoints"));
     EXPECT_FALSE(follower().isMoving());
 }
 

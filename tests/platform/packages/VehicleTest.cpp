@@ -154,7 +154,9 @@ TEST_F(VehicleTest, CarPlacedIntoTheRoadSettlesWhereItWasPut) {
         // The road is at 0; the car rests 0.25 m above it on its springs.
         EXPECT_LT(highest, 0.8f) << "it leapt";
         EXPECT_NEAR(carT().position().y, 0.25f, 0.5f);
-        EXPECT_LT(glm::distance(glm::vec2(carT().position().x, carT().position().z), glm::vec2(c.at.x, c.at.z)), 1.0f);
+        EXPECT_LT(glm::distance(glm::vec2(carT().position().x, carT().position().z),
+                                glm::vec2(c.at.x, c.at.z)),
+                  1.0f);
         EXPECT_EQ(car().groundedWheels(), 4);
         EXPECT_NEAR(carT().up().y, 1.0f, 1e-2);
     }
@@ -167,7 +169,8 @@ TEST_F(VehicleTest, CarCameraFollowsTheCarItIsGiven) {
     const glm::vec3 behind = carT().position() + glm::vec3(0, 2.5f, -6.0f);
     EXPECT_LT(glm::distance(obj("/CarCam").transform().position(), behind), 0.1f);
     // It looks at the car.
-    glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) - obj("/CarCam").transform().position());
+    glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) -
+                                     obj("/CarCam").transform().position());
     EXPECT_GT(glm::dot(toCar, obj("/CarCam").transform().forward()), 0.99f);
 
     hold("Vertical", 1);

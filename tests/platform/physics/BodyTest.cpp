@@ -103,8 +103,9 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
         const char* value;
         bool falls;
     } cases[] = {
-        {"useGravity", "false", false}, {"isKinematic", "true", false}, {"constraints", "4", false},
-        {"drag", "1000", false},        {"mass", "50", true},           {"freezeRotation", "true", true},
+        {"useGravity", "false", false}, {"isKinematic", "true", false},
+        {"constraints", "4", false},    {"drag", "1000", false},
+        {"mass", "50", true},           {"freezeRotation", "true", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -116,11 +117,14 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
         b.addComponent<BoxCollider>();
         e.runFrames(6);  // falling, in the world
         Console console(e);
-        EXPECT_EQ(console.execute(std::string("set @Rigidbody#Ball.") + c.setting + " " + c.value).rfind("{\"ok\":true", 0), 0u);
+        EXPECT_EQ(console.execute(std::string("set @Rigidbody#Ball.") + c.setting + " " + c.value)
+                      .rfind("{\"ok\":true", 0),
+                  0u);
         const float before = b.transform().position().y;
         rb.setVelocity({0, 0, 0});
         e.runFrames(30);
-        EXPECT_EQ(b.transform().position().y < before - 0.5f, c.falls) << b.transform().position().y;
+        EXPECT_EQ(b.transform().position().y < before - 0.5f, c.falls)
+            << b.transform().position().y;
         EXPECT_EQ(console.execute(std::string("get @Rigidbody#Ball.") + c.setting),
                   std::string("{\"ok\":true,\"value\":") + c.value + "}");
     }

@@ -7,10 +7,10 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/PhysicsProbe.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -38,8 +38,8 @@ TEST_F(ForceAndJointTest, ExplosionFallsOffToNothingAtTheEdge) {
     struct Case {
         float distance;
         float expectSpeed;
-    } cases[] = {{0.0f, 100.0f}, {2.5f, 75.0f}, {5.0f, 50.0f}, {9.0f, 10.0f},
-                 {10.0f, 0.0f},  {12.0f, 0.0f}};
+    } cases[] = {{0.0f, 100.0f}, {2.5f, 75.0f}, {5.0f, 50.0f},
+                 {9.0f, 10.0f},  {10.0f, 0.0f}, {12.0f, 0.0f}};
     float x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
@@ -232,10 +232,18 @@ public:
         ASSERT_NE(rb, nullptr);
         const glm::vec3 at = transform().position();
         switch (how) {
-            case How::Impulse: rb->addForce({4, 0, 0}, ForceMode::Impulse); break;
-            case How::Force: rb->addForce({4 / Engine::kFixedStep, 0, 0}); break;
-            case How::Explosion: rb->addExplosionForce(8, at - glm::vec3(1, 0, 0), 2, 0, ForceMode::Impulse); break;
-            case How::Torque: rb->addTorque({0, 50, 0}, ForceMode::Impulse); break;
+            case How::Impulse:
+                rb->addForce({4, 0, 0}, ForceMode::Impulse);
+                break;
+            case How::Force:
+                rb->addForce({4 / Engine::kFixedStep, 0, 0});
+                break;
+            case How::Explosion:
+                rb->addExplosionForce(8, at - glm::vec3(1, 0, 0), 2, 0, ForceMode::Impulse);
+                break;
+            case How::Torque:
+                rb->addTorque({0, 50, 0}, ForceMode::Impulse);
+                break;
         }
     }
 };

@@ -32,7 +32,8 @@ struct Twin {
         obj->setCollisionShape(&shape);
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
         obj->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(obj));
         return *statics.back();
@@ -41,7 +42,8 @@ struct Twin {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) box.calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &box, inertia);
-        info.m_startWorldTransform = btTransform(btQuaternion(btVector3(0, 1, 0), at.x() * 0.1f), at);
+        info.m_startWorldTransform =
+            btTransform(btQuaternion(btVector3(0, 1, 0), at.x() * 0.1f), at);
         bodies.push_back(std::make_unique<btRigidBody>(info));
         btRigidBody& b = *bodies.back();
         if (mass == 0) {
@@ -59,7 +61,8 @@ struct Twin {
         addStatic(floor, {0, -0.5f, 0});
         for (int i = 0; i < 6; ++i) addStatic(box, {-12.0f + 4.0f * float(i), 0.5f, 12});
         for (int pile = 0; pile < 2; ++pile)
-            for (int k = 0; k < 4; ++k) addBody({pile * 8.0f + 0.1f * float(k), 1.0f + 1.2f * float(k), 0}, 2);
+            for (int k = 0; k < 4; ++k)
+                addBody({pile * 8.0f + 0.1f * float(k), 1.0f + 1.2f * float(k), 0}, 2);
         addBody({-3, 0.5f, 0}, 0);  // the pusher
         for (int i = 0; i < 3; ++i) addStatic(box, {12.0f, 0.5f, -12.0f + 3.0f * float(i)});
     }

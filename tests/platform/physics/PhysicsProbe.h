@@ -18,7 +18,9 @@ public:
     std::vector<float> jointBreaks;
 
     static void reflect(TypeBuilder<ContactLog>&) {}
-    void onTriggerEnter(Collider& o) override { events.push_back("enter:" + o.gameObject().name()); }
+    void onTriggerEnter(Collider& o) override {
+        events.push_back("enter:" + o.gameObject().name());
+    }
     void onTriggerStay(Collider& o) override { events.push_back("stay:" + o.gameObject().name()); }
     void onTriggerExit(Collider& o) override { events.push_back("exit:" + o.gameObject().name()); }
     void onCollisionEnter(Collision& c) override {

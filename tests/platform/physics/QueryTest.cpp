@@ -25,7 +25,8 @@ protected:
           {"name": "Zone", "layer": 4, "position": [2, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 4, 4]}]},
           {"name": "Ball", "position": [20, 0, 0], "components": [
              {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]}
-        ]})"), "Q.json");
+        ]})"),
+                              "Q.json");
         engine->frame(0.0);
     }
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
@@ -46,29 +47,102 @@ TEST_F(QueryTest, RaycastFindsNearestWithinMaskAndLength) {
         const char* expect;  // nullptr: a miss
         float distance;
     } cases[] = {
-        {"nearest is the volume", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Collide, "Zone", 1.5f},
-        {"volumes ignored", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Ignore, "WallA", 4.5f},
-        {"direction need not be unit", {0, 0, 0}, {3, 0, 0}, Physics::kInfinity, ~(1 << 4),
-         QueryTriggers::Collide, "WallA", 4.5f},
-        {"mask picks layer 3", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, 1 << 3,
-         QueryTriggers::Collide, "WallB", 9.5f},
-        {"from between walls", {12, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Collide, "WallC", 2.5f},
-        {"body hit carries its body", {17, 0, 0}, {1, 0, 0}, 10.0f, Physics::kAllLayers,
-         QueryTriggers::Collide, "Ball", 2.5f},
-        {"too short", {0, 0, 0}, {1, 0, 0}, 1.4f, Physics::kAllLayers, QueryTriggers::Collide,
-         nullptr, 0},
-        {"just long enough", {0, 0, 0}, {1, 0, 0}, 4.6f, ~(1 << 4), QueryTriggers::Collide,
-         "WallA", 4.5f},
-        {"away from everything", {0, 0, 0}, {-1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Collide, nullptr, 0},
-        {"over the walls", {0, 3, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Collide, nullptr, 0},
-        {"empty mask", {0, 0, 0}, {1, 0, 0}, Physics::kInfinity, 0, QueryTriggers::Collide, nullptr, 0},
-        {"zero direction", {0, 0, 0}, {0, 0, 0}, Physics::kInfinity, Physics::kAllLayers,
-         QueryTriggers::Collide, nullptr, 0},
+        {"nearest is the volume",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         "Zone",
+         1.5f},
+        {"volumes ignored",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Ignore,
+         "WallA",
+         4.5f},
+        {"direction need not be unit",
+         {0, 0, 0},
+         {3, 0, 0},
+         Physics::kInfinity,
+         ~(1 << 4),
+         QueryTriggers::Collide,
+         "WallA",
+         4.5f},
+        {"mask picks layer 3",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         1 << 3,
+         QueryTriggers::Collide,
+         "WallB",
+         9.5f},
+        {"from between walls",
+         {12, 0, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         "WallC",
+         2.5f},
+        {"body hit carries its body",
+         {17, 0, 0},
+         {1, 0, 0},
+         10.0f,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         "Ball",
+         2.5f},
+        {"too short",
+         {0, 0, 0},
+         {1, 0, 0},
+         1.4f,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
+        {"just long enough",
+         {0, 0, 0},
+         {1, 0, 0},
+         4.6f,
+         ~(1 << 4),
+         QueryTriggers::Collide,
+         "WallA",
+         4.5f},
+        {"away from everything",
+         {0, 0, 0},
+         {-1, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
+        {"over the walls",
+         {0, 3, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
+        {"empty mask",
+         {0, 0, 0},
+         {1, 0, 0},
+         Physics::kInfinity,
+         0,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
+        {"zero direction",
+         {0, 0, 0},
+         {0, 0, 0},
+         Physics::kInfinity,
+         Physics::kAllLayers,
+         QueryTriggers::Collide,
+         nullptr,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,11 +175,15 @@ TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
     std::vector<Box> boxes = {{"Ground", {0, -0.5f, 0}, {80, 1, 80}}};
     for (int i = 0; i < 36; ++i) {
         const float h = 2.0f + float((i * 7) % 11);
-        boxes.push_back({"House" + std::to_string(i), {-25.0f + 10.0f * float(i % 6), h * 0.5f, -25.0f + 10.0f * float(i / 6)},
+        boxes.push_back({"House" + std::to_string(i),
+                         {-25.0f + 10.0f * float(i % 6), h * 0.5f, -25.0f + 10.0f * float(i / 6)},
                          {4.0f + float(i % 3), h, 5.0f + float(i % 4)}});
     }
     // Cars on the street and a box standing on a roof.
-    for (int i = 0; i < 8; ++i) boxes.push_back({"Car" + std::to_string(i), {-20.0f + 6.0f * float(i), 0.75f, 0.1f * float(i) - 20.0f}, {2, 1.5f, 4}});
+    for (int i = 0; i < 8; ++i)
+        boxes.push_back({"Car" + std::to_string(i),
+                         {-20.0f + 6.0f * float(i), 0.75f, 0.1f * float(i) - 20.0f},
+                         {2, 1.5f, 4}});
     boxes.push_back({"Chimney", {-25, 2.0f + 3.0f + 1.0f, -25}, {1, 2, 1}});
     for (const Box& b : boxes) {
         GameObject& o = engine->createObject(b.name);
@@ -121,7 +199,8 @@ TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
         for (const Box& b : boxes) {
             float t0 = 0.0f, t1 = 1e9f;
             for (int k = 0; k < 3; ++k) {
-                const float lo = b.centre[k] - b.size[k] * 0.5f, hi = b.centre[k] + b.size[k] * 0.5f;
+                const float lo = b.centre[k] - b.size[k] * 0.5f,
+                            hi = b.centre[k] + b.size[k] * 0.5f;
                 if (std::abs(dir[k]) < 1e-9f) {
                     if (from[k] < lo || from[k] > hi) t0 = 2e9f;
                     continue;
@@ -159,8 +238,10 @@ TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
             for (int k = 0; k < 21; ++k) {
                 glm::vec3 from = c.from;
                 // Off the boxes' faces, so no ray only grazes one.
-                if (c.dir.y < 0) from += glm::vec3(-30.13f + 3.07f * float(i), 0, -30.29f + 3.03f * float(k));
-                else from += glm::vec3(0, 0.31f * float(i), -30.29f + 3.03f * float(k));
+                if (c.dir.y < 0)
+                    from += glm::vec3(-30.13f + 3.07f * float(i), 0, -30.29f + 3.03f * float(k));
+                else
+                    from += glm::vec3(0, 0.31f * float(i), -30.29f + 3.03f * float(k));
                 const glm::vec3 dir = glm::normalize(c.dir);
                 float best, second;
                 const std::string expect = nearest(from, dir, best, second);
@@ -169,7 +250,8 @@ TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
                 ASSERT_EQ(got, !expect.empty()) << from.x << "," << from.y << "," << from.z;
                 if (!got) continue;
                 ++hits;
-                EXPECT_NEAR(hit.distance, best, 2e-3f) << expect << " from " << from.x << "," << from.y << "," << from.z;
+                EXPECT_NEAR(hit.distance, best, 2e-3f)
+                    << expect << " from " << from.x << "," << from.y << "," << from.z;
                 if (second - best > 1e-2f) {
                     EXPECT_EQ(hit.gameObject->name(), expect);
                 }
@@ -224,17 +306,22 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingAndInside) {
     // Wholly inside a wall.
     EXPECT_EQ(names(Physics::overlapSphere({5, 0, 0}, 0.2f)), V{"WallA"});
     EXPECT_EQ(names(Physics::overlapSphere({2, 0, 0}, 0.2f)), V{"Zone"});
-    EXPECT_EQ(names(Physics::overlapSphere({2, 0, 0}, 0.2f, Physics::kAllLayers, QueryTriggers::Ignore)),
-              V{});
+    EXPECT_EQ(
+        names(Physics::overlapSphere({2, 0, 0}, 0.2f, Physics::kAllLayers, QueryTriggers::Ignore)),
+        V{});
     EXPECT_EQ(names(Physics::overlapSphere({18.6f, 0, 0}, 1.0f)), V{"Ball"});
     EXPECT_EQ(names(Physics::overlapSphere({18.4f, 0, 0}, 1.0f)), V{});
 }
 
 // An upright capsule 0.5 in radius round the segment 1 m long centred on `at`.
-Capsule capsuleAt(glm::vec3 at) { return {at - glm::vec3(0, 0.5f, 0), at + glm::vec3(0, 0.5f, 0), 0.5f}; }
+Capsule capsuleAt(glm::vec3 at) {
+    return {at - glm::vec3(0, 0.5f, 0), at + glm::vec3(0, 0.5f, 0), 0.5f};
+}
 
 TEST_F(QueryTest, CapsuleCastMeetsWhatItsWidthTouches) {
-    const ColliderFilter skipWallA = [](const Collider& c) { return c.gameObject().name() == "WallA"; };
+    const ColliderFilter skipWallA = [](const Collider& c) {
+        return c.gameObject().name() == "WallA";
+    };
     struct Case {
         const char* what;
         glm::vec3 at, dir;
@@ -245,23 +332,79 @@ TEST_F(QueryTest, CapsuleCastMeetsWhatItsWidthTouches) {
         float distance;
     } cases[] = {
         {"volumes never stop it", {0, 0, 0}, {1, 0, 0}, 20, Physics::kAllLayers, {}, "WallA", 4.0f},
-        {"its side grazes a wall a ray from its axis misses", {0, 0, 2.3f}, {1, 0, 0}, 20, Physics::kAllLayers, {},
-         "WallA", 4.1f},  // round the wall's corner
-        {"clear of the wall's edge", {0, 0, 2.6f}, {1, 0, 0}, 20, Physics::kAllLayers, {}, nullptr, 0},
+        {"its side grazes a wall a ray from its axis misses",
+         {0, 0, 2.3f},
+         {1, 0, 0},
+         20,
+         Physics::kAllLayers,
+         {},
+         "WallA",
+         4.1f},  // round the wall's corner
+        {"clear of the wall's edge",
+         {0, 0, 2.6f},
+         {1, 0, 0},
+         20,
+         Physics::kAllLayers,
+         {},
+         nullptr,
+         0},
         {"too short", {0, 0, 0}, {1, 0, 0}, 3.9f, Physics::kAllLayers, {}, nullptr, 0},
         {"mask picks layer 3", {0, 0, 0}, {1, 0, 0}, 20, 1 << 3, {}, "WallB", 9.0f},
-        {"filter passes through", {0, 0, 0}, {1, 0, 0}, 20, Physics::kAllLayers, skipWallA, "WallB", 9.0f},
+        {"filter passes through",
+         {0, 0, 0},
+         {1, 0, 0},
+         20,
+         Physics::kAllLayers,
+         skipWallA,
+         "WallB",
+         9.0f},
         {"a body", {17, 0, 0}, {2, 0, 0}, 20, Physics::kAllLayers, {}, "Ball", 2.0f},
-        {"touching, pressing on", {4.0f, 0, 0}, {1, 0, 0}, 1, Physics::kAllLayers, {}, "WallA", 0.0f},
-        {"touching, stepping away", {4.0f, 0, 0}, {-1, 0, 0}, 3, Physics::kAllLayers, {}, nullptr, 0},
-        {"sunk in, stepping away", {4.2f, 0, 0}, {-1, 0, 0}, 3, Physics::kAllLayers, {}, nullptr, 0},
-        {"sunk in, along the face", {4.2f, 0, 0}, {0, 0, 1}, 1, Physics::kAllLayers, {}, nullptr, 0},
-        {"sunk in, pressing on", {4.2f, 0, 0}, {1, 0, 0}, 1, Physics::kAllLayers, {}, "WallA", 0.0f},
+        {"touching, pressing on",
+         {4.0f, 0, 0},
+         {1, 0, 0},
+         1,
+         Physics::kAllLayers,
+         {},
+         "WallA",
+         0.0f},
+        {"touching, stepping away",
+         {4.0f, 0, 0},
+         {-1, 0, 0},
+         3,
+         Physics::kAllLayers,
+         {},
+         nullptr,
+         0},
+        {"sunk in, stepping away",
+         {4.2f, 0, 0},
+         {-1, 0, 0},
+         3,
+         Physics::kAllLayers,
+         {},
+         nullptr,
+         0},
+        {"sunk in, along the face",
+         {4.2f, 0, 0},
+         {0, 0, 1},
+         1,
+         Physics::kAllLayers,
+         {},
+         nullptr,
+         0},
+        {"sunk in, pressing on",
+         {4.2f, 0, 0},
+         {1, 0, 0},
+         1,
+         Physics::kAllLayers,
+         {},
+         "WallA",
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        const bool got = Physics::capsuleCast(capsuleAt(c.at), c.dir, hit, c.maxDistance, c.skip, c.mask);
+        const bool got =
+            Physics::capsuleCast(capsuleAt(c.at), c.dir, hit, c.maxDistance, c.skip, c.mask);
         if (!c.expect) {
             EXPECT_FALSE(got) << (got ? hit.gameObject->name() : "");
             continue;
@@ -301,14 +444,17 @@ TEST_F(QueryTest, CapsuleAndRayQueriesSkipABodyOnlyWhenAllItsPartsAre) {
     struct Case {
         const char* what;
         ColliderFilter skip;
-        const char* castHits;  // along +X from inside the shell, which a sweep from inside does not see
+        const char*
+            castHits;  // along +X from inside the shell, which a sweep from inside does not see
         float distance;
-        bool pushed;  // out of the shell
+        bool pushed;          // out of the shell
         const char* rayHits;  // along +X from 5 m before the shell
         float rayDistance;
     } cases[] = {
-        {"shell skipped, bumper still stops it", skipping({"Cart"}), "Bumper", 1.8f, false, "Bumper", 7.5f},
-        {"bumper skipped, the shell still holds it", skipping({"Bumper"}), "Far", 6.8f, true, "Cart", 4.0f},
+        {"shell skipped, bumper still stops it", skipping({"Cart"}), "Bumper", 1.8f, false,
+         "Bumper", 7.5f},
+        {"bumper skipped, the shell still holds it", skipping({"Bumper"}), "Far", 6.8f, true,
+         "Cart", 4.0f},
         {"the whole body skipped", skipping({"Cart", "Bumper"}), "Far", 6.8f, false, "Far", 12.5f},
         {"someone else's part skipped", skipping({"Far"}), "Bumper", 1.8f, true, "Cart", 4.0f},
     };
@@ -327,7 +473,9 @@ TEST_F(QueryTest, CapsuleAndRayQueriesSkipABodyOnlyWhenAllItsPartsAre) {
 }
 
 TEST_F(QueryTest, CapsulePenetrationPushesOutOfSolids) {
-    const ColliderFilter skipWallA = [](const Collider& c) { return c.gameObject().name() == "WallA"; };
+    const ColliderFilter skipWallA = [](const Collider& c) {
+        return c.gameObject().name() == "WallA";
+    };
     struct Case {
         const char* what;
         glm::vec3 at;
@@ -355,7 +503,8 @@ TEST_F(QueryTest, CapsulePenetrationPushesOutOfSolids) {
     // Deep inside: the way out is found, whichever side.
     const glm::vec3 push = Physics::capsulePenetration(capsuleAt({5.1f, 0, 0}));
     EXPECT_GT(glm::length(push), 0.5f);
-    EXPECT_FALSE(Physics::capsulePenetration(capsuleAt(glm::vec3(5.1f, 0, 0) + push * 1.05f)) != glm::vec3(0.0f));
+    EXPECT_FALSE(Physics::capsulePenetration(capsuleAt(glm::vec3(5.1f, 0, 0) + push * 1.05f)) !=
+                 glm::vec3(0.0f));
 }
 
 }  // namespace

@@ -41,30 +41,78 @@ TEST_F(StaticColliderTest, EditsReachThePhysicsWorldAtTheNextStep) {
         float face;
         float rayZ = 0.0f;  // where the ray looks for it
     } cases[] = {
-        {"size set by a script", [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setSize({3, 4, 4}); }, 3.5f},
-        {"centre set by a script", [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setCenter({-1, 0, 0}); },
+        {"size set by a script",
+         [](Engine&, GameObject& w) {
+             w.getComponent<BoxCollider>()->setSize({3, 4, 4});
+         },
          3.5f},
-        {"made a volume by a script", [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setTrigger(true); },
-         19.5f},
+        {"centre set by a script",
+         [](Engine&, GameObject& w) {
+             w.getComponent<BoxCollider>()->setCenter({-1, 0, 0});
+         },
+         3.5f},
+        {"made a volume by a script",
+         [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setTrigger(true); }, 19.5f},
         {"size set at the console",
-         [](Engine& e, GameObject&) { EXPECT_EQ(Console(e).execute("set @BoxCollider#Wall.size [3,4,4]").rfind("{\"ok\":true", 0), 0u); },
+         [](Engine& e, GameObject&) {
+             EXPECT_EQ(
+                 Console(e).execute("set @BoxCollider#Wall.size [3,4,4]").rfind("{\"ok\":true", 0),
+                 0u);
+         },
          3.5f},
         {"centre set at the console",
-         [](Engine& e, GameObject&) { EXPECT_EQ(Console(e).execute("set @BoxCollider#Wall.center [-1,0,0]").rfind("{\"ok\":true", 0), 0u); },
+         [](Engine& e, GameObject&) {
+             EXPECT_EQ(Console(e)
+                           .execute("set @BoxCollider#Wall.center [-1,0,0]")
+                           .rfind("{\"ok\":true", 0),
+                       0u);
+         },
          3.5f},
         {"made a volume at the console",
-         [](Engine& e, GameObject&) { EXPECT_EQ(Console(e).execute("set @BoxCollider#Wall.isTrigger true").rfind("{\"ok\":true", 0), 0u); },
+         [](Engine& e, GameObject&) {
+             EXPECT_EQ(Console(e)
+                           .execute("set @BoxCollider#Wall.isTrigger true")
+                           .rfind("{\"ok\":true", 0),
+                       0u);
+         },
          19.5f},
-        {"moved", [](Engine&, GameObject& w) { w.transform().setLocalPosition({4, 0, 0}); }, 3.5f},
-        {"moved aside", [](Engine&, GameObject& w) { w.transform().setLocalPosition({5, 0, 10}); }, 4.5f, 10.0f},
-        {"turned", [](Engine&, GameObject& w) { w.transform().setLocalEulerAngles({0, 90, 0}); }, 3.0f},
-        {"scaled", [](Engine&, GameObject& w) { w.transform().setLocalScale({3, 1, 1}); }, 3.5f},
-        {"its parent moved", [](Engine&, GameObject& w) { w.parent()->transform().setPosition({-1, 0, 0}); }, 3.5f},
-        {"its parent scaled", [](Engine&, GameObject& w) { w.parent()->transform().setLocalScale({2, 1, 1}); }, 9.0f},
-        {"given a new parent", [](Engine& e, GameObject& w) { w.setParent(e.find("/Spare"), false); }, 3.5f},
+        {"moved",
+         [](Engine&, GameObject& w) {
+             w.transform().setLocalPosition({4, 0, 0});
+         },
+         3.5f},
+        {"moved aside",
+         [](Engine&, GameObject& w) {
+             w.transform().setLocalPosition({5, 0, 10});
+         },
+         4.5f, 10.0f},
+        {"turned",
+         [](Engine&, GameObject& w) {
+             w.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         3.0f},
+        {"scaled",
+         [](Engine&, GameObject& w) {
+             w.transform().setLocalScale({3, 1, 1});
+         },
+         3.5f},
+        {"its parent moved",
+         [](Engine&, GameObject& w) {
+             w.parent()->transform().setPosition({-1, 0, 0});
+         },
+         3.5f},
+        {"its parent scaled",
+         [](Engine&, GameObject& w) {
+             w.parent()->transform().setLocalScale({2, 1, 1});
+         },
+         9.0f},
+        {"given a new parent",
+         [](Engine& e, GameObject& w) { w.setParent(e.find("/Spare"), false); }, 3.5f},
         {"deactivated", [](Engine&, GameObject& w) { w.setActive(false); }, 19.5f},
-        {"its parent deactivated", [](Engine&, GameObject& w) { w.parent()->setActive(false); }, 19.5f},
-        {"collider disabled", [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setEnabled(false); }, 19.5f},
+        {"its parent deactivated", [](Engine&, GameObject& w) { w.parent()->setActive(false); },
+         19.5f},
+        {"collider disabled",
+         [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setEnabled(false); }, 19.5f},
         {"changed while inactive, then activated",
          [](Engine& e, GameObject& w) {
              w.setActive(false);

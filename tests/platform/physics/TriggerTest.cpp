@@ -2,11 +2,11 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
-#include "platform/physics/PhysicsProbe.h"
 
 namespace ct::test {
 namespace {
@@ -147,9 +147,9 @@ TEST_F(TriggerTest, PassThroughSequence) {
 TEST_F(TriggerTest, EachCallbackReachesTheScriptsThatHaveIt) {
     struct Case {
         const char* what;
-        bool onMover;      // else on the volume
-        int addedAtStep;   // 0: from the start
-        bool dropOthers;   // a script that hears all is there and destroyed at step 4
+        bool onMover;     // else on the volume
+        int addedAtStep;  // 0: from the start
+        bool dropOthers;  // a script that hears all is there and destroyed at step 4
         HeardCounts enter, stay, exit;
     } cases[] = {
         // The mover's part is inside after steps 3 to 7 (it leaves at step 8).
@@ -287,7 +287,8 @@ TEST_F(TriggerTest, OverlapOfCapsulesAndBodiesOfSeveralParts) {
             top.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         }
         step(2);
-        EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover") + v.getComponent<ContactLog>()->count("enter:Top"),
+        EXPECT_EQ(v.getComponent<ContactLog>()->count("enter:Mover") +
+                      v.getComponent<ContactLog>()->count("enter:Top"),
                   c.inside ? 1 : 0)
             << v.getComponent<ContactLog>()->joined();
         EXPECT_EQ(v.getComponent<ContactLog>()->events.size(), c.inside ? 2u : 0u);

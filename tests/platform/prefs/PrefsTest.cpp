@@ -75,7 +75,7 @@ bool stampedAsideName(const std::string& name) {
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -210,9 +210,7 @@ struct CorruptCase {
     const char* reason;  // part of the error line
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 const CorruptCase kCorruptCases[] = {
     {"RandomBytes", [](const fs::path& p) { writeBytes(p, randomBytes(4096)); },
@@ -229,20 +227,24 @@ const CorruptCase kCorruptCases[] = {
     // Rows of these read fine, but every save into them fails ("datatype mismatch").
     {"PrefsTableOtherTypes",
      [](const fs::path& p) {
-         makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value BLOB NOT NULL) STRICT;"
-                   "INSERT INTO prefs VALUES('a', x'01');");
+         makeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value BLOB NOT NULL) STRICT;"
+                "INSERT INTO prefs VALUES('a', x'01');");
      },
      "another shape"},
     {"PrefsTableCheckConstraint",
      [](const fs::path& p) {
-         makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
-                   "CHECK(value < 0));");
+         makeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL "
+                "CHECK(value < 0));");
      },
      "another shape"},
     {"TriggerOfAnotherProgram",
      [](const fs::path& p) {
-         makeDb(p, std::string(kGoodTable) +
-                       "CREATE TRIGGER t BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+         makeDb(
+             p,
+             std::string(kGoodTable) +
+                 "CREATE TRIGGER t BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
      },
      "trigger 't'"},
     {"ValueChangedBehindTheSum",
@@ -421,7 +423,6 @@ TEST_F(PrefsTest, SaveNeverOverwritesAFileDamagedWhileRunning) {
     EXPECT_EQ(log.errorCount(), 1u);
 }
 
-
 TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAlone) {
     savedStore(file);
     sqlite3* other = nullptr;
@@ -429,9 +430,10 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAlone) {
     // As a second copy of the game saving would: new values and their sum.
     std::map<std::string, int> theirs = kSaved;
     theirs["a"] = 5;
-    const std::string sql = "BEGIN EXCLUSIVE; UPDATE prefs SET value = 5 WHERE key = 'a';"
-                            "UPDATE prefs_sum SET sum = " +
-                            std::to_string(static_cast<int64_t>(Prefs::checksum(theirs))) + ";";
+    const std::string sql =
+        "BEGIN EXCLUSIVE; UPDATE prefs SET value = 5 WHERE key = 'a';"
+        "UPDATE prefs_sum SET sum = " +
+        std::to_string(static_cast<int64_t>(Prefs::checksum(theirs))) + ";";
     ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
 
     auto p = run(log);

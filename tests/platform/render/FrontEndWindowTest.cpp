@@ -45,7 +45,8 @@ public:
         for (const UiElement& el : UiSystem::get().layout())
             if (el.object == &b->gameObject()) {
                 const glm::vec2 c = el.rect.center();
-                at_ = {static_cast<int>(c.x), static_cast<int>(UiSystem::get().windowSize().y - c.y)};
+                at_ = {static_cast<int>(c.x),
+                       static_cast<int>(UiSystem::get().windowSize().y - c.y)};
             }
         clicked.push_back(b->gameObject().name());
         pushMouse(SDL_MOUSEBUTTONDOWN, at_.x, at_.y);
@@ -54,7 +55,8 @@ public:
 
 private:
     Button* next() const {
-        static const char* const wanted[] = {"Close", "Finish", "AcceptBtn", "PlayBtn", "SelectBtn", "Level1"};
+        static const char* const wanted[] = {"Close",   "Finish",    "AcceptBtn",
+                                             "PlayBtn", "SelectBtn", "Level1"};
         const auto reachable = ButtonNavigator::reachable();
         for (const char* name : wanted)
             for (Button* b : reachable)

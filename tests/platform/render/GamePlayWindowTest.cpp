@@ -45,7 +45,8 @@ protected:
     void SetUp() override {
         if (const std::string why = noDisplay(); !why.empty()) GTEST_SKIP() << why;
         EngineFixture::SetUp();
-        shot_ = std::filesystem::temp_directory_path() / ("croaktown-play-" + std::to_string(::getpid()) + ".png");
+        shot_ = std::filesystem::temp_directory_path() /
+                ("croaktown-play-" + std::to_string(::getpid()) + ".png");
     }
     void TearDown() override {
         std::error_code ec;
@@ -62,7 +63,8 @@ protected:
         engine->prefs().setInt(GC::tutorial, 1);
         GC::activeLevel = level;
         std::vector<std::string> errors;
-        ASSERT_TRUE(engine->loadScene("GamePlay", &errors)) << (errors.empty() ? "" : errors.front());
+        ASSERT_TRUE(engine->loadScene("GamePlay", &errors))
+            << (errors.empty() ? "" : errors.front());
         engine->frame(0.0);
         engine->addSystem(std::make_unique<Stage>(std::move(step)));
         Console console(*engine);
@@ -88,7 +90,8 @@ protected:
     }
     // A point of the view (0..1 from the bottom left) as a pixel of the picture, from the top left.
     glm::ivec2 pixel(glm::vec3 viewport) const {
-        return {static_cast<int>(viewport.x * width_), static_cast<int>((1.0f - viewport.y) * height_)};
+        return {static_cast<int>(viewport.x * width_),
+                static_cast<int>((1.0f - viewport.y) * height_)};
     }
 
     std::filesystem::path shot_;
@@ -151,7 +154,8 @@ TEST_F(GamePlayWindowTest, DirectionArrowShowsOverTheCarHeDrives) {
         GameObject* arrow = engine->find("/DirectionArrow");
         driving = hub().carCam->activeInHierarchy() && !hub().player->activeInHierarchy();
         arrowShown = arrow && arrow->activeInHierarchy();
-        if (arrow && Camera::current()) arrowAt = Camera::current()->worldToViewport(arrow->transform().position());
+        if (arrow && Camera::current())
+            arrowAt = Camera::current()->worldToViewport(arrow->transform().position());
     });
     EXPECT_TRUE(driving);
     EXPECT_TRUE(arrowShown);
@@ -182,7 +186,8 @@ TEST_F(GamePlayWindowTest, LevelFiveCompletionShowsCardShopAndRatingApart) {
     EXPECT_EQ(offscreen, "");
     // Each panel's title reads on its own backing: white letters on the card's dark.
     auto white = [](glm::ivec3 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
-    for (const char* title : {"/HUD/LevelCompletePanel/Title", "/HUD/QuestionPanel/Title", "/HUD/RateUsPanel/Title"}) {
+    for (const char* title :
+         {"/HUD/LevelCompletePanel/Title", "/HUD/QuestionPanel/Title", "/HUD/RateUsPanel/Title"}) {
         SCOPED_TRACE(title);
         for (const UiElement& el : UiSystem::get().layout(glm::vec2(width_, height_)))
             if (el.object->path() == title) {

@@ -12,7 +12,8 @@ namespace {
 
 std::string oneShape(const std::string& fields, const std::string& where = "") {
     return R"({"name": "T", "objects": [{"name": "Thing", )" + where + R"("components": [
-        {"type": "MeshShape")" + (fields.empty() ? "" : ", ") + fields + "}]}]}";
+        {"type": "MeshShape")" +
+           (fields.empty() ? "" : ", ") + fields + "}]}]}";
 }
 
 glm::vec3 lowest(const MeshShape& m) {
@@ -39,7 +40,8 @@ protected:
 };
 
 TEST_F(MeshShapeTest, SceneFilesNameShapesByWord) {
-    loadScene(oneShape(R"("primitive": "capsule", "model": "none", "pattern": "road", "size": [1, 2, 1])"));
+    loadScene(oneShape(
+        R"("primitive": "capsule", "model": "none", "pattern": "road", "size": [1, 2, 1])"));
     EXPECT_EQ(shape().primitive, MeshShape::Primitive::Capsule);
     EXPECT_EQ(shape().pattern, MeshShape::Pattern::Road);
     restartWith(R"("model": "officer")");
@@ -163,7 +165,8 @@ TEST_F(MeshShapeTest, TheWindowsListHoldsExactlyTheShapesOnShow) {
         {"name": "Hidden", "active": false, "components": [{"type": "MeshShape"}]}]})");
     auto& set = ActiveSet<MeshShape>::of(*engine);
     EXPECT_EQ(set.size(), 3u);
-    for (const char* p : {"/Street/A", "/Street/B", "/Street/B/C"}) EXPECT_TRUE(listed(*engine, p)) << p;
+    for (const char* p : {"/Street/A", "/Street/B", "/Street/B/C"})
+        EXPECT_TRUE(listed(*engine, p)) << p;
     EXPECT_FALSE(listed(*engine, "/Off"));
     EXPECT_FALSE(listed(*engine, "/Hidden"));
 

@@ -23,7 +23,8 @@ namespace {
 void writeTone(const std::filesystem::path& file, float seconds) {
     const uint32_t rate = 22050;
     std::vector<int16_t> samples(static_cast<uint32_t>(seconds * rate));
-    for (uint32_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
+    for (uint32_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
     writeWav(file, rate, samples);
 }
 
@@ -38,7 +39,8 @@ protected:
         std::string why;
         mixer_ = MixerBackend::open(&why);
         if (!mixer_) GTEST_SKIP() << "no audio device: " << why;
-        dir_ = std::filesystem::temp_directory_path() / ("croaktown-mixer-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("croaktown-mixer-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         writeTone(dir_ / "tone.wav", 2.0f);
         std::ofstream(dir_ / "broken.wav") << "not a sound";

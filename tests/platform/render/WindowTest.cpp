@@ -15,8 +15,8 @@
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
 #include "platform/packages/ScreenFade.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -70,11 +70,13 @@ bool greenish(glm::ivec3 c) { return c.g > 150 && c.r < 90 && c.b < 90; }
 int brightness(glm::ivec3 c) { return c.r + c.g + c.b; }
 
 // A camera at (0, 1, 0) looking along +Z, a sun, then the given objects.
-std::string sceneWith(const std::string& objects, const std::string& light = R"("rotation": [50, 20, 0])") {
+std::string sceneWith(const std::string& objects,
+                      const std::string& light = R"("rotation": [50, 20, 0])") {
     return R"({"name": "T", "objects": [
         {"name": "Cam", "position": [0, 1, 0], "components": [
             {"type": "Camera", "background": [0.2, 0.3, 0.8, 1]}]},
-        {"name": "Sun", )" + light + R"(, "components": [{"type": "Light", "shadows": true}]})" +
+        {"name": "Sun", )" +
+           light + R"(, "components": [{"type": "Light", "shadows": true}]})" +
            (objects.empty() ? "" : ",") + objects + "]}";
 }
 
@@ -139,12 +141,14 @@ TEST_F(WindowTest, ScreenshotRunWritesThePictureAndEndsTheGame) {
 
 TEST_F(WindowTest, RedBoxInFrontOfTheCameraColoursTheCentre) {
     Shot s = render(sceneWith(R"({"name": "Box", "position": [0, 1, 3], "components": [
-        {"type": "MeshShape", "primitive": "box", "color": [0.9, 0.1, 0.1, 1]}]})"), 5);
+        {"type": "MeshShape", "primitive": "box", "color": [0.9, 0.1, 0.1, 1]}]})"),
+                    5);
     EXPECT_EQ(s.exitCode, 0);
     ASSERT_FALSE(s.rgb.empty());
     EXPECT_FALSE(s.uniform());
     for (auto [x, y] : {std::pair{640, 360}, {620, 340}, {660, 380}})
-        EXPECT_TRUE(reddish(s.at(x, y))) << x << "," << y << " is " << s.at(x, y).r << " " << s.at(x, y).g << " " << s.at(x, y).b;
+        EXPECT_TRUE(reddish(s.at(x, y))) << x << "," << y << " is " << s.at(x, y).r << " "
+                                         << s.at(x, y).g << " " << s.at(x, y).b;
     // The box is small on screen: the corners still show the sky.
     EXPECT_FALSE(reddish(s.at(20, 20)));
     EXPECT_NEAR(s.at(20, 20).b, 204, 3);
@@ -158,22 +162,29 @@ TEST_F(WindowTest, ShapesAndModelsLandWhereTheCameraLooks) {
         int x, y;
     } cases[] = {
         {"box to the right", R"({"name": "S", "position": [1.5, 1, 4], "components": [
-            {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})", 874, 360},
+            {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})",
+         874, 360},
         {"box to the left", R"({"name": "S", "position": [-1.5, 1, 4], "components": [
-            {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})", 406, 360},
+            {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})",
+         406, 360},
         {"sphere above", R"({"name": "S", "position": [0, 2.5, 5], "components": [
-            {"type": "MeshShape", "primitive": "sphere", "color": [0.9, 0.1, 0.1, 1]}]})", 640, 160},
+            {"type": "MeshShape", "primitive": "sphere", "color": [0.9, 0.1, 0.1, 1]}]})",
+         640, 160},
         {"capsule below", R"({"name": "S", "position": [0, -0.5, 4], "components": [
-            {"type": "MeshShape", "primitive": "capsule", "size": [0.8, 1.6, 0.8], "color": [0.9, 0.1, 0.1, 1]}]})", 640, 590},
-        {"car ahead", R"({"name": "S", "position": [0, 0, 8], "rotation": [0, 90, 0], "components": [
-            {"type": "MeshShape", "model": "car", "color": [0.9, 0.1, 0.1, 1]}]})", 640, 385},
+            {"type": "MeshShape", "primitive": "capsule", "size": [0.8, 1.6, 0.8], "color": [0.9, 0.1, 0.1, 1]}]})",
+         640, 590},
+        {"car ahead",
+         R"({"name": "S", "position": [0, 0, 8], "rotation": [0, 90, 0], "components": [
+            {"type": "MeshShape", "model": "car", "color": [0.9, 0.1, 0.1, 1]}]})",
+         640, 385},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
         Shot s = render(sceneWith(c.object), 2);
         ASSERT_FALSE(s.rgb.empty());
-        EXPECT_TRUE(reddish(s.at(c.x, c.y))) << s.at(c.x, c.y).r << " " << s.at(c.x, c.y).g << " " << s.at(c.x, c.y).b;
+        EXPECT_TRUE(reddish(s.at(c.x, c.y)))
+            << s.at(c.x, c.y).r << " " << s.at(c.x, c.y).g << " " << s.at(c.x, c.y).b;
         EXPECT_FALSE(reddish(s.at(1280 - c.x, 720 - c.y)));
     }
 }
@@ -185,14 +196,17 @@ TEST_F(WindowTest, SunlitFacesAreBrighterThanFacesTurnedAway) {
         restart();
         std::string json = R"({"name": "T", "objects": [
             {"name": "Cam", "position": [0, 6, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
-            {"name": "Sun", "rotation": )" + std::string(sunRotation) + R"(, "components": [{"type": "Light", "shadows": false}]},
+            {"name": "Sun", "rotation": )" +
+                           std::string(sunRotation) +
+                           R"(, "components": [{"type": "Light", "shadows": false}]},
             {"name": "Box", "components": [{"type": "MeshShape", "size": [3, 1, 3], "color": [0.8, 0.8, 0.8, 1]}]}]})";
         Shot s = render(json, 2);
         return s.rgb.empty() ? glm::ivec3(-1) : s.at(640, 360);
     };
     const glm::ivec3 lit = topOfBox("[90, 0, 0]");
     const glm::ivec3 dark = topOfBox("[-90, 0, 0]");
-    EXPECT_GT(brightness(lit), brightness(dark) + 150) << brightness(lit) << " vs " << brightness(dark);
+    EXPECT_GT(brightness(lit), brightness(dark) + 150)
+        << brightness(lit) << " vs " << brightness(dark);
     EXPECT_GT(brightness(dark), 0);  // ambient light still shows it
 }
 
@@ -211,7 +225,8 @@ TEST_F(WindowTest, ShadowFollowsACasterMovedAfterTheMapWasKept) {
             {"name": "Hook", "components": [{"type": "FrameHook"}]},
             {"name": "Ground", "components": [{"type": "MeshShape", "primitive": "plane", "size": [30, 1, 30],
                "color": [0.8, 0.8, 0.8, 1]}]},
-            {"name": "Box", "position": [)" + std::to_string(startX) + R"(, 0.5, 0], "components": [
+            {"name": "Box", "position": [)" +
+                           std::to_string(startX) + R"(, 0.5, 0], "components": [
                {"type": "MeshShape", "size": [1, 1, 1], "color": [0.9, 0.1, 0.1, 1]}]}]})";
         return render(json, 14);
     };
@@ -219,7 +234,8 @@ TEST_F(WindowTest, ShadowFollowsACasterMovedAfterTheMapWasKept) {
     auto differing = [](const Shot& a, const Shot& b) {
         int n = 0;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) n += std::abs(brightness(a.at(x, y)) - brightness(b.at(x, y))) > 30;
+            for (int x = 0; x < a.width; ++x)
+                n += std::abs(brightness(a.at(x, y)) - brightness(b.at(x, y))) > 30;
         return n;
     };
     const Shot still = shot(1.5f, 1.5f);
@@ -242,7 +258,8 @@ TEST_F(WindowTest, LampLightsWhatIsInItsRangeOnly) {
             {"name": "Moon", "rotation": [90, 0, 0], "components": [
                 {"type": "Light", "intensity": 0.02, "ambient": [0.03, 0.03, 0.03], "shadows": false}]},
             {"name": "Lamp", "position": [0, 1, 0], "components": [
-                {"type": "Light", "lightType": "point", "range": )" + std::string(lampRange) + R"(, "color": [1, 1, 1], "intensity": 1}]},
+                {"type": "Light", "lightType": "point", "range": )" +
+                           std::string(lampRange) + R"(, "color": [1, 1, 1], "intensity": 1}]},
             {"name": "Ground", "components": [
                 {"type": "MeshShape", "primitive": "plane", "size": [30, 1, 30], "color": [0.8, 0.8, 0.8, 1]}]}]})";
         Shot s = render(json, 2);
@@ -250,18 +267,21 @@ TEST_F(WindowTest, LampLightsWhatIsInItsRangeOnly) {
     };
     const int under = ground("3", 640, 360);
     EXPECT_GT(under, 300);
-    EXPECT_LT(ground("3", 40, 40), 40);     // beyond its 3 m
+    EXPECT_LT(ground("3", 40, 40), 40);      // beyond its 3 m
     EXPECT_LT(ground("0.5", 640, 360), 40);  // too short to reach the ground
 }
 
 TEST_F(WindowTest, FogHidesWhatLiesBeyondItsEnd) {
-    const std::string fog = R"("rotation": [50, 20, 0], "components": [{"type": "Light", "fogColor": [0.1, 0.9, 0.1], "fogStart": 5, "fogEnd": 20}]})";
+    const std::string fog =
+        R"("rotation": [50, 20, 0], "components": [{"type": "Light", "fogColor": [0.1, 0.9, 0.1], "fogStart": 5, "fogEnd": 20}]})";
     auto centre = [&](float z) {
         restart();
         std::string json = R"({"name": "T", "objects": [
             {"name": "Cam", "position": [0, 1, 0], "components": [{"type": "Camera"}]},
-            {"name": "Sun", )" + fog + R"(,
-            {"name": "Box", "position": [0, 1, )" + std::to_string(z) + R"(], "scale": [8, 8, 1], "components": [
+            {"name": "Sun", )" +
+                           fog + R"(,
+            {"name": "Box", "position": [0, 1, )" +
+                           std::to_string(z) + R"(], "scale": [8, 8, 1], "components": [
                 {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]}]})";
         Shot s = render(json, 2);
         return s.rgb.empty() ? glm::ivec3(-1) : s.at(640, 360);
@@ -274,18 +294,22 @@ TEST_F(WindowTest, ParticlesAndLinesShowWhereTheyLie) {
     // Particles hold still 6 m ahead and 1.5 m to the left; a green band runs
     // up from 0.5 m to 1.5 m, 1 m to the right; a second burst sits behind a
     // grey wall. 1 m at 6 m is 104 pixels.
-    const std::string burst = R"("startSpeed": 0, "startSize": 1, "emissionRate": 300, "duration": 0.01,
+    const std::string burst =
+        R"("startSpeed": 0, "startSize": 1, "emissionRate": 300, "duration": 0.01,
                                  "looping": false, "startLifetime": )";
     auto shoot = [&](const std::string& lifetime) {
         restart();
         return render(sceneWith(R"({"name": "Burst", "position": [-1.5, 1, 6], "components": [
-            {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" + burst + lifetime + R"(}]},
+            {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" +
+                                burst + lifetime + R"(}]},
             {"name": "Tracer", "components": [{"type": "LineRenderer", "positions": [[1, 0.5, 6], [1, 1.5, 6]],
                 "startWidth": 0.2, "endWidth": 0.2, "color": [0.1, 1, 0.1, 1]}]},
             {"name": "Wall", "position": [0, -1.5, 5], "scale": [6, 2, 0.2], "components": [
                 {"type": "MeshShape", "color": [0.5, 0.5, 0.5, 1]}]},
             {"name": "Hidden", "position": [0, -1.5, 8], "components": [
-                {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" + burst + lifetime + "}]}"), 8);
+                {"type": "ParticleSystem", "color": [1, 0.1, 0.1, 1], )" +
+                                burst + lifetime + "}]}"),
+                      8);
     };
     Shot s = shoot("50");
     ASSERT_FALSE(s.rgb.empty());
@@ -335,7 +359,7 @@ TEST_F(WindowTest, HudIsDrawnOverTheSceneAndKeepsItsAnchorsOnResize) {
     int bright = 0, dark = 0;
     for (int y = 540 - 80; y < 540; ++y)
         for (int x = 0; x < 400; ++x) (brightness(s.at(x, y)) > 600 ? bright : dark)++;
-    EXPECT_GT(bright, 300);  // the letters
+    EXPECT_GT(bright, 300);   // the letters
     EXPECT_GT(dark, bright);  // on the panel
 }
 
@@ -348,7 +372,8 @@ TEST_F(WindowTest, WorldCanvasIsDrawnAtItsObjectOnlyWhenInFront) {
             {"type": "Canvas", "worldSpace": true}, {"type": "RectTransform", "sizeDelta": [100, 100]}],
             "children": [{"name": "Fill", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "Image", "color": [0, 1, 0, 1]}]}]})"), 2);
+                {"type": "Image", "color": [0, 1, 0, 1]}]}]})"),
+                        2);
         return s;
     };
     Shot ahead = centre(4);
@@ -381,21 +406,22 @@ TEST_F(WindowTest, MinimapShowsStreetsAndMarkersAroundTheHero) {
     Shot s = render(scene, 2);
     ASSERT_FALSE(s.rgb.empty());
     auto street = [](glm::ivec3 c) { return c.r > 130 && c.r < 170 && std::abs(c.r - c.b) < 15; };
-    EXPECT_TRUE(street(s.at(20, 100)));    // the street west of the hero
-    EXPECT_TRUE(street(s.at(180, 95)));    // and east of him
-    EXPECT_FALSE(street(s.at(20, 140)));   // 20 m south: no street
+    EXPECT_TRUE(street(s.at(20, 100)));      // the street west of the hero
+    EXPECT_TRUE(street(s.at(180, 95)));      // and east of him
+    EXPECT_FALSE(street(s.at(20, 140)));     // 20 m south: no street
     const glm::ivec3 block = s.at(160, 88);  // the building, north of the street's edge
     EXPECT_TRUE(block.b > block.r && block.r < 100) << block.r << " " << block.g << " " << block.b;
     int red = 0;
     for (int y = 35; y < 65; ++y)
         for (int x = 85; x < 115; ++x) red += reddish(s.at(x, y));
-    EXPECT_GT(red, 10);  // the letter
+    EXPECT_GT(red, 10);                    // the letter
     EXPECT_TRUE(greenish(s.at(100, 97)));  // the hero's arrow at the centre
 }
 
 TEST_F(WindowTest, ClickOnAButtonRunsItsBindingAndAMissDoesNot) {
     // Button at 100..300 x 100..200 pixels from the bottom left: 520..620 from the top.
-    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+    const std::string scene =
+        sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
         {"name": "Hook", "components": [{"type": "FrameHook"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Go", "components": [
@@ -451,7 +477,8 @@ std::string gunButtonScene() {
 TEST_F(WindowTest, TouchTapsButtonsAndDragsTheJoystick) {
     // A button at the bottom left (100..300 x 520..620 from the top) and a
     // joystick pad of 200 pixels centred at (1000, 500) from the top.
-    const std::string scene = sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+    const std::string scene =
+        sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
         {"name": "Hook", "components": [{"type": "FrameHook"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Go", "components": [
@@ -500,9 +527,12 @@ TEST_F(WindowTest, KeysReachTheGameByName) {
         SDL_Scancode code;
         const char* name;
     } cases[] = {
-        {SDLK_w, SDL_SCANCODE_W, "w"},           {SDLK_SPACE, SDL_SCANCODE_SPACE, "space"},
-        {SDLK_e, SDL_SCANCODE_E, "e"},           {SDLK_g, SDL_SCANCODE_G, "g"},
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, "return"}, {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, "escape"},
+        {SDLK_w, SDL_SCANCODE_W, "w"},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, "space"},
+        {SDLK_e, SDL_SCANCODE_E, "e"},
+        {SDLK_g, SDL_SCANCODE_G, "g"},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, "return"},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, "escape"},
         {SDLK_LEFT, SDL_SCANCODE_LEFT, "left"},
     };
     for (const Case& c : cases) {
@@ -627,7 +657,8 @@ TEST_F(WindowTest, GamePlayLevelRendersWithItsHudOverTheScene) {
     auto play = [&](bool hud) {
         restart();
         std::vector<std::string> errors;
-        EXPECT_TRUE(engine->loadScene("GamePlay", &errors)) << (errors.empty() ? "" : errors.front());
+        EXPECT_TRUE(engine->loadScene("GamePlay", &errors))
+            << (errors.empty() ? "" : errors.front());
         engine->frame(0.0);
         Console console(*engine);
         WindowOptions opts;
@@ -706,7 +737,8 @@ TEST_F(WindowTest, PlayingWithoutADisplayStopsAtOnceButScreenshotsStillWork) {
     restart();
     FrameHook::hook = nullptr;
     Shot s = render(sceneWith(R"({"name": "Box", "position": [0, 1, 3], "components": [
-        {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})"), 2);
+        {"type": "MeshShape", "color": [0.9, 0.1, 0.1, 1]}]})"),
+                    2);
     ::setenv("DISPLAY", display.c_str(), 1);
     if (s.exitCode == 0) {
         ASSERT_FALSE(s.rgb.empty());

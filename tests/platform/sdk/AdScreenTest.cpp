@@ -17,10 +17,12 @@ protected:
         EngineFixture::SetUp();
         AdLedger::get().setPresentsAds(true);
         // A game button right in the middle of the screen, under any ad.
-        loadScene(R"({"name": "Menu", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        loadScene(
+            R"({"name": "Menu", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": [{"name": "Play", "components": [
                 {"type": "RectTransform", "sizeDelta": [1280, 720]},
-                {"type": "Image"}, {"type": "Button"}]}]}]})", "Menu");
+                {"type": "Image"}, {"type": "Button"}]}]}]})",
+            "Menu");
     }
     GameObject* panel() { return AdLedger::get().screen().panel(); }
     Button* panelButton(const std::string& name) {
@@ -52,7 +54,8 @@ TEST_F(AdScreenTest, InterstitialStaysUpOverEverythingUntilClosed) {
     EXPECT_EQ(panelButton("Skip"), nullptr) << "an interstitial has nothing to skip";
 
     // A scene load right after the show (the usual order) keeps the ad up.
-    ASSERT_TRUE(engine->loadSceneJson("Other", Json::parse(R"({"name": "Other", "objects": []})"), "Other.json"));
+    ASSERT_TRUE(engine->loadSceneJson("Other", Json::parse(R"({"name": "Other", "objects": []})"),
+                                      "Other.json"));
     engine->runFrames(2);
     ASSERT_NE(panel(), nullptr);
 

@@ -25,7 +25,8 @@ public:
 std::string buttonJson(const std::string& name, int n, float x, float y) {
     return R"({"name": ")" + name + R"(", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100],
-         "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]},
+         "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(]},
         {"type": "Image"}, {"type": "Button", "onClick": [{"target": "/Counter", "method": "hit", "arg": )" +
            std::to_string(n) + "}]}]}";
 }
@@ -76,8 +77,9 @@ TEST_F(ButtonNavigatorTest, ArrowsWalkTheGridAndEnterPresses) {
     EXPECT_EQ(focusName(), "");
     key("down");
     EXPECT_EQ(focusName(), "B1") << "the first step shows the focus at the top left";
-    const std::pair<const char*, const char*> steps[] = {
-        {"right", "B2"}, {"right", "B3"}, {"right", "B3"}, {"down", "B6"}, {"left", "B5"}, {"up", "B2"}};
+    const std::pair<const char*, const char*> steps[] = {{"right", "B2"}, {"right", "B3"},
+                                                         {"right", "B3"}, {"down", "B6"},
+                                                         {"left", "B5"},  {"up", "B2"}};
     for (auto [k, want] : steps) {
         key(k);
         EXPECT_EQ(focusName(), want) << k;

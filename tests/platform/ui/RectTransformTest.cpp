@@ -92,8 +92,11 @@ TEST_F(RectTransformTest, ExpandKeepsTheWholeReferenceOnScreenAtAnyShape) {
     struct Case {
         glm::vec2 window;
         float scale;
-    } cases[] = {{{1920, 1080}, 1.0f}, {{1280, 720}, 2.0f / 3.0f}, {{800, 600}, 800.0f / 1920.0f},
-                 {{720, 1280}, 720.0f / 1920.0f}, {{2560, 1080}, 1.0f}};
+    } cases[] = {{{1920, 1080}, 1.0f},
+                 {{1280, 720}, 2.0f / 3.0f},
+                 {{800, 600}, 800.0f / 1920.0f},
+                 {{720, 1280}, 720.0f / 1920.0f},
+                 {{2560, 1080}, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
         const ScreenRect r = RectTransform::rectOf(obj("/C/Bar"), c.window);

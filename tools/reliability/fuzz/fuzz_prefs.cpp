@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool saved = prefs->save();
     prefs.reset();
     auto again = Prefs::open(file, log);
-    if (saved && again->all() != values) std::abort();  // a save that said yes but kept something else
+    if (saved && again->all() != values)
+        std::abort();  // a save that said yes but kept something else
     return 0;
 }

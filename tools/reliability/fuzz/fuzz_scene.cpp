@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A private assets folder: the real templates, sounds and meshes, and a scenes folder with
     // the real scenes beside the one being fuzzed, so scene changes still find their files.
     const fs::path real = fuzz::assetsDir();
-    const fs::path dir = fs::temp_directory_path() / ("ct-fuzz-scene-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("ct-fuzz-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir / "scenes");
     for (const auto& e : fs::directory_iterator(real)) {
         if (e.path().filename() == "scenes") continue;

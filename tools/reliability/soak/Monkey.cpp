@@ -15,7 +15,8 @@ namespace {
 
 bool mentionsQuit(const ButtonListing& b) {
     auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return s;
     };
     if (lower(b.path).find("quit") != std::string::npos) return true;
@@ -26,9 +27,7 @@ bool mentionsQuit(const ButtonListing& b) {
 
 }  // namespace
 
-bool Monkey::busy() const {
-    return holding_ || engine_.unscaledTime() < nextAt_ - 0.5;
-}
+bool Monkey::busy() const { return holding_ || engine_.unscaledTime() < nextAt_ - 0.5; }
 
 void Monkey::release() {
     Input& in = Input::get();
@@ -64,7 +63,8 @@ std::string Monkey::act() {
         return "stick " + std::to_string(h) + " " + std::to_string(v);
     }
     if (pick < 95) {
-        static const char* keys[] = {"escape", "space", "return", "tab", "up", "down", "left", "right", "e", "f"};
+        static const char* keys[] = {"escape", "space", "return", "tab", "up",
+                                     "down",   "left",  "right",  "e",   "f"};
         const char* k = keys[rng_() % (sizeof keys / sizeof *keys)];
         in.tapKey(k);
         return std::string("key ") + k;

@@ -23,7 +23,9 @@ public:
     int actions() const { return actions_; }
 
 private:
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng_);
+    }
     std::string pressSomeButton();
 
     Engine& engine_;

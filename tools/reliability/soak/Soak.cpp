@@ -17,10 +17,10 @@ void Soak::countErrors(size_t& cursor) {
 }
 
 void Soak::report(double simulated, bool last) {
-    out_ << "soak: " << static_cast<long>(simulated / 60) << " simulated minutes, " << frames_ << " frames, "
-         << loads_ << " scene loads, " << monkeyActions_ << " monkey actions, " << levelsComplete_
-         << " levels complete, " << levelsFailed_ << " failed, " << static_cast<long>(playSeconds_ / 60)
-         << " minutes in play; scenes seen:";
+    out_ << "soak: " << static_cast<long>(simulated / 60) << " simulated minutes, " << frames_
+         << " frames, " << loads_ << " scene loads, " << monkeyActions_ << " monkey actions, "
+         << levelsComplete_ << " levels complete, " << levelsFailed_ << " failed, "
+         << static_cast<long>(playSeconds_ / 60) << " minutes in play; scenes seen:";
     for (auto& [name, n] : visits_) out_ << " " << name << " " << n;
     int total = 0;
     for (auto& [text, n] : errors_) total += n;

@@ -15,7 +15,8 @@ class Engine;
 // alone. Counts what happened and the error lines the game wrote.
 class Soak {
 public:
-    Soak(Engine& engine, Console& console, std::vector<std::string> scenes, uint64_t seed, std::ostream& out)
+    Soak(Engine& engine, Console& console, std::vector<std::string> scenes, uint64_t seed,
+         std::ostream& out)
         : engine_(engine), console_(console), scenes_(std::move(scenes)), seed_(seed), out_(out) {}
     void run(double simulatedMinutes);
 

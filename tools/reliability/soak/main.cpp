@@ -26,12 +26,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--minutes" && hasValue) minutes = std::atof(argv[++i]);
-        else if (a == "--seed" && hasValue) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--assets" && hasValue) assets = argv[++i];
-        else if (a == "--data-dir" && hasValue) dataDir = argv[++i];
+        if (a == "--minutes" && hasValue)
+            minutes = std::atof(argv[++i]);
+        else if (a == "--seed" && hasValue)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--assets" && hasValue)
+            assets = argv[++i];
+        else if (a == "--data-dir" && hasValue)
+            dataDir = argv[++i];
         else {
-            std::cerr << "usage: croaktown_soak --minutes M [--seed S] [--assets DIR] [--data-dir DIR]\n";
+            std::cerr
+                << "usage: croaktown_soak --minutes M [--seed S] [--assets DIR] [--data-dir DIR]\n";
             return 2;
         }
     }
