@@ -93,7 +93,17 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     // The bot plays on a store in memory unless told where: a demo never
     // touches the player's saved progress.
     if (out.dataDir.empty() && out.autoplay.empty()) out.dataDir = defaultDataDir();
-    if (out.assets.empty()) out.assets = defaultAssets();
+    const bool assetsGiven = !out.assets.empty();
+    if (!assetsGiven) out.assets = defaultAssets();
+    // Without its folder the game would run with no scene at all and look like it worked.
+    std::error_code ec;
+    if (!fs::is_directory(out.assets, ec)) {
+        if (assetsGiven)
+            std::cerr << "--assets: no folder " << out.assets << "\n";
+        else
+            std::cerr << "croaktown: no assets folder found; pass --assets DIR\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonDepth.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/prefs/Prefs.h"
@@ -417,15 +417,17 @@ static std::shared_ptr<const Json> readSceneFile(SceneFileCache& cache, const st
         errors.push_back("scene name '" + name + "' is not a plain name");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back("scene '" + name + "' couldn't be loaded: no file " + file);
-        return nullptr;
+    std::string text, error;
+    switch (readRegularFile(file, text, error)) {
+        case FileRead::Ok:
+            break;
+        case FileRead::Missing:
+            errors.push_back("scene '" + name + "' couldn't be loaded: no file " + file);
+            return nullptr;
+        case FileRead::Refused:
+            errors.push_back("scene '" + name + "' couldn't be loaded: " + error);
+            return nullptr;
     }
-    std::string text;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, size_t(in.gcount()));
-    std::string error;
     auto doc = cache.parse(file, text, error);
     if (!doc) errors.push_back(file + ": " + error);
     return doc;

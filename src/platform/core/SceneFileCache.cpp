@@ -15,6 +15,10 @@ std::shared_ptr<const Json> SceneFileCache::parse(const std::string& file, const
     } catch (const Json::parse_error& e) {
         error = std::string("not valid JSON: ") + e.what();
         return nullptr;
+    } catch (const Json::exception& e) {
+        // A number too large for a double, and whatever else the parser may refuse.
+        error = std::string("not readable: ") + e.what();
+        return nullptr;
     }
     if (jsonDeeperThan(*doc)) {
         error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";

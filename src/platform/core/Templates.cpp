@@ -1,9 +1,9 @@
 #include "platform/core/Templates.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/JsonDepth.h"
 
 namespace ct {
@@ -22,13 +22,18 @@ const nlohmann::json* Templates::find(const std::string& name) {
         return nullptr;
     }
     std::filesystem::path p = std::filesystem::path(dir_) / (name + ".json");
-    std::ifstream in(p);
-    if (!in) {
-        cache_[name] = std::nullopt;
-        return nullptr;
+    std::string text, error;
+    switch (readRegularFile(p.string(), text, error)) {
+        case FileRead::Ok:
+            break;
+        case FileRead::Missing:
+            cache_[name] = std::nullopt;
+            return nullptr;
+        case FileRead::Refused:
+            throw std::runtime_error(error);
     }
     try {
-        auto doc = nlohmann::json::parse(in);
+        auto doc = nlohmann::json::parse(text);
         if (jsonDeeperThan(doc)) {
             cache_.erase(name);
             throw std::runtime_error(p.string() + ": nested deeper than " +

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/FileRead.h"
+
 namespace ct {
 
 namespace {
@@ -277,17 +279,17 @@ std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned c
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "no navigation mesh file " + file;
-        return nullptr;
+    std::string text;
+    switch (readRegularFile(file, text, error)) {
+        case FileRead::Ok:
+            break;
+        case FileRead::Missing:
+            error = "no navigation mesh file " + file;
+            return nullptr;
+        case FileRead::Refused:
+            return nullptr;
     }
-    // In blocks: a byte at a time was most of the cost of loading a city's mesh.
-    std::vector<unsigned char> bytes;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + in.gcount());
-    return fromBytes(bytes, file, error);
+    return fromBytes(std::vector<unsigned char>(text.begin(), text.end()), file, error);
 }
 
 int NavMeshData::tileCount() const {

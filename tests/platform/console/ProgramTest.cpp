@@ -183,6 +183,7 @@ TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
         {"--headless", "--size", "10x10"},
         {"--headless", "--size", "1280x720x2"},
         {"--headless", "--size", "99999999999x720"},
+        {"--headless", "--assets", "/nonexistent/assets"},
     };
     for (auto args : cannotStart) {
         args.insert(args.end(), {"--data-dir", dataDir.string()});

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Probe.h"
 #include "support/EngineFixture.h"
@@ -200,6 +203,56 @@ TEST_F(SceneFiles, ASceneFileLoadedAgainIsReadAsItIsNow) {
         o->setName("Changed");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Whatever the reader or the JSON parser refuse is an error naming the file,
+// never an exception out of the load nor a read that waits for ever.
+TEST_F(SceneFiles, FilesThatCannotBeReadAreErrorsNamingTheFile) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("ct_unreadable_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine.reset();
+    config.assetsDir = dir.string();
+    engine = std::make_unique<Engine>(config);
+    struct Case {
+        const char* what;
+        const char* file;  // under the assets folder
+        std::function<void(const fs::path&)> make;
+        const char* expected;
+    } cases[] = {
+        {"a number too large for a double", "scenes/Level.json",
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"objects":[{"name":"A","position":[1e999,0,0]}]})";
+         },
+         "number overflow"},
+        {"a FIFO", "scenes/Level.json",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a folder", "scenes/Level.json", [](const fs::path& p) { fs::create_directories(p); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+        c.make(dir / c.file);
+        engine->log().clear();
+        EXPECT_FALSE(engine->loadScene("Level"));
+        EXPECT_TRUE(engine->log().contains((dir / c.file).string())) << errors();
+        EXPECT_TRUE(engine->log().contains(c.expected)) << errors();
+    }
+    // A template is read when first asked for; one that is not a file says so.
+    fs::remove_all(dir / "templates");
+    fs::create_directories(dir / "templates");
+    ASSERT_EQ(::mkfifo((dir / "templates" / "Shot.json").c_str(), 0600), 0);
+    try {
+        engine->templates().find("Shot");
+        ADD_FAILURE() << "a FIFO was taken for a template";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr((dir / "templates" / "Shot.json").string()));
+        EXPECT_THAT(e.what(), HasSubstr("not a regular file"));
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneFiles, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
