@@ -42,7 +42,7 @@ void CoolDown::onTriggerEnter(Collider& other) {
 void CoolDown::onTriggerStay(Collider& other) {
     // Leaving does not empty the ring: a later stay carries on from there.
     if (oneTimeCheck || !isPlayer(other)) return;
-    if (!fillRadialBar(*gpm, radialBarCheck)) return;
+    if (!fillRadialBar(*gpm, radialBarCheck, counted_)) return;
     gpm->fadeIn(kFade);
     invoke("startCoolDown", kAfterFade);
     oneTimeCheck = true;

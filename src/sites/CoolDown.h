@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "sites/RadialCountdown.h"
 
 namespace ct {
 
@@ -28,6 +29,7 @@ public:
 
 private:
     void setDoorClosed(bool closed);
+    OncePerStep counted_;
 };
 
 }  // namespace ct

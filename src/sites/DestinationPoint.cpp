@@ -65,7 +65,7 @@ void DestinationPoint::awake() {
 
 void DestinationPoint::radialStep(const std::function<void()>& done) {
     // A spent point's ring was marked done when it completed.
-    if (oneTimeCheck || !fillRadialBar(*gpm, radialBarCheck)) return;
+    if (oneTimeCheck || !fillRadialBar(*gpm, radialBarCheck, stayCounted_)) return;
     done();
     oneTimeCheck = true;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Tag.h"
+#include "sites/RadialCountdown.h"
 
 namespace ct {
 
@@ -48,6 +49,7 @@ private:
     // One physics step of the shared radial countdown; `done` runs when it fills.
     void radialStep(const std::function<void()>& done);
     void setDoorClosed(bool closed);
+    OncePerStep stayCounted_;  // the countdown's stays
 };
 
 }  // namespace ct

@@ -9,7 +9,15 @@ namespace {
 constexpr float kFillPerSecond = 0.1f;
 }
 
-bool fillRadialBar(GamePlayManager& gpm, bool& radialBarCheck) {
+bool OncePerStep::first() {
+    const uint64_t now = engine().fixedStepCount();
+    if (step_ == now) return false;
+    step_ = now;
+    return true;
+}
+
+bool fillRadialBar(GamePlayManager& gpm, bool& radialBarCheck, OncePerStep& counted) {
+    if (!counted.first()) return false;
     Image& bar = *gpm.loadingBar;
     if (!radialBarCheck) {
         gpm.radialProgressBar->setActive(true);

@@ -205,6 +205,41 @@ TEST_F(GamePlaySitesTest, TenSecondsInTheGarageClearTheStars) {
     EXPECT_EQ(errors(), "");
 }
 
+// The car he drives brings two colliders (its body and its trigger box),
+// each reporting its stay every step; the ring still counts him once.
+TEST_F(GamePlaySitesTest, ADrivenCarFillsTheCountdownAsFastAsTheHeroOnFoot) {
+    struct Case {
+        const char* site;
+        bool driving;
+    } cases[] = {{"/Sites/CoolDownGarage", false},
+                 {"/Sites/CoolDownGarage", true},
+                 {"/Mission/VinnieGarage", false},
+                 {"/Mission/VinnieGarage", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.site) + (c.driving ? " in the car" : " on foot"));
+        start(2);
+        press(kObjOk);
+        seconds(2.1);
+        gpm().objectiveCount = 9;  // the parking step: the spot at Roode's is on
+        gpm().gameControl();
+        ASSERT_TRUE(on("/Mission/VinnieGarage"));
+        GameObject* comer = gpm().player.get();
+        if (c.driving) {
+            GameObject& car = obj("/Traffic/Car1");
+            ASSERT_EQ(car.getComponentsInChildren<Collider>().size(), 2u);
+            comer->transform().setPosition(car.transform().position() + glm::vec3(-1.5f, 0, 0));
+            seconds(0.2);
+            press("/HUD/MainCanvas/EnterCarBtn");
+            seconds(2.2);
+            ASSERT_EQ(car.tag(), "Player");
+            comer = &car;
+        }
+        comer->transform().setPosition(obj(c.site).transform().position());
+        seconds(4.0);
+        EXPECT_NEAR(gpm().loadingBar->fillAmount, 0.40f, 0.011f);
+    }
+}
+
 TEST_F(GamePlaySitesTest, WeaponButtonsPickTheOwnedGuns) {
     start(2);
     press(kObjOk);  // the HUD comes back with the first step

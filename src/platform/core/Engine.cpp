@@ -247,6 +247,7 @@ void Engine::fixedSteps() {
     fixedAcc_ += dt_;
     while (fixedAcc_ >= kFixedStep - 1e-9) {
         fixedAcc_ -= kFixedStep;
+        ++fixedStepCount_;
         runStarts();
         inFixed_ = true;
         fixedUpdates_.run(

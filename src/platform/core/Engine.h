@@ -89,6 +89,8 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     uint64_t frameCount() const { return frameCount_; }
+    // Physics steps run since the engine began (several or none a frame).
+    uint64_t fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixed_; }
     static constexpr float kFixedStep = 0.02f;
 
@@ -249,6 +251,7 @@ private:
     double time_ = 0, unscaledTime_ = 0, dt_ = 0, unscaledDt_ = 0, fixedAcc_ = 0;
     float timeScale_ = 1.0f;
     uint64_t frameCount_ = 0;
+    uint64_t fixedStepCount_ = 0;
     bool inFixed_ = false;
     bool quitting_ = false;
     bool tearingDown_ = false;
