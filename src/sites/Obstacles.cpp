@@ -14,9 +14,11 @@ namespace {
 constexpr float kBlinkHalf = 0.5f;
 constexpr float kVerdict = 3.0f;
 
-// The body of what entered (a collider of a car's part moves with the car).
+// The body of what entered (a collider of a car's part moves with the car),
+// held until the level ends: the hero on foot is kinematic already, and the
+// goat's walk or a blast would make a merely kinematic body dynamic again.
 void freeze(GameObject& entered) {
-    if (auto* body = entered.getComponentInParent<Rigidbody>()) body->setKinematic(true);
+    if (auto* body = entered.getComponentInParent<Rigidbody>()) body->freeze();
 }
 }  // namespace
 

@@ -335,6 +335,40 @@ TEST_F(FreeRoamTest, EachHazardOfTheCourseFailsAndItsFinishCompletes) {
     }
 }
 
+// A hazard holds whoever touches it until the level ends, the stick pushed
+// all the while: the hero on foot (his body is kinematic already) and the
+// goat he rides (its walk makes its body dynamic again).
+TEST_F(FreeRoamTest, AHazardHoldsTheHeroOnFootAndOnTheGoat) {
+    for (const char* ride : {"", kRide}) {
+        SCOPED_TRACE(*ride ? ride : "on foot");
+        play();
+        GameObject* mover = gpm().player.get();
+        if (*ride) {
+            getInto(ride);
+            mover = &obj(ride);
+        }
+        // Down the lane at the sliding block, which sweeps it from side to side.
+        const Transform& course = obj(kCourse).transform();
+        mover->transform().setPosition(course.position() + glm::vec3(0, 0, 2));
+        mover->transform().setRotation(course.rotation());
+        seconds(0.1);
+        // A touch stops the block's slide.
+        const Animator& block = *obj(std::string(kCourse) + "/Obstacle").getComponent<Animator>();
+        Input::get().holdAxis("Vertical", 1.0f);
+        for (int i = 0; i < 400 && block.speed != 0.0f; ++i) seconds(0.02);
+        ASSERT_EQ(block.speed, 0.0f) << "never touched the block";
+        ASSERT_FALSE(on(kFailPanel));
+        const glm::vec3 caught = mover->transform().position();
+        seconds(1.5);
+        EXPECT_LT(glm::length(mover->transform().position() - caught), 0.05f);
+        seconds(1.0);
+        EXPECT_LT(glm::length(mover->transform().position() - caught), 0.05f);
+        seconds(0.6);
+        EXPECT_TRUE(on(kFailPanel));
+        Input::get().holdAxis("Vertical", 0.0f);
+    }
+}
+
 TEST_F(FreeRoamTest, ThePoleRisesForThePlayerAndTheChainFailsWhenItSnaps) {
     play();
     Animator& pole = *obj(std::string(kCourse) + "/Pole").getComponent<Animator>();

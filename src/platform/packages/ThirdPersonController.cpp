@@ -106,12 +106,17 @@ glm::vec3 ThirdPersonController::slide(glm::vec3 feet, glm::vec3 delta) const {
 
 void ThirdPersonController::update() {
     const float dt = engine().deltaTime();
+    Rigidbody* rb = getComponent<Rigidbody>();
+    if (rb && rb->frozen()) {
+        move_ = glm::vec3(0.0f);
+        if (auto* a = getComponent<Animator>()) a->setFloat("Speed", 0.0f);
+        return;
+    }
     const glm::vec3 stick = wantedMove();
     const float mag = glm::length(stick);
     const float speed = mag > 0.5f ? runSpeed * mag : walkSpeed * (mag / 0.5f);
     move_ = mag > 1e-3f ? glm::normalize(stick) * speed : glm::vec3(0.0f);
     if (auto* a = getComponent<Animator>()) a->setFloat("Speed", glm::length(move_));
-    Rigidbody* rb = getComponent<Rigidbody>();
     if (rb && !rb->isKinematic()) return;  // the physics step moves him
     if (dt <= 0) return;
 

@@ -18,7 +18,8 @@ namespace ct {
 // the physics step; without one he moves his transform, sweeps his body
 // (a capsule from just above a step to the top of his head) against walls,
 // cars and people, sliding along what he meets and stepping out of what
-// walked into him, and casts a ray for the ground.
+// walked into him, and casts a ray for the ground. A frozen body holds him
+// where he stands.
 class ThirdPersonController : public Component {
 public:
     static void reflect(TypeBuilder<ThirdPersonController>& t);

@@ -49,8 +49,12 @@ void Rigidbody::setUseGravity(bool on) {
     changed();
 }
 void Rigidbody::setKinematic(bool on) {
-    isKinematic_ = on;
+    isKinematic_ = on || frozen_;
     changed();
+}
+void Rigidbody::freeze() {
+    frozen_ = true;
+    setKinematic(true);
 }
 void Rigidbody::setFreezeRotation(bool on) {
     freezeRotation_ = on;

@@ -49,6 +49,11 @@ public:
     void setUseGravity(bool on);
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool on);
+    // Holds the body where it stands until it is gone: it turns kinematic
+    // and stays so whoever asks otherwise, and a mover that carries a
+    // kinematic body itself (the hero's controller) leaves it still.
+    void freeze();
+    bool frozen() const { return frozen_; }
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool on);
     int constraints() const { return constraints_; }
@@ -129,6 +134,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool frozen_ = false;
     bool freezeRotation_ = false;
     int constraints_ = 0;
     Detail detail_;
