@@ -52,6 +52,20 @@ TEST_F(MuzzleFireTest, FiresOncePerSecondWhileWantedAndNeverWhenNot) {
     EXPECT_EQ(shots(), before);
 }
 
+// Half a second each way, 60 frames a cycle at 60 frames a second: not one
+// frame more for each half.
+TEST_F(MuzzleFireTest, ACycleIsSixtyFramesAtSixtyFramesASecond) {
+    gun().shouldShow = true;
+    std::vector<int> shotAt;
+    for (int f = 0; f < 60 * 12; ++f) {
+        const int before = shots();
+        engine->frame();
+        if (shots() != before) shotAt.push_back(f);
+    }
+    ASSERT_GE(shotAt.size(), 11u);
+    for (size_t k = 1; k < shotAt.size(); ++k) EXPECT_EQ(shotAt[k] - shotAt[k - 1], 60) << k;
+}
+
 TEST_F(MuzzleFireTest, AMissDrawsTheTracerToFullRangeForAMoment) {
     gun().shouldShow = true;
     gun().showMuzzleFire();

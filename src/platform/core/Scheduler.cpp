@@ -6,6 +6,16 @@
 
 namespace ct {
 
+namespace {
+// The clock adds up frame times, so a call due at a frame's time can come out
+// a hair past it (thirty frames of 1/60 s sum to a little under 0.5 s). A
+// call is due in a frame when it falls at or before the frame's time, within
+// this hair: far below any frame time, far above the clock's rounding.
+constexpr double kDueSlack = 1.0 / (1 << 20);  // about a microsecond
+
+bool dueBy(double due, double now) { return due <= now + kDueSlack; }
+}  // namespace
+
 void Scheduler::schedule(Component& c, const MethodInfo& m, double due, double rate) {
     heap_.push_back(Call{due, seq_++, c.life(), &c, &m, rate, false});
     std::push_heap(heap_.begin(), heap_.end(), Later{});
@@ -17,7 +27,7 @@ void Scheduler::scheduleDestroy(Object& target, bool isObject, double due) {
 }
 
 void Scheduler::runDue(Engine& e, double now) {
-    while (!heap_.empty() && heap_.front().due <= now) {
+    while (!heap_.empty() && dueBy(heap_.front().due, now)) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         Call call = std::move(heap_.back());
         heap_.pop_back();
@@ -56,7 +66,7 @@ void Scheduler::runRoutines(Engine& e, double now, uint64_t frame) {
             continue;
         }
         auto& p = r.h.promise();
-        if (p.resumeFrame > frame || p.resumeAt > now) continue;
+        if (p.resumeFrame > frame || !dueBy(p.resumeAt, now)) continue;
         Coroutine::Handle h = r.h;
         Component* owner = r.owner;
         e.guard(owner, "coroutine", [&] {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Probe.h"
 #include "support/EngineFixture.h"
 
@@ -118,6 +121,62 @@ TEST_F(Calls, ARepeatFasterThanAFrameCatchesUpOnGameTime) {
     EXPECT_EQ(a->calls, 4);
     engine->frame(0.02);
     EXPECT_EQ(a->calls, 8);
+}
+
+// The clock adds up frame times that do not sum exactly (thirty frames of
+// 1/60 s come to a hair under 0.5 s); a call, a repeat and a wait still fall
+// in the frame whose time reaches them, wherever in the run they start.
+Coroutine everyHalfSecond(int* resumes) {
+    for (;;) {
+        co_await waitSeconds(0.5f);
+        ++*resumes;
+    }
+}
+
+TEST_F(Calls, HalfASecondIsThirtyFramesAtSixtyFramesASecond) {
+    const double frame = 1.0 / 60.0;
+    std::vector<int> once;  // frames from each invoke to its call
+    for (int start = 0; start < 300; ++start) {
+        const int before = a->calls;
+        a->invoke("ping", 0.5f);
+        int n = 0;
+        while (a->calls == before && n < 40) {
+            engine->frame(frame);
+            ++n;
+        }
+        once.push_back(n);
+        for (int k = 0; k < start % 7; ++k) engine->frame(frame);  // start elsewhere next time
+    }
+    EXPECT_EQ(std::count(once.begin(), once.end(), 30), 300);
+
+    ASSERT_TRUE(engine->invokeRepeating(*b, "ping", 0.5f, 0.5f));
+    int routine = 0;
+    a->startCoroutine(everyHalfSecond(&routine));
+    std::vector<int> repeatAt, waitAt;  // frames at which each ran
+    for (int f = 1; f <= 60 * 60; ++f) {
+        const int calls = b->calls, resumes = routine;
+        engine->frame(frame);
+        if (b->calls != calls) repeatAt.push_back(f);
+        if (routine != resumes) waitAt.push_back(f);
+    }
+    for (const auto* ran : {&repeatAt, &waitAt}) {
+        ASSERT_EQ(ran->size(), 120u);
+        for (size_t k = 0; k < ran->size(); ++k) EXPECT_EQ((*ran)[k], 30 * int(k + 1)) << k;
+    }
+}
+
+// The edge of the due check: a call due at the frame's time, or within the
+// clock's rounding (a microsecond) past it, runs in that frame; one a little
+// later waits for the next.
+TEST_F(Calls, ACallDueAtTheFramesTimeRunsInThatFrame) {
+    const float hair = 1.0f / (1 << 20);
+    a->invoke("ping", 0.5f);
+    b->invoke("ping", 0.5f + hair);
+    b->invoke("pong", 0.5f + 2 * hair);
+    engine->frame(0.5);
+    EXPECT_THAT(calls(), ElementsAre("a:ping", "b:ping"));
+    engine->frame(0.001);
+    EXPECT_THAT(calls(), ElementsAre("a:ping", "b:ping", "b:pong"));
 }
 
 TEST_F(Calls, CoroutineWaitsScaledSecondsThenOneFrame) {
