@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "enemies/EnemyAI.h"
-#include "enemies/EnemyAI2.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/RaycastIgnoring.h"
@@ -30,27 +29,17 @@ void PlayerDetect::update() {
     const float t = u <= 1.0f ? u : 2.0f - u;
     transform().setEulerAngles(glm::mix(pointA, pointB, t));
     EnemyAI* officer = nullptr;
-    EnemyAI2* gangster = nullptr;
-    GameObject* owner = nullptr;
-    for (GameObject* o = &gameObject(); o && !owner; o = o->parent()) {
+    for (GameObject* o = &gameObject(); o && !officer; o = o->parent())
         officer = o->getComponent<EnemyAI>();
-        gangster = officer ? nullptr : o->getComponent<EnemyAI2>();
-        if (officer || gangster) owner = o;
-    }
-    // The ray starts inside its owner: it passes through his own body.
+    // The ray starts inside its officer: it passes through his own body.
     RaycastHit hit;
-    if (!raycastIgnoring(owner ? *owner : gameObject(), transform().position(),
+    if (!raycastIgnoring(officer ? officer->gameObject() : gameObject(), transform().position(),
                          transform().forward(), Range, hit))
         return;
     if (!hit.gameObject->compareTag(tags::Player)) return;
-    if (officer) {
-        officer->anim->setBool("playerDetected", true);
-        officer->playerDetected = true;
-    } else if (gangster) {
-        // A gang enemy's lookout works the same way.
-        gangster->anim->setBool("playerDetected", true);
-        gangster->playerDetected = true;
-    }
+    if (!officer) throw MissingReference("PlayerDetect", "EnemyAI on its object or a parent");
+    officer->anim->setBool("playerDetected", true);
+    officer->playerDetected = true;
 }
 
 }  // namespace ct

@@ -6,9 +6,9 @@
 
 namespace ct {
 
-// An officer's sensor (a gang's lookout uses the same): a ray that sweeps to
-// and fro about his heading and makes him notice the hero the moment it
-// strikes him.
+// An officer's sensor: a ray that sweeps to and fro about his heading and
+// makes him notice the hero the moment it strikes him. Gang enemies carry
+// none; they notice the hero by touch, by a blow or by damage.
 class PlayerDetect : public Component {
 public:
     float Angle = 70.0f;  // half-width of the sweep, degrees

@@ -8,7 +8,8 @@
 namespace ct {
 namespace {
 
-// An officer and a gang lookout facing +z with their sensors, the hero ahead.
+// An officer facing +z with his sensor, the hero ahead; a gang enemy beside
+// him carrying a sensor by a scene fault (gang enemies have none).
 class PlayerDetectTest : public test::RunStateFixture {
 protected:
     void SetUp() override {
@@ -46,22 +47,33 @@ TEST_F(PlayerDetectTest, TheSweepFindsTheHeroAheadAndMissesHimBehind) {
     engine->runSeconds(1.0);
     EXPECT_TRUE(cop().playerDetected);
     EXPECT_TRUE(obj("/Cop").getComponent<Animator>()->getBool("playerDetected"));
-    EXPECT_FALSE(thug().playerDetected) << "30 m is beyond the lookout's 12";
+    EXPECT_FALSE(thug().playerDetected);
 }
 
-TEST_F(PlayerDetectTest, ALookoutWakesHisGangsterAndTheSweepSwings) {
-    obj("/Hero").transform().setPosition({3, 0, 8});
+TEST_F(PlayerDetectTest, TheSweepSwingsSeventyDegreesEitherWay) {
+    obj("/Hero").transform().setPosition({0, 0, -30});  // out of its sight
     float least = 1e9f, most = -1e9f;
     for (int i = 0; i < 60; ++i) {
         engine->frame();
-        float yaw = obj("/Thug/Sensor").transform().eulerAngles().y;
+        float yaw = obj("/Cop/Sensor").transform().eulerAngles().y;
         if (yaw > 180) yaw -= 360;
         least = std::min(least, yaw);
         most = std::max(most, yaw);
     }
-    EXPECT_TRUE(thug().playerDetected);
     EXPECT_LT(least, -60.0f);
     EXPECT_GT(most, 60.0f);
+}
+
+// The sensor is an officer's: under a gang enemy it wakes nobody, and its
+// seeing the hero is a scene fault named in the log.
+TEST_F(PlayerDetectTest, ASensorWithNoOfficerWakesNobodyAndSaysSo) {
+    obj("/Hero").transform().setPosition({3, 0, 8});
+    engine->runSeconds(1.0);
+    EXPECT_FALSE(thug().playerDetected);
+    EXPECT_FALSE(obj("/Thug").getComponent<Animator>()->getBool("playerDetected"));
+    EXPECT_NE(errors().find("PlayerDetect.EnemyAI on its object or a parent is not set"),
+              std::string::npos)
+        << errors();
 }
 
 }  // namespace

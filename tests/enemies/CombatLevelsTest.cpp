@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "enemies/DestroyGameObject.h"
@@ -228,6 +229,112 @@ TEST_F(HeroFightsLevel4Test, TheClientAndHisThugsFallToRealPunchesAndShots) {
     EXPECT_EQ(currency(), 300);
     EXPECT_EQ(engine->prefs().getInt("unlockedLevels", 0), 5);
 }
+
+// A grenade beside each officer the missions place (the auction guards of
+// level 3, the officers of levels 6 and 7) and beside one a police car
+// drops: every one takes its 34 and turns on the hero. The grenades go out
+// from the group, so each blast reaches only its own officer.
+struct GuardGroup {
+    int level;
+    const char* people;
+};
+
+class GrenadeOfficersTest : public FightFixture,
+                            public ::testing::WithParamInterface<GuardGroup> {};
+
+TEST_P(GrenadeOfficersTest, EveryOfficerTakesTheBlastAndTurnsOnTheHero) {
+    const GuardGroup& c = GetParam();
+    start(c.level);
+    GameObject& people = obj(c.people);
+    reachTheJob(people);
+    std::vector<EnemyAI*> officers;
+    each<EnemyAI>(people, [&](EnemyAI& e) { officers.push_back(&e); });
+    ASSERT_EQ(officers.size(), 4u);
+    glm::vec3 centre(0.0f);
+    for (EnemyAI* e : officers) centre += e->transform().position() / 4.0f;
+    // One from a police car, well apart from the group.
+    GameObject* dropped = engine->instantiate(Prefab{"Officer"}, centre + glm::vec3(0, 0, 30),
+                                              glm::quat(1, 0, 0, 0), hub().policeParentObj.get());
+    ASSERT_NE(dropped, nullptr);
+    officers.push_back(dropped->getComponent<EnemyAI>());
+    engine->frame();
+    for (EnemyAI* e : officers) {
+        ASSERT_EQ(e->currentHealth, 100) << e->gameObject().name();
+        ASSERT_FALSE(e->playerDetected) << e->gameObject().name();
+        glm::vec3 out = e->transform().position() - centre;
+        out.y = 0.0f;
+        out = glm::length(out) > 1.0f ? glm::normalize(out) : glm::vec3(1, 0, 0);
+        ASSERT_NE(
+            engine->instantiate(Prefab{"Grenade"},
+                                e->transform().position() + out * 2.0f + glm::vec3(0, 0.3f, 0),
+                                glm::quat(1, 0, 0, 0)),
+            nullptr);
+    }
+    engine->runSeconds(3.2);
+    for (EnemyAI* e : officers) {
+        SCOPED_TRACE(e->gameObject().path());
+        EXPECT_EQ(e->currentHealth, 100 - 34);
+        EXPECT_TRUE(e->playerDetected);
+        EXPECT_TRUE(e->gameObject().getComponent<Animator>()->getBool("playerDetected"));
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GrenadeOfficersTest,
+                         ::testing::Values(GuardGroup{3, "/Levels/Level3/AuctionGuards"},
+                                           GuardGroup{6, "/Levels/Level6/Level6Obj"},
+                                           GuardGroup{7, "/Levels/Level7/Level7Obj"}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// The hero standing 5 m in front of someone, untouched and unhurt: an
+// officer's sweeping sensor sees him; a gang enemy notices him only once he
+// walks into him.
+struct Lookout {
+    int level;
+    const char* people;
+    const char* who;
+    bool seesHim;
+};
+
+class NoticeTest : public FightFixture, public ::testing::WithParamInterface<Lookout> {};
+
+TEST_P(NoticeTest, OfficersSeeTheHeroGangstersFeelHim) {
+    const Lookout& c = GetParam();
+    start(c.level);
+    reachTheJob(obj(c.people));
+    GameObject& man = obj(std::string(c.people) + "/" + c.who);
+    const Transform& t = man.transform();
+    glm::vec3 ahead = t.forward();
+    ahead.y = 0.0f;
+    hub().player->transform().setPosition(t.position() + glm::normalize(ahead) * 5.0f);
+    engine->runSeconds(2.0);
+    auto noticed = [&] {
+        if (auto* e = man.getComponent<EnemyAI>()) return e->playerDetected;
+        return man.getComponent<EnemyAI2>()->playerDetected;
+    };
+    EXPECT_EQ(noticed(), c.seesHim);
+    EXPECT_EQ(man.getComponent<Animator>()->getBool("playerDetected"), c.seesHim);
+    if (!c.seesHim) {
+        hub().player->transform().setPosition(t.position() + glm::normalize(ahead) * 0.5f);
+        engine->runSeconds(0.2);
+        EXPECT_TRUE(noticed()) << "a touch wakes him";
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NoticeTest,
+    ::testing::Values(Lookout{3, "/Levels/Level3/AuctionGuards", "Cop1", true},
+                      Lookout{6, "/Levels/Level6/Level6Obj", "Cop1", true},
+                      Lookout{4, "/Levels/Level4/Level4Obj", "Thug1", false},
+                      Lookout{5, "/Levels/Level5/Level5Obj", "Gangster1", false},
+                      Lookout{8, "/Levels/Level8/Level8Obj", "Russian1", false},
+                      Lookout{9, "/Levels/Level9/Level9Obj", "Mafia1", false}),
+    [](const auto& info) {
+        return std::string(info.param.who) + "AtLevel" + std::to_string(info.param.level);
+    });
 
 }  // namespace
 }  // namespace ct
