@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -86,6 +87,56 @@ protected:
         }
         in.holdAxis("Vertical", 0);
         return false;
+    }
+    // A point of the course, given from its start.
+    glm::vec3 onCourse(float x, float z) {
+        return obj(kCourse).transform().position() + glm::vec3(x, 0, z);
+    }
+    static float apart(const glm::vec3& a, const glm::vec3& b) {
+        return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+    }
+    // Walks the hero to `goal` by the stick, pushed as a player pushes it on
+    // the screen: up is the way the camera looks.
+    bool walkTo(const glm::vec3& goal, float within, const std::function<bool()>& until = {},
+                double limit = 30) {
+        Input& in = Input::get();
+        const Transform& hero = gpm().player->transform();
+        for (double t = 0; t < limit && !on(kFailPanel); t += Engine::kFixedStep) {
+            glm::vec3 to = goal - hero.position();
+            to.y = 0.0f;
+            const float left = glm::length(to);
+            if (left < within || (until && until())) break;
+            glm::vec3 f = obj("/MainCamera").transform().forward();
+            f.y = 0.0f;
+            f = glm::normalize(f);
+            const glm::vec3 right(f.z, 0.0f, -f.x);
+            const glm::vec3 d = to / left * std::min(1.0f, 0.3f + left);
+            in.holdAxis("Horizontal", glm::dot(d, right));
+            in.holdAxis("Vertical", glm::dot(d, f));
+            engine->frame(Engine::kFixedStep);
+        }
+        in.holdAxis("Horizontal", 0);
+        in.holdAxis("Vertical", 0);
+        return apart(hero.position(), goal) < within || (until && until());
+    }
+    // Rides to `goal` by the stick, steering at it, at no more than a trot.
+    bool rideTo(const std::string& ride, const glm::vec3& goal, float within,
+                const std::function<bool()>& until = {}, double limit = 30) {
+        Input& in = Input::get();
+        const Transform& c = obj(ride).transform();
+        const Rigidbody& body = *obj(ride).getComponent<Rigidbody>();
+        for (double t = 0; t < limit && !on(kFailPanel); t += Engine::kFixedStep) {
+            const glm::vec3 to = goal - c.position();
+            if (glm::length(glm::vec2(to.x, to.z)) < within || (until && until())) break;
+            const glm::vec2 f(c.forward().x, c.forward().z), d(to.x, to.z);
+            const float angle = std::atan2(f.x * d.y - f.y * d.x, glm::dot(f, d));
+            in.holdAxis("Horizontal", std::clamp(-angle / glm::radians(20.0f), -1.0f, 1.0f));
+            in.holdAxis("Vertical", glm::length(body.velocity()) < 4.0f ? 1.0f : 0.1f);
+            engine->frame(Engine::kFixedStep);
+        }
+        in.holdAxis("Horizontal", 0);
+        in.holdAxis("Vertical", 0);
+        return apart(c.position(), goal) < within || (until && until());
     }
     Camera* shown() { return Camera::current(); }
     Camera* camera(const char* p) { return obj(p).getComponent<Camera>(); }
@@ -336,10 +387,15 @@ TEST_F(FreeRoamTest, EachHazardOfTheCourseFailsAndItsFinishCompletes) {
 }
 
 // A hazard holds whoever touches it until the level ends, the stick pushed
-// all the while: the hero on foot (his body is kinematic already) and the
-// goat he rides (its walk makes its body dynamic again).
-TEST_F(FreeRoamTest, AHazardHoldsTheHeroOnFootAndOnTheGoat) {
-    for (const char* ride : {"", kRide}) {
+// all the while: the hero on foot (his body is kinematic already), the goat
+// he rides (its walk makes its body dynamic again) and a car he drives.
+TEST_F(FreeRoamTest, AHazardHoldsTheHeroOnFootOnTheGoatAndInACar) {
+    struct Case {
+        const char* ride;
+        float x;  // across the lane, where he heads down it at the sliding block
+    } cases[] = {{"", 0.0f}, {kRide, 0.0f}, {"/Traffic/Car1", 4.0f}};
+    for (const Case& c : cases) {
+        const char* ride = c.ride;
         SCOPED_TRACE(*ride ? ride : "on foot");
         play();
         GameObject* mover = gpm().player.get();
@@ -349,7 +405,7 @@ TEST_F(FreeRoamTest, AHazardHoldsTheHeroOnFootAndOnTheGoat) {
         }
         // Down the lane at the sliding block, which sweeps it from side to side.
         const Transform& course = obj(kCourse).transform();
-        mover->transform().setPosition(course.position() + glm::vec3(0, 0, 2));
+        mover->transform().setPosition(course.position() + glm::vec3(c.x, 0, 2));
         mover->transform().setRotation(course.rotation());
         seconds(0.1);
         // A touch stops the block's slide.
@@ -366,6 +422,46 @@ TEST_F(FreeRoamTest, AHazardHoldsTheHeroOnFootAndOnTheGoat) {
         seconds(0.6);
         EXPECT_TRUE(on(kFailPanel));
         Input::get().holdAxis("Vertical", 0.0f);
+    }
+}
+
+// The course run clean by the stick, on foot from the level's start, on the
+// goat from where it grazes and in a car: down the free side of the lane
+// past the sliding block, the pole and the puddle, up beside the chained
+// crate, and over the finish line, brushing no grass and touching no hazard.
+TEST_F(FreeRoamTest, TheCourseIsRunCleanOnFootOnTheGoatAndInACar) {
+    const std::string crate = std::string(kCourse) + "/Chain/Crate";
+    for (const char* ride : {"", kRide, "/Traffic/Car1"}) {
+        SCOPED_TRACE(*ride ? ride : "on foot");
+        play();
+        const Transform* mover = &gpm().player->transform();
+        auto go = [&](float x, float z, float within, const std::function<bool()>& until = {}) {
+            return *ride ? rideTo(ride, onCourse(x, z), within, until)
+                         : walkTo(onCourse(x, z), within, until);
+        };
+        if (*ride) {
+            getInto(ride);
+            mover = &obj(ride).transform();
+            if (std::string(ride) != kRide) {
+                // A car from the street, set down in the park facing the course.
+                obj(ride).transform().setPosition(onCourse(5, -20));
+                obj(ride).transform().setRotation(obj(kCourse).transform().rotation());
+                seconds(0.5);
+            }
+            ASSERT_TRUE(go(5, -14, 1.5f));
+        }
+        ASSERT_TRUE(go(5, -4, 1.0f));
+        ASSERT_TRUE(go(5, 14, 1.0f));
+        ASSERT_TRUE(go(3.9f, 22, *ride ? 1.0f : 0.25f));
+        EXPECT_LT(apart(mover->position(), obj(crate).transform().position()), *ride ? 2.0f : 1.2f)
+            << "up at the crate";
+        // The finish line hides the HUD the moment it is crossed.
+        ASSERT_TRUE(go(5, 34, 0.5f, [&] { return !on(kMainCanvas); })) << "over the finish";
+        seconds(3.3);
+        EXPECT_FALSE(on(kFailPanel));
+        EXPECT_FALSE(GC::isLevelFail) << "the crate's chain held";
+        EXPECT_TRUE(on(kCompletePanel));
+        EXPECT_EQ(errors(), "");
     }
 }
 

@@ -783,8 +783,33 @@ void CityGenerator::placements() {
                  {park.x + 50 - kLane, 0, park.y - 50},
                  {}});
     p.push_back({"/Levels/Level10/Goat", "Midtown: the park", {park.x + 20, 0, park.y - 20}, {}});
-    p.push_back(
-        {"/Levels/Level10/HazardCourse", "Midtown: the park", {park.x - 10, 0, park.y + 6}, {}});
+    // The obstacle course runs 30 m north in the park's west half, clear of
+    // its trees and its path. Its hazards keep to the west of the lane (the
+    // block slides within 2 m of the lane's middle), leaving a free side 6 m
+    // wide past them, wide enough for the goat's 3.4 m trigger box and a car's
+    // 5 m one: whoever keeps to it passes the block, the pole and the puddle,
+    // comes up beside the chained crate (hung high, so a rider passes under
+    // it) and crosses the finish, touching no hazard.
+    const glm::vec3 course{park.x - 13, 0, park.y + 6};
+    static const struct {
+        const char* piece;
+        glm::vec3 at;  // from the course's start
+    } coursePieces[] = {
+        {"", {0, 0, 0}},
+        {"/StartLine", {5, 0, 0}},
+        {"/GrassLeft", {-3, 0, 15}},  // the lane from x -2 ...
+        {"/GrassRight", {9, 0, 15}},  // ... to x 8
+        {"/Pole", {0, 0, 16}},
+        {"/Chain", {3, 0.8f, 22}},
+        {"/Puddle", {-0.9f, 0, 25}},
+        {"/Finish", {5, 0, 30}},
+        {"/Fountain", {-7, 0, 2}},  // beside the course, out of the lane
+    };
+    for (const auto& c : coursePieces)
+        p.push_back({std::string("/Levels/Level10/HazardCourse") + c.piece,
+                     "Midtown: the park",
+                     course + c.at,
+                     {}});
     p.push_back({"/Levels/Level10/Bird", "Midtown: the park", {park.x, 0, park.y}, {}});
     // Traffic drives the city's loops.
     city_.riders = {{"/Traffic/Car1", 1, 0},      {"/Traffic/Hijack1", 1, 20},
