@@ -9,6 +9,7 @@
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
 #include "mission/RefList.h"
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/AutoMover.h"
@@ -51,17 +52,17 @@ void PoliceCar::reflect(TypeBuilder<PoliceCar>& t) {
         .method("setDestination", &PoliceCar::setDestination);
 }
 
-std::vector<PoliceCar*> PoliceCar::live_;
+// The cars of the pursuit are the engine's: an engine torn down with cars on
+// the road takes its list with it.
+void PoliceCar::onEnable() { ActiveSet<PoliceCar>::of(engine()).add(*this); }
 
-void PoliceCar::onEnable() { live_.push_back(this); }
-
-void PoliceCar::onDisable() { std::erase(live_, this); }
+void PoliceCar::onDisable() { ActiveSet<PoliceCar>::of(engine()).remove(*this); }
 
 bool PoliceCar::blockedAhead() const {
     const glm::vec3 hero = gpm->player->transform().position();
     const glm::vec3 me = transform().position();
     const float mine = flatDistance(me, hero);
-    for (const PoliceCar* other : live_) {
+    for (const PoliceCar* other : ActiveSet<PoliceCar>::of(engine()).items()) {
         if (other == this || other->gameObject().markedForDestroy()) continue;
         const glm::vec3 there = other->transform().position();
         if (flatDistance(me, there) >= kGap) continue;

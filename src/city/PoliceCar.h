@@ -35,7 +35,6 @@ private:
     GameObject* dropAt(size_t point);
     bool blockedAhead() const;
     bool held_ = false;
-    static std::vector<PoliceCar*> live_;
 };
 
 }  // namespace ct

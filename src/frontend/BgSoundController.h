@@ -10,17 +10,10 @@ class BgSoundController : public Component {
 public:
     static void reflect(TypeBuilder<BgSoundController>& t);
 
-    // The surviving music object, or null before the first one woke.
-    static BgSoundController* Instance() { return instance.get(); }
+    // The running engine's surviving music object, or null before the first one woke.
+    static BgSoundController* Instance();
 
     void awake() override;
-
-    // Forgets the surviving object, for tests and tools that run several
-    // games in one process; the game itself never calls it.
-    static void restoreProgramStart() { instance = nullptr; }
-
-private:
-    static Ref<BgSoundController> instance;
 };
 
 }  // namespace ct

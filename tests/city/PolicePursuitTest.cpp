@@ -10,6 +10,7 @@
 #include "city/PoliceCar.h"
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
+#include "platform/console/StateDigest.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GamePlaySceneFixture.h"
@@ -30,6 +31,19 @@ protected:
     }
     glm::vec3 hero() { return gpm().player->transform().position(); }
     void seconds(double s) { engine->runSeconds(s); }
+    std::vector<GameObject*> carsOnTheRoad() {
+        std::vector<GameObject*> cars = under("PoliceCar");
+        for (GameObject* swat : under("SwatCar")) cars.push_back(swat);
+        return cars;
+    }
+    // Five stars at level 2 and the cars on their way, some waiting behind others.
+    std::string pursuitDigest() {
+        start(2);
+        GC::civilianDeadCount = 20;
+        gpm().handleStars();
+        seconds(12);
+        return StateDigest::of(*engine);
+    }
 };
 
 TEST_F(PolicePursuitTest, StarsBringPoliceCarsThatDropOfficersAndACoolDownClearsThem) {
@@ -119,6 +133,25 @@ TEST_F(PolicePursuitTest, PoliceAndSwatCarsNeverStandInsideEachOther) {
     CreateAI& spawner = *engine->findObjectOfType<CreateAI>();
     EXPECT_EQ(spawner.policeAICount, 3);
     EXPECT_EQ(spawner.swatAICount, 2);
+}
+
+// The pursuit is the engine's: an engine torn down with police cars on the
+// road leaves nothing behind, and the next engine of the same process (as the
+// benchmarks build them, one after another) runs the same pursuit exactly as
+// the first did, meeting only its own cars.
+TEST_F(PolicePursuitTest, ASecondEngineAfterOneTornDownMidPursuitRunsItAlike) {
+    const std::string first = pursuitDigest();
+    ASSERT_EQ(carsOnTheRoad().size(), 5u) << "the first engine goes with its cars on the road";
+    for (GameObject* car : carsOnTheRoad())
+        ASSERT_FALSE(car->getComponent<PoliceCar>()->oneTimeCheck) << "still driving";
+    TearDown();
+    SetUp();
+    EXPECT_EQ(pursuitDigest(), first);
+    EXPECT_EQ(carsOnTheRoad().size(), 5u);
+    // On to the hero, the ones behind waiting behind the first.
+    seconds(30);
+    for (GameObject* car : carsOnTheRoad())
+        EXPECT_LT(glm::distance(car->transform().position(), hero()), 25.0f) << car->name();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct PairFilter : btOverlapFilterCallback {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerOverlap::Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -78,7 +78,6 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Only moving things need their boxes refreshed; statics are updated when moved.
         world.setForceUpdateAllAabbs(false);
-        overlap.install(dispatcher);
     }
 };
 
@@ -215,7 +214,7 @@ void PhysicsWorld::fixedStep(float dt) {
     m.joints.buildPending(dt);
     m.overlap.clear();
     {
-        TriggerOverlap::Collecting collecting(m.overlap);
+        TriggerOverlap::Collecting collecting(m.dispatcher, m.overlap);
         m.world.stepSimulation(dt, 0, dt);
     }
     m.sync.writeBack();

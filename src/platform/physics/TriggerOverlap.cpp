@@ -10,9 +10,6 @@ namespace ct {
 
 namespace {
 
-// The step whose volume pairs are being gathered.
-thread_local TriggerOverlap* t_collecting = nullptr;
-
 bool isVolumePair(const btCollisionObject* a, const btCollisionObject* b) {
     return ((a->getCollisionFlags() | b->getCollisionFlags()) &
             btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -132,18 +129,25 @@ void TriggerOverlap::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
                                   const btDispatcherInfo& info) {
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (t_collecting && isVolumePair(a, b) && handles(a, b)) {
+    // Only a Dispatcher is ever given this callback.
+    TriggerOverlap* collecting = static_cast<Dispatcher&>(d).collecting_;
+    if (collecting && isVolumePair(a, b) && handles(a, b)) {
         // Asleep or not: a body resting in a volume stays in it.
-        if (overlap(a, b)) t_collecting->touches_.push_back({a, b});
+        if (overlap(a, b)) collecting->touches_.push_back({a, b});
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
-void TriggerOverlap::install(btCollisionDispatcher& d) { d.setNearCallback(nearCallback); }
+TriggerOverlap::Dispatcher::Dispatcher(btCollisionConfiguration* config)
+    : btCollisionDispatcher(config) {
+    setNearCallback(nearCallback);
+}
 
-TriggerOverlap::Collecting::Collecting(TriggerOverlap& t) { t_collecting = &t; }
-TriggerOverlap::Collecting::~Collecting() { t_collecting = nullptr; }
+TriggerOverlap::Collecting::Collecting(Dispatcher& d, TriggerOverlap& t) : d_(d) {
+    d_.collecting_ = &t;
+}
+TriggerOverlap::Collecting::~Collecting() { d_.collecting_ = nullptr; }
 
 bool TriggerOverlap::handles(const btCollisionObject* a, const btCollisionObject* b) {
     return knownShape(a) && knownShape(b);

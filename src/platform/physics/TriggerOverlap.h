@@ -2,8 +2,9 @@
 #include <utility>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+
 class btCollisionObject;
-class btCollisionDispatcher;
 struct btBroadphasePair;
 struct btDispatcherInfo;
 
@@ -19,16 +20,27 @@ class TriggerOverlap {
 public:
     using Touch = std::pair<const btCollisionObject*, const btCollisionObject*>;
 
-    // Routes the dispatcher's pairs through this test from now on.
-    void install(btCollisionDispatcher& d);
+    // A world's dispatcher that routes its pairs through the test gathering
+    // them, if any: the world's own, never a static one.
+    class Dispatcher : public btCollisionDispatcher {
+    public:
+        explicit Dispatcher(btCollisionConfiguration* config);
+
+    private:
+        friend class TriggerOverlap;
+        TriggerOverlap* collecting_ = nullptr;
+    };
 
     // Pairs are gathered only while a step runs under this guard.
     class Collecting {
     public:
-        explicit Collecting(TriggerOverlap& t);
+        Collecting(Dispatcher& d, TriggerOverlap& t);
         ~Collecting();
         Collecting(const Collecting&) = delete;
         Collecting& operator=(const Collecting&) = delete;
+
+    private:
+        Dispatcher& d_;
     };
 
     const std::vector<Touch>& touches() const { return touches_; }

@@ -5,18 +5,29 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {
-
-Ref<Button> ButtonNavigator::focus_;
 
 void ButtonNavigator::reflect(TypeBuilder<ButtonNavigator>& t) {
     t.field("whilePausedOnly", &ButtonNavigator::whilePausedOnly);
 }
 
 namespace {
+
+// The focus is the engine's, as its buttons are.
+struct Focus {
+    Ref<Button> button;
+    // Whether the focused button could be touched, asked for every button
+    // the window draws and so kept for the frame.
+    uint64_t frame = ~0ull;
+    const Button* checked = nullptr;
+    bool reachable = false;
+};
+
+Ref<Button>& focus() { return EngineLocal<Focus>::of(engine()).button; }
 
 // Where each reachable button stands on screen, by its centre.
 struct Spot {
@@ -46,20 +57,17 @@ const Spot* find(const std::vector<Spot>& all, const Button* b) {
 }  // namespace
 
 Button* ButtonNavigator::focused() {
-    Button* b = focus_.get();
+    Focus& f = EngineLocal<Focus>::of(engine());
+    Button* b = f.button.get();
     if (!b || !b->clickable()) return nullptr;
-    // A panel put over it takes the focus away, as it takes touches. Asked
-    // for every button the window draws, so the answer is kept for the frame.
-    static uint64_t frame = ~0ull;
-    static const Button* coveredCheck = nullptr;
-    static bool reachableNow = false;
+    // A panel put over it takes the focus away, as it takes touches.
     const uint64_t now = engine().frameCount();
-    if (frame != now || coveredCheck != b) {
-        frame = now;
-        coveredCheck = b;
-        reachableNow = find(spots(), b) != nullptr;
+    if (f.frame != now || f.checked != b) {
+        f.frame = now;
+        f.checked = b;
+        f.reachable = find(spots(), b) != nullptr;
     }
-    return reachableNow ? b : nullptr;
+    return f.reachable ? b : nullptr;
 }
 
 std::vector<Button*> ButtonNavigator::reachable() {
@@ -103,10 +111,10 @@ void ButtonNavigator::moveFocus(glm::vec2 dir) {
             if (s.center.y > first->center.y + 1.0f ||
                 (std::abs(s.center.y - first->center.y) <= 1.0f && s.center.x < first->center.x))
                 first = &s;
-        focus_ = first->button;
+        focus() = first->button;
         return;
     }
-    if (Button* next = neighbour(*now, dir)) focus_ = next;
+    if (Button* next = neighbour(*now, dir)) focus() = next;
 }
 
 void ButtonNavigator::focusNext() {
@@ -120,7 +128,7 @@ void ButtonNavigator::focusNext() {
     });
     size_t i = 0;
     while (i < order.size() && order[i].button != focused()) ++i;
-    focus_ = order[i < order.size() ? (i + 1) % order.size() : 0].button;
+    focus() = order[i < order.size() ? (i + 1) % order.size() : 0].button;
 }
 
 void ButtonNavigator::update() {
@@ -154,6 +162,6 @@ void ButtonNavigator::update() {
         if (Button* b = focused()) UiSystem::get().press(*b);
 }
 
-void ButtonNavigator::onDisable() { focus_ = nullptr; }
+void ButtonNavigator::onDisable() { focus() = nullptr; }
 
 }  // namespace ct

@@ -36,7 +36,6 @@ private:
     void moveFocus(glm::vec2 dir);
     void focusNext();
     float stickLatch_ = 0.0f;  // the stick must come back before it moves the focus again
-    static Ref<Button> focus_;
 };
 
 }  // namespace ct
