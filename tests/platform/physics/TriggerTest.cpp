@@ -237,6 +237,11 @@ TEST_F(TriggerTest, OverlapOfTurnedBoxesAndBalls) {
         {"box turned, clear of the face", false, {0.92f, 0, 0.92f}, {0, 45, 0}, false},
         {"box tipped over the top", false, {0, 1.3f, 0}, {45, 0, 0}, true},
         {"box tipped clear of the top", false, {0, 1.4f, 0}, {45, 0, 0}, false},
+        // Turned about z, the box's edge crosses the volume's upright corner
+        // edge; only the axis across both edges can tell them apart (they
+        // meet at 1.768 m).
+        {"box edge across the corner edge", false, {1.74f, 0, 0}, {0, 0, 45}, true},
+        {"box edge clear of the corner edge", false, {1.80f, 0, 0}, {0, 0, 45}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
