@@ -39,6 +39,7 @@ protected:
         std::string why;
         mixer_ = MixerBackend::open(&why);
         if (!mixer_) GTEST_SKIP() << "no audio device: " << why;
+        ASSERT_EQ(holdPlayback(), 1);
         dir_ = std::filesystem::temp_directory_path() /
                ("croaktown-mixer-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -53,6 +54,19 @@ protected:
         EngineFixture::TearDown();
     }
     std::string file(const char* name) const { return (dir_ / name).string(); }
+
+    // Pauses the mixer's device (the only one this process opens): the mixer is no longer
+    // called, so every sound keeps its place and nothing here depends on how fast the
+    // dummy device plays.
+    static int holdPlayback() {
+        int held = 0;
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+                SDL_PauseAudioDevice(id, 1);
+                ++held;
+            }
+        return held;
+    }
 
     std::unique_ptr<MixerBackend> mixer_;
     std::filesystem::path dir_;
@@ -81,8 +95,9 @@ TEST_F(MixerBackendTest, StaleVoiceNeverStopsTheSoundThatTookItsChannel) {
     Mix_AllocateChannels(1);
     const int old = mixer_->play(file("blip.wav"), 1.0f, 1.0f, false);
     ASSERT_GT(old, 0);
-    // Let the blip end by itself; the dummy device plays in real time.
-    for (int i = 0; i < 300 && Mix_Playing(0); ++i) SDL_Delay(10);
+    // Stands in for the blip ending by itself: either way its channel stops with no call
+    // to the backend.
+    Mix_HaltChannel(0);
     ASSERT_EQ(Mix_Playing(0), 0);
     const int music = mixer_->play(file("tone.wav"), 1.0f, 1.0f, true);
     ASSERT_GT(music, 0);
