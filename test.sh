@@ -7,12 +7,14 @@ cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
-# Short runs of the reliability tools (tools/reliability): the kill test on the release game
-# while the clang ASan+UBSan tree builds, then the fuzz targets, determinism and the soak.
+# The kill test on the release game while the clang ASan+UBSan tree builds; then the unit
+# tests under the sanitizers in that tree (all but the window's: it has no window) and short
+# runs of the reliability tools (tools/reliability): the fuzz targets, determinism, the soak.
 rel=tools/reliability
 $rel/killtest.sh --kills 200 >build/killtest.log 2>&1 &
 kill_pid=$!
-./scripts/build.sh fuzz croaktown croaktown_soak fuzz_scene fuzz_console fuzz_navmesh fuzz_prefs
+./scripts/build.sh fuzz
+(. scripts/sanitizers.sh && ctest --test-dir build/fuzz --output-on-failure -j "$jobs" --timeout 600)
 $rel/fuzz.sh --seconds 20 --no-build --out build/fuzz-runs
 $rel/determinism.sh --runs 5
 $rel/soak.sh --minutes 10 --jobs "$jobs"
