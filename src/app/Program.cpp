@@ -9,11 +9,13 @@
 #include <iostream>
 #include <random>
 
+#include "app/StopSignals.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/modules/Modules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputConsole.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/ui/UiConsole.h"
 
@@ -44,6 +46,14 @@ void runCommands(Engine& engine, Console& console, std::istream& in) {
     }
 }
 
+// The exit code once the engine has quit: a run whose save at quit failed did not end well.
+int quitCode(Engine& engine, int code) {
+    if (!engine.quitSaveFailed()) return code;
+    std::cerr << "croaktown: progress was not saved at quit: " << engine.prefs().saveError()
+              << "\n";
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int Program::run() {
@@ -63,14 +73,13 @@ int Program::run() {
             return 1;
         }
     }
-    if (opts_.dataDir.empty() && opts_.autoplay.empty())
-        std::cerr << "croaktown: no data folder known (set HOME or pass --data-dir); "
-                     "preferences will not be saved\n";
-
     registerAll();
     EngineConfig cfg;
     cfg.assetsDir = opts_.assets;
     cfg.dataDir = opts_.dataDir;
+    // The bot plays on a scratch store; anyone else without a folder is told each save failed.
+    if (opts_.dataDir.empty() && opts_.autoplay.empty())
+        cfg.noDataDir = "no data folder is known (set HOME or XDG_DATA_HOME, or pass --data-dir)";
     cfg.seed = opts_.seed ? *opts_.seed : std::random_device{}();
     cfg.headless = opts_.headless;
     cfg.echoLog = !opts_.demo && opts_.autoplay.empty();  // these print their own transcript
@@ -101,7 +110,7 @@ int Program::run() {
         const int code = AutoplayRun(engine, std::cout)
                              .run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
         engine.quit();
-        return code;
+        return quitCode(engine, code);
     }
     if (opts_.headless) return headless(engine, console, opts_.script.empty() ? std::cin : script);
     if (!opts_.script.empty()) {
@@ -110,16 +119,18 @@ int Program::run() {
         runCommands(engine, console, script);
         if (console.quitRequested() || engine.app().quitRequested()) {
             engine.quit();
-            return 0;
+            return quitCode(engine, 0);
         }
     }
     return windowed(engine, console);
 }
 
 int Program::headless(Engine& engine, Console& console, std::istream& in) {
+    StopSignals signals;
+    engine.app().watchStopSignal(StopSignals::flag());
     runCommands(engine, console, in);
     engine.quit();
-    return 0;
+    return quitCode(engine, 0);
 }
 
 int Program::windowed(Engine& engine, Console& console) {
@@ -131,7 +142,7 @@ int Program::windowed(Engine& engine, Console& console) {
     window.screenshot = opts_.screenshot;
     window.frames = opts_.frames;
     window.fontPath = opts_.font;
-    return runWindowed(engine, console, window);
+    return quitCode(engine, runWindowed(engine, console, window));
 #else
     (void)engine;
     (void)console;

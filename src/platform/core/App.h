@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     void setOrientation(ScreenOrientation o) { orientation_ = o; }
 
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const { return quit_ || (stopSignal_ && *stopSignal_); }
     void markQuit() { quit_ = true; }
+    // A flag a signal handler raises to end the run the way a quit does (saved at quit).
+    void watchStopSignal(const volatile std::sig_atomic_t* flag) { stopSignal_ = flag; }
 
     static bool allowedUrl(const std::string& url);
 
@@ -43,6 +46,7 @@ private:
     Log* log_ = nullptr;  // opener processes not yet collected
     bool headless_ = true;
     bool quit_ = false;
+    const volatile std::sig_atomic_t* stopSignal_ = nullptr;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/FileRead.h"
 #include "platform/core/JsonDepth.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ct {
@@ -34,12 +35,29 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed) {
     app_.setHeadless(cfg_.headless);
     app_.setLog(&log_);
     templates_.setDir((std::filesystem::path(cfg_.assetsDir) / "templates").string());
-    if (cfg_.dataDir.empty())
-        prefs_ = std::make_unique<Prefs>();
-    else
-        prefs_ =
-            Prefs::open((std::filesystem::path(cfg_.dataDir) / "prefs.sqlite3").string(), log_);
+    openPrefs();
     survivorScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+void Engine::openPrefs() {
+    if (cfg_.dataDir.empty()) {
+        prefs_ = cfg_.noDataDir.empty() ? std::make_unique<Prefs>()
+                                        : Prefs::refused(cfg_.noDataDir, log_);
+        return;
+    }
+    dataLock_ = std::make_unique<FolderLock>(cfg_.dataDir);
+    if (dataLock_->state() == FolderLock::State::Taken) {
+        // Its defaults saved over the other copy's progress would undo what that one was told
+        // was kept.
+        const long pid = dataLock_->holder();
+        prefs_ = Prefs::refused("another copy of the game" +
+                                    (pid ? " (process " + std::to_string(pid) + ")" : "") +
+                                    " is using the data folder '" + cfg_.dataDir + "'",
+                                log_);
+        return;
+    }
+    // Unavailable: the store itself will say what is wrong with the folder when it saves.
+    prefs_ = Prefs::open((std::filesystem::path(cfg_.dataDir) / "prefs.sqlite3").string(), log_);
 }
 
 Engine::~Engine() {
@@ -710,7 +728,7 @@ void Engine::quit() {
             if (c->alive() && c->enabled())
                 guard(c.get(), "onApplicationQuit", [&] { c->onApplicationQuit(); });
     });
-    prefs_->save();
+    quitSaveFailed_ = !prefs_->save();
     app_.markQuit();
 }
 

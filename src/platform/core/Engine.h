@@ -23,10 +23,14 @@
 namespace ct {
 
 class Prefs;
+class FolderLock;
 
 struct EngineConfig {
     std::string assetsDir = "assets";
     std::string dataDir;  // empty: preferences live in memory only
+    // With no dataDir: why the player's progress cannot be kept, so every save is refused
+    // and says so; "" for a scratch store whose saves keep nothing by design.
+    std::string noDataDir;
     uint64_t seed = 0;
     bool headless = true;
     bool echoLog = true;
@@ -150,6 +154,8 @@ public:
     App& app() { return app_; }
     Templates& templates() { return templates_; }
     void quit();  // quit handlers, then the store is saved
+    // The save at quit was refused or failed: what was played since the last good save is lost.
+    bool quitSaveFailed() const { return quitSaveFailed_; }
 
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
@@ -189,6 +195,7 @@ public:
                           const std::string& message);
 
 private:
+    void openPrefs();
     void runStarts();
     void fixedSteps();
     // Lists every live component in scene order and fills the passes anew.
@@ -222,6 +229,8 @@ private:
     App app_;
     Templates templates_;
     SceneFileCache sceneFiles_;  // scene files parsed, kept across loads
+    // Held from start to exit, so no second copy of the game saves into the same folder.
+    std::unique_ptr<FolderLock> dataLock_;
     std::unique_ptr<Prefs> prefs_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<System>> systems_;
@@ -254,6 +263,7 @@ private:
     uint64_t fixedStepCount_ = 0;
     bool inFixed_ = false;
     bool quitting_ = false;
+    bool quitSaveFailed_ = false;
     bool tearingDown_ = false;
 };
 

@@ -1,12 +1,17 @@
 #include "platform/prefs/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -156,6 +161,36 @@ ReadResult readStore(const std::string& file, std::map<std::string, int>& out) {
     return {};
 }
 
+// create_directories, remembering which folders it made: their entries are not on the disk for
+// sure until the folder above each is synced.
+void makeFolders(const fs::path& dir, std::vector<std::string>& made, std::error_code& ec) {
+    std::vector<std::string> missing;
+    for (fs::path d = dir; !d.empty() && !pathExists(d); d = d.parent_path()) {
+        missing.push_back(d.string());
+        if (d == d.parent_path()) break;
+    }
+    fs::create_directories(dir, ec);
+    if (!ec) made.insert(made.end(), missing.begin(), missing.end());
+}
+
+// fsync of a folder, so a file made in it is still there after a power cut. File systems that
+// cannot sync a folder say EINVAL; there is nothing more to do on those.
+bool syncFolder(const fs::path& dir, std::string& why) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open folder '" + dir.string() + "' to sync it: " + std::strerror(errno);
+        return false;
+    }
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL) {
+        why = "cannot sync folder '" + dir.string() + "': " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -189,11 +224,18 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& file, Log& log) {
     return prefs;
 }
 
+std::unique_ptr<Prefs> Prefs::refused(const std::string& why, Log& log) {
+    std::unique_ptr<Prefs> prefs(new Prefs("", &log));
+    prefs->refusal_ = why;
+    log.error(why + "; running on defaults, progress will not be saved");
+    return prefs;
+}
+
 void Prefs::load() {
     fs::path parent = fs::path(file_).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
-        fs::create_directories(parent, ec);
+        makeFolders(parent, madeFolders_, ec);
         if (ec) {
             log_->error("preferences store '" + file_ + "': cannot create folder '" +
                         parent.string() + "' (" + ec.message() + "), starting with defaults");
@@ -201,19 +243,29 @@ void Prefs::load() {
         }
     }
     if (!pathExists(file_)) return;  // first run: the file appears at the first save
+    readFile("starting with defaults");
+    values_ = stored_;
+}
 
-    ReadResult result = readStore(file_, values_);
-    if (result.kind == ReadResult::Kind::Sound || result.kind == ReadResult::Kind::Fresh) return;
-
-    values_.clear();
-    if (result.kind == ReadResult::Kind::Busy) {
-        // Another program is writing it: its data is not ours to replace or move.
-        saveBlocked_ = true;
-        blockReason_ = "another program holds the store";
-        log_->error("preferences store '" + file_ + "' is in use by another program (" +
-                    result.reason + "); starting with defaults, changes will not be saved");
-        return;
+bool Prefs::readFile(const char* then) {
+    std::map<std::string, int> rows;
+    ReadResult result = readStore(file_, rows);
+    stored_.clear();
+    if (result.kind == ReadResult::Kind::Sound || result.kind == ReadResult::Kind::Fresh) {
+        stored_ = std::move(rows);
+        retryLoad_ = false;
+        return true;
     }
+    if (result.kind == ReadResult::Kind::Busy) {
+        // Another program is writing it: its data is not ours to replace or move. It may be
+        // done in a moment, so the next save looks again.
+        if (!retryLoad_)
+            log_->error("preferences store '" + file_ + "' is in use by another program (" +
+                        result.reason + "); " + then + ", it is read again before the next save");
+        retryLoad_ = true;
+        return false;
+    }
+    retryLoad_ = false;
     std::string aside = asideName(file_);
     std::error_code ec;
     fs::rename(file_, aside, ec);
@@ -221,15 +273,18 @@ void Prefs::load() {
         saveBlocked_ = true;
         blockReason_ = "an unreadable file is in the way and could not be moved aside";
         log_->error("preferences store '" + file_ + "' cannot be read (" + result.reason +
-                    ") and cannot be moved aside to '" + aside + "' (" + ec.message() +
-                    "); starting with defaults, changes will not be saved");
-        return;
+                    ") and cannot be moved aside to '" + aside + "' (" + ec.message() + "); " +
+                    then + ", changes will not be saved");
+        return false;
     }
-    // Its journal belongs to it; left behind it would be played into the next store.
-    std::error_code jec;
-    if (pathExists(file_ + "-journal")) fs::rename(file_ + "-journal", aside + "-journal", jec);
+    // Its journals belong to it; left behind they would be played into the next store.
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        std::error_code jec;
+        if (pathExists(file_ + side)) fs::rename(file_ + side, aside + side, jec);
+    }
     log_->error("preferences store '" + file_ + "' cannot be read (" + result.reason +
-                "); moved aside to '" + aside + "', starting with defaults");
+                "); moved aside to '" + aside + "', " + then);
+    return true;
 }
 
 uint64_t Prefs::checksum(const std::map<std::string, int>& values) {
@@ -265,6 +320,12 @@ void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
 void Prefs::deleteAll() { values_.clear(); }
 
 bool Prefs::save() {
+    if (!refusal_.empty()) {
+        // Said once when the session began; a line per save would drown the log.
+        lastSaveFailed_ = true;
+        saveError_ = refusal_;
+        return false;
+    }
     if (file_.empty()) return true;
     auto fail = [this](const std::string& why) {
         lastSaveFailed_ = true;
@@ -280,54 +341,118 @@ bool Prefs::save() {
     fs::path parent = fs::path(file_).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
-        fs::create_directories(parent, ec);
+        makeFolders(parent, madeFolders_, ec);
         if (ec) return fail("cannot create folder '" + parent.string() + "': " + ec.message());
     }
 
+    if (retryLoad_ && pathExists(file_)) {
+        // This session began on defaults while another program held the store; what it set
+        // since goes on top of what the file holds.
+        if (!readFile("settings kept in memory"))
+            return fail(saveBlocked_ ? blockReason_ : "another program still holds the store");
+        std::map<std::string, int> merged = stored_;
+        for (const auto& [key, value] : values_) merged[key] = value;
+        values_ = std::move(merged);
+    }
+    retryLoad_ = false;
+
+    std::string why;
+    const bool newFile = !pathExists(file_);
+    // A store removed while the game ran holds nothing of ours any more: write it all again.
+    if (newFile) stored_.clear();
+    if (!write(why)) return fail(why);
+    // SQLite syncs the folder for the journals it makes, not for the store file itself.
+    if (newFile && !syncFolder(parent.empty() ? fs::path(".") : parent, why)) return fail(why);
+    for (const std::string& made : madeFolders_) {
+        const fs::path above = fs::path(made).parent_path();
+        if (!syncFolder(above.empty() ? fs::path(".") : above, why)) return fail(why);
+    }
+    madeFolders_.clear();
+    stored_ = values_;
+    lastSaveFailed_ = false;
+    saveError_.clear();
+    return true;
+}
+
+bool Prefs::write(std::string& why) {
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
-    if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return false;
+    }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
     auto exec = [&](const char* sql) {
         return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    if (!exec("PRAGMA synchronous = FULL") || !exec("BEGIN IMMEDIATE"))
-        return fail(sqlite3_errmsg(db.get()));
-
-    auto rollbackFail = [&]() {
-        std::string why = sqlite3_errmsg(db.get());
-        exec("ROLLBACK");
-        return fail(why);
+    auto error = [&]() {
+        why = sqlite3_errmsg(db.get());
+        return false;
     };
-    if (!exec(kCreateTable) || !exec(kCreateSum) || !exec("DELETE FROM prefs") ||
-        !exec("DELETE FROM prefs_sum"))
-        return rollbackFail();
+    // A commit must outlive a power cut, not just a kill. EXTRA also syncs the folder after a
+    // rollback journal is removed (the switch to WAL below is one such commit, and so is every
+    // save where WAL cannot be had); in WAL mode each commit syncs the log before returning.
+    if (!exec("PRAGMA synchronous = EXTRA")) return error();
     {
-        StmtPtr insert = prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2)");
-        if (!insert) return rollbackFail();
-        for (const auto& [key, value] : values_) {
-            sqlite3_reset(insert.get());
-            if (sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()),
-                                  SQLITE_TRANSIENT) != SQLITE_OK ||
-                sqlite3_bind_int(insert.get(), 2, value) != SQLITE_OK ||
-                sqlite3_step(insert.get()) != SQLITE_DONE)
-                return rollbackFail();
+        StmtPtr mode = prepare(db.get(), "PRAGMA journal_mode = WAL");
+        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return error();
+    }
+    if (!exec("BEGIN IMMEDIATE")) return error();
+    auto rollback = [&]() {
+        why = sqlite3_errmsg(db.get());
+        exec("ROLLBACK");
+        return false;
+    };
+    if (!exec(kCreateTable) || !exec(kCreateSum)) return rollback();
+
+    // Only what this process changed: rows it never touched (another copy's, a newer build's)
+    // are left as they are.
+    {
+        StmtPtr upsert =
+            prepare(db.get(), "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+        StmtPtr remove = prepare(db.get(), "DELETE FROM prefs WHERE key = ?1");
+        if (!upsert || !remove) return rollback();
+        auto bindKey = [](sqlite3_stmt* st, const std::string& key) {
+            return sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+        };
+        for (const auto& [key, value] : stored_) {
+            if (values_.count(key)) continue;
+            sqlite3_reset(remove.get());
+            if (!bindKey(remove.get(), key) || sqlite3_step(remove.get()) != SQLITE_DONE)
+                return rollback();
         }
+        for (const auto& [key, value] : values_) {
+            auto was = stored_.find(key);
+            if (was != stored_.end() && was->second == value) continue;
+            sqlite3_reset(upsert.get());
+            if (!bindKey(upsert.get(), key) ||
+                sqlite3_bind_int(upsert.get(), 2, value) != SQLITE_OK ||
+                sqlite3_step(upsert.get()) != SQLITE_DONE)
+                return rollback();
+        }
+    }
+    // The sum covers the whole table as it now stands, rows of others included.
+    std::map<std::string, int> table;
+    {
+        StmtPtr rows = prepare(db.get(), "SELECT key, value FROM prefs");
+        if (!rows) return rollback();
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
+            table[columnText(rows.get(), 0)] = sqlite3_column_int(rows.get(), 1);
+        if (rc != SQLITE_DONE) return rollback();
     }
     {
         StmtPtr sum = prepare(db.get(), "INSERT INTO prefs_sum(sum) VALUES(?1)");
-        if (!sum ||
-            sqlite3_bind_int64(sum.get(), 1, static_cast<sqlite3_int64>(checksum(values_))) !=
+        if (!exec("DELETE FROM prefs_sum") || !sum ||
+            sqlite3_bind_int64(sum.get(), 1, static_cast<sqlite3_int64>(checksum(table))) !=
                 SQLITE_OK ||
             sqlite3_step(sum.get()) != SQLITE_DONE)
-            return rollbackFail();
+            return rollback();
     }
-    if (!exec("COMMIT")) return rollbackFail();
-    lastSaveFailed_ = false;
-    saveError_.clear();
+    if (!exec("COMMIT")) return rollback();
     return true;
 }
 

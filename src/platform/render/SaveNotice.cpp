@@ -7,7 +7,12 @@
 namespace ct {
 
 std::string SaveNotice::text(const Prefs& prefs, double now) {
-    if (!shown_ && prefs.lastSaveFailed()) {
+    if (!shown_ && !prefs.refusal().empty()) {
+        // Known from the start (another copy holds the folder): say so before anything is lost.
+        shown_ = true;
+        since_ = now;
+        message_ = "Your progress will not be saved: " + prefs.refusal();
+    } else if (!shown_ && prefs.lastSaveFailed()) {
         shown_ = true;
         since_ = now;
         message_ = "Your progress cannot be saved (" + prefs.saveError() + ")";

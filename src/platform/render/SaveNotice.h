@@ -5,8 +5,9 @@ namespace ct {
 
 class Prefs;
 
-// Tells the player, once per run and for a few seconds, that progress cannot be saved:
-// a save that fails is otherwise only a log line they never see.
+// Tells the player, once per run and for a few seconds, that progress cannot be saved: from the
+// first frame when the session may save nothing (another copy holds the data folder), else at
+// the first save that fails. Otherwise it is only a log line they never see.
 class SaveNotice {
 public:
     static constexpr double kShownSeconds = 8.0;

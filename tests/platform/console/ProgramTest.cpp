@@ -1,13 +1,18 @@
 // Runs the built croaktown program headless, as ./play.sh --headless would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,11 +30,13 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-// Feeds `input` on standard input; arguments are shell-quoted.
-ProgramRun runProgram(const std::string& input, const std::vector<std::string>& args) {
+// Feeds `input` on standard input; arguments are shell-quoted. `env` goes in front unquoted
+// (for example "env -u HOME").
+ProgramRun runProgram(const std::string& input, const std::vector<std::string>& args,
+                      const std::string& env = "") {
     const fs::path in = fs::temp_directory_path() / ("ct_program_in_" + std::to_string(::getpid()));
     std::ofstream(in, std::ios::binary) << input;
-    std::string cmd = quoted(CROAKTOWN_BINARY);
+    std::string cmd = env + " " + quoted(CROAKTOWN_BINARY);
     for (auto& a : args) cmd += " " + quoted(a);
     cmd += " < " + quoted(in.string()) + " 2>/dev/null";
     ProgramRun r;
@@ -123,6 +130,115 @@ TEST_F(ProgramTest, SaveAnswersOnlyOnceTheStoreIsWritten) {
     EXPECT_NE(b.lines[1].find("was not saved"), std::string::npos) << b.lines[1];
 }
 
+// Two copies on one data folder, as a player starting the game twice would: the second runs on
+// defaults and is refused its saves, so neither can undo what the other was told it kept.
+TEST_F(ProgramTest, SecondCopyOnTheDataFolderIsRefusedItsSaves) {
+    std::vector<std::string> args = headless();
+    std::string cmd = quoted(CROAKTOWN_BINARY);
+    for (const auto& a : args) cmd += " " + quoted(a);
+    const fs::path firstOut = dataDir / "first.out";
+    cmd += " > " + quoted(firstOut.string()) + " 2>/dev/null";
+    FILE* first = ::popen(cmd.c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    std::fputs("set pref.a 1\nsave\n", first);
+    std::fflush(first);
+    auto answers = [&] {
+        std::ifstream in(firstOut);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    for (int i = 0; i < 600 && answers().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(answers().size(), 2u);
+    EXPECT_EQ(answers()[1], R"({"ok":true,"value":true})");
+
+    ProgramRun second = runProgram("get pref.a\nset pref.b 2\nsave\n", headless());
+    ASSERT_EQ(second.lines.size(), 3u);
+    EXPECT_EQ(second.lines[0], R"({"ok":true,"value":null})");  // defaults, not the first's
+    EXPECT_NE(second.lines[2].find(R"("ok":false)"), std::string::npos) << second.lines[2];
+    EXPECT_NE(second.lines[2].find("another copy of the game"), std::string::npos)
+        << second.lines[2];
+    EXPECT_NE(second.exitCode, 0);  // its save at quit was refused as well
+
+    std::fputs("set pref.a 3\n", first);  // saved at the end of its input
+    EXPECT_EQ(WEXITSTATUS(::pclose(first)), 0);
+    ProgramRun after = runProgram("get pref.a\nget pref.b\n", headless());
+    EXPECT_EQ(after.lines, (std::vector<std::string>{R"({"ok":true,"value":3})",
+                                                     R"({"ok":true,"value":null})"}));
+}
+
+// A headless run ended by SIGTERM or SIGINT quits as at the end of its input: it saves, and
+// its exit code says whether that save worked.
+TEST_F(ProgramTest, StopSignalSavesAtQuitAndTheExitCodeTellsWhetherItWorked) {
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "plain") << "in the way";
+    struct Case {
+        int signal;
+        std::string dataFolder;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {SIGTERM, (dataDir / "data").string(), 0},
+        {SIGINT, (dataDir / "data").string(), 0},
+        {SIGTERM, (dataDir / "plain" / "data").string(), 1},  // a save that cannot work
+    };
+    fs::create_directories(dataDir / "empty-assets");
+    for (const Case& c : cases) {
+        fs::remove_all(dataDir / "data");
+        int toGame[2];
+        ASSERT_EQ(::pipe(toGame), 0);
+        const fs::path out = dataDir / "signal.out";
+        fs::remove(out);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(toGame[0], 0);
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(o, 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            ::close(toGame[1]);
+            const std::string assets = (dataDir / "empty-assets").string();
+            ::execl(CROAKTOWN_BINARY, CROAKTOWN_BINARY, "--headless", "--data-dir",
+                    c.dataFolder.c_str(), "--assets", assets.c_str(), (char*)nullptr);
+            ::_exit(127);
+        }
+        ::close(toGame[0]);
+        const std::string line = "set pref.coins 4\n";  // set, never saved by a command
+        ASSERT_EQ(::write(toGame[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // Its answer means it is now waiting for the next line.
+        for (int i = 0; i < 600 && (!fs::exists(out) || fs::file_size(out) == 0); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(fs::file_size(out), 0u);
+        ::kill(pid, c.signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(toGame[1]);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << c.signal << " ended it unsaved";
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.signal << " " << c.dataFolder;
+        if (c.exitCode == 0) {
+            ProgramRun after =
+                runProgram("get pref.coins\n", {"--headless", "--data-dir", c.dataFolder,
+                                                "--assets", (dataDir / "empty-assets").string()});
+            EXPECT_EQ(after.lines, (std::vector<std::string>{R"({"ok":true,"value":4})"}));
+        }
+    }
+}
+
+// With no data folder at all the progress has nowhere to go: each save says so, and so does the
+// exit code, instead of answering true for nothing written.
+TEST_F(ProgramTest, NoDataFolderMeansEverySaveIsAnError) {
+    fs::create_directories(dataDir / "empty-assets");
+    ProgramRun r = runProgram("set pref.coins 9\nsave\n",
+                              {"--headless", "--assets", (dataDir / "empty-assets").string()},
+                              "env -u HOME -u XDG_DATA_HOME");
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NE(r.lines[1].find(R"("ok":false)"), std::string::npos) << r.lines[1];
+    EXPECT_NE(r.lines[1].find("no data folder"), std::string::npos) << r.lines[1];
+    EXPECT_EQ(r.exitCode, 1);
+}
+
 TEST_F(ProgramTest, ScriptFileAndStartScene) {
     const fs::path assets = dataDir / "assets";
     fs::create_directories(assets / "scenes");
@@ -171,7 +287,7 @@ TEST_F(ProgramTest, WindowRunPlaysItsScriptFirst) {
     EXPECT_TRUE(missing.lines.empty());
 }
 
-TEST_F(ProgramTest, ExitsNonZeroOnlyWhenItCannotStart) {
+TEST_F(ProgramTest, ExitsNonZeroWhenItCannotStart) {
     const std::vector<std::vector<std::string>> cannotStart = {
         {"--headless", "--no-such-flag"},
         {"--headless", "--seed", "banana"},

@@ -190,6 +190,33 @@ TEST_F(PrefsTest, DeletionsArePersisted) {
     EXPECT_EQ(log.errorCount(), 0u);
 }
 
+// Another writer's rows (a second copy of the game, a newer build) survive this process's saves:
+// a save writes only the keys this process set or deleted since its last save.
+TEST_F(PrefsTest, SaveWritesOnlyTheKeysThatChanged) {
+    auto p = run(log);
+    p->setInt("a", 1);
+    p->setInt("b", 2);
+    p->setInt("gone", 3);
+    ASSERT_TRUE(p->save());
+
+    // Meanwhile someone else adds a key and changes one this process does not touch again.
+    std::map<std::string, int> theirs = {{"a", 1}, {"b", 20}, {"gone", 3}, {"theirs", 9}};
+    makeDb(file,
+           "UPDATE prefs SET value = 20 WHERE key = 'b';"
+           "INSERT INTO prefs VALUES('theirs', 9);"
+           "UPDATE prefs_sum SET sum = " +
+               std::to_string(static_cast<int64_t>(Prefs::checksum(theirs))) + ";");
+
+    p->setInt("a", 5);
+    p->deleteKey("gone");
+    ASSERT_TRUE(p->save());
+    ASSERT_TRUE(p->save());  // nothing changed: nothing written
+    Log next;
+    next.setEcho(false);
+    EXPECT_EQ(run(next)->all(), (std::map<std::string, int>{{"a", 5}, {"b", 20}, {"theirs", 9}}));
+    EXPECT_EQ(log.errorCount() + next.errorCount(), 0u);
+}
+
 TEST_F(PrefsTest, MemoryOnlyStoreWritesNothing) {
     fs::path cwd = fs::current_path();
     fs::current_path(dir);
@@ -423,15 +450,19 @@ TEST_F(PrefsTest, SaveNeverOverwritesAFileDamagedWhileRunning) {
     EXPECT_EQ(log.errorCount(), 1u);
 }
 
-TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAlone) {
+// Held at the start, the store is left alone; once the other program lets go, the next save
+// reads it again and puts what this session set on top, instead of refusing every save.
+TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAloneUntilItIsFree) {
     savedStore(file);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    // As a second copy of the game saving would: new values and their sum.
+    // As a program that keeps the file to itself while it writes: new values and their sum.
     std::map<std::string, int> theirs = kSaved;
     theirs["a"] = 5;
+    theirs["b"] = 6;
     const std::string sql =
-        "BEGIN EXCLUSIVE; UPDATE prefs SET value = 5 WHERE key = 'a';"
+        "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+        "UPDATE prefs SET value = 5 WHERE key = 'a'; UPDATE prefs SET value = 6 WHERE key = 'b';"
         "UPDATE prefs_sum SET sum = " +
         std::to_string(static_cast<int64_t>(Prefs::checksum(theirs))) + ";";
     ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -443,17 +474,23 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAlone) {
         << log.lines().back().text;
     EXPECT_TRUE(asideFiles().empty());
     p->setInt("a", 7);
+    p->setInt("z", 1);
     EXPECT_FALSE(p->save());  // defaults must never replace what the other program keeps
     EXPECT_TRUE(p->lastSaveFailed());
 
-    // The other program's work goes through and is what the next start finds.
+    // The other program's work goes through; this session's changes go on top of it.
     EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+    EXPECT_TRUE(p->save());
+    EXPECT_FALSE(p->lastSaveFailed());
+    std::map<std::string, int> merged = theirs;
+    merged["a"] = 7;
+    merged["z"] = 1;
+    EXPECT_EQ(p->all(), merged);
     Log next;
     next.setEcho(false);
-    auto after = run(next);
-    EXPECT_EQ(after->getInt("a"), 5);
-    EXPECT_EQ(after->getInt("currency"), 507);
+    EXPECT_EQ(run(next)->all(), merged);
+    EXPECT_TRUE(asideFiles().empty());
     EXPECT_EQ(next.errorCount(), 0u);
 }
 

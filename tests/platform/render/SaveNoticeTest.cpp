@@ -35,5 +35,18 @@ TEST(SaveNotice, ShowsTheFirstFailedSaveOnceForAFewSeconds) {
     fs::remove_all(dir);
 }
 
+TEST(SaveNotice, ASessionThatMaySaveNothingSaysSoFromTheStart) {
+    Log log;
+    log.setEcho(false);
+    auto prefs = Prefs::refused("another copy of the game is using the data folder '/d'", log);
+    SaveNotice notice;
+    const std::string text = notice.text(*prefs, 1.0);
+    EXPECT_NE(text.find("will not be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("another copy of the game"), std::string::npos) << text;
+    EXPECT_EQ(notice.text(*prefs, 1.0 + SaveNotice::kShownSeconds + 0.1), "");
+    ASSERT_FALSE(prefs->save());  // its refused saves do not show it again
+    EXPECT_EQ(notice.text(*prefs, 30.0), "");
+}
+
 }  // namespace
 }  // namespace ct
