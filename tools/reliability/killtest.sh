@@ -52,11 +52,12 @@ start_copy() {
     local key=$1
     : >"$work/out.$key"
     : >"$work/err.$key"
-    awk -v k="$key" -v checks="${pending[*]}" 'BEGIN {
+    # Fed from a process substitution, so $! is the game itself.
+    "$bin" --headless --data-dir "$data" --assets "$assets" >"$work/out.$key" 2>"$work/err.$key" \
+        < <(awk -v k="$key" -v checks="${pending[*]}" 'BEGIN {
             n = split(checks, c, " "); if (n == 0) print "get pref.kt.none";
             for (j = 1; j <= n; j++) print "get pref.kt." c[j];
-            for (i = 1; ; i++) { print "set pref.kt." k " " i; print "save" } }' |
-        "$bin" --headless --data-dir "$data" --assets "$assets" >"$work/out.$key" 2>"$work/err.$key" &
+            for (i = 1; ; i++) { print "set pref.kt." k " " i; print "save" } }') &
     pids[$key]=$!
 }
 
@@ -100,9 +101,9 @@ for ((run = 1; run <= kills; run++)); do
     ((RANDOM % 2)) && [ ${#keys[@]} -eq 2 ] && keys=("${keys[1]}" "${keys[0]}")
     for key in "${keys[@]}"; do
         kill -9 "${pids[$key]}" 2>/dev/null
+        wait "${pids[$key]}" 2>/dev/null
         sleep "0.0$((RANDOM % 10))"
     done
-    for key in "${keys[@]}"; do wait "${pids[$key]}" 2>/dev/null; done
 
     verified=0 holders=0 fresh=()
     for key in "${keys[@]}"; do
