@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace ct {
@@ -46,11 +48,13 @@ const char* proceduralName(AnimationClip::Procedural p) {
     return "";
 }
 
+constexpr FieldRange kLength{0.01, kDurationRange.hi};
+
 float number(const Json& j, const char* key, float def) {
     auto it = j.find(key);
     if (it == j.end()) return def;
     if (!it->is_number()) throw FieldError(std::string("'") + key + "' must be a number");
-    return it->get<float>();
+    return floatOf(*it);
 }
 
 std::string text(const Json& j, const char* key) {
@@ -65,7 +69,7 @@ glm::vec3 vec3(const Json& j, const std::string& what) {
     glm::vec3 v;
     for (int i = 0; i < 3; ++i) {
         if (!j[i].is_number()) throw FieldError(what + " must be an array of 3 numbers");
-        v[i] = j[i].get<float>();
+        v[i] = floatOf(j[i]);
     }
     return v;
 }
@@ -92,8 +96,7 @@ AnimationTrack trackFromJson(const Json& j, float& longest) {
         if (!k.is_array() || k.size() != 4) throw FieldError(what + " must be [time, x, y, z]");
         for (auto& n : k)
             if (!n.is_number()) throw FieldError(what + " must hold numbers");
-        AnimationTrack::Key key{k[0].get<float>(),
-                                {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+        AnimationTrack::Key key{floatOf(k[0]), {floatOf(k[1]), floatOf(k[2]), floatOf(k[3])}};
         if (!t.keys.empty() && key.time < t.keys.back().time)
             throw FieldError(what + " comes before the key ahead of it");
         longest = std::max(longest, key.time);
@@ -161,8 +164,10 @@ AnimationClip AnimationClip::fromJson(const Json& j) {
                 }
             }
         }
+        // A clip far shorter than a frame would loop millions of times a frame.
         c.length = number(j, "length", longest > 0 ? longest : 1.0f);
-        if (!(c.length > 0)) throw FieldError("'length' must be above 0");
+        if (!kLength.holds(c.length))
+            throw FieldError("'length' " + kLength.refusal(fmt::format("{:g}", c.length)));
 
         if (auto es = j.find("events"); es != j.end()) {
             if (!es->is_array()) throw FieldError("'events' must be an array");

@@ -104,43 +104,40 @@ bool Animator::setParam(const std::string& name, const Json& value, std::string*
         return false;
     };
     auto it = parameters.values.find(name);
-    if (it == parameters.values.end()) {
-        AnimatorParameter p;
-        if (value.is_boolean()) {
+    const bool known = it != parameters.values.end();
+    AnimatorParameter p = known ? it->second : AnimatorParameter{};
+    if (!known) {
+        if (value.is_boolean())
             p.kind = Kind::Bool;
-            p.b = value.get<bool>();
-        } else if (value.is_number_integer() || value.is_number_unsigned()) {
+        else if (value.is_number_integer() || value.is_number_unsigned())
             p.kind = Kind::Int;
-            p.i = value.get<int>();
-        } else if (value.is_number_float()) {
+        else if (value.is_number_float())
             p.kind = Kind::Float;
-            p.f = value.get<float>();
-        } else {
+        else
             return fail("expected true/false or a number, got " + jsonKind(value));
+    }
+    try {
+        switch (p.kind) {
+            case Kind::Bool:
+            case Kind::Trigger:
+                if (!value.is_boolean())
+                    return fail(std::string("is a ") + AnimatorParameter::kindName(p.kind) +
+                                ", expected true or false");
+                p.b = value.get<bool>();
+                break;
+            case Kind::Int:
+                p.i = intOf(value);
+                break;
+            case Kind::Float:
+                p.f = floatOf(value);
+                break;
         }
-        parameters.values[name] = p;
-        return true;
+    } catch (const FieldError& e) {
+        return fail(std::string("is ") + (p.kind == Kind::Int ? "an int" : "a float") + ", " +
+                    e.what());
     }
-    AnimatorParameter& p = it->second;
-    switch (p.kind) {
-        case Kind::Bool:
-        case Kind::Trigger:
-            if (!value.is_boolean())
-                return fail(std::string("is a ") + AnimatorParameter::kindName(p.kind) +
-                            ", expected true or false");
-            p.b = value.get<bool>();
-            return true;
-        case Kind::Int:
-            if (!value.is_number() || std::floor(value.get<double>()) != value.get<double>())
-                return fail("is an int, expected an integer");
-            p.i = static_cast<int>(value.get<double>());
-            return true;
-        case Kind::Float:
-            if (!value.is_number()) return fail("is a float, expected a number");
-            p.f = value.get<float>();
-            return true;
-    }
-    return fail("unknown kind");
+    parameters.values[name] = p;
+    return true;
 }
 
 void Animator::setIKPosition(AvatarIKGoal goal, const glm::vec3& position) {

@@ -94,10 +94,10 @@ void FieldTraits<AnimatorParameters>::load(AnimatorParameters& v, const Json& j,
             p.b = x.get<bool>();
         } else if (x.is_number_integer() || x.is_number_unsigned()) {
             p.kind = AnimatorParameter::Kind::Int;
-            p.i = x.get<int>();
+            p.i = intOf(x);
         } else if (x.is_number_float()) {
             p.kind = AnimatorParameter::Kind::Float;
-            p.f = x.get<float>();
+            p.f = floatOf(x);
         } else if (x == "trigger") {
             p.kind = AnimatorParameter::Kind::Trigger;
         } else {
@@ -126,7 +126,7 @@ AnimatorStateRule AnimatorStateRule::fromJson(const Json& j) {
     r.clip = c->get<std::string>();
     if (auto s = j.find("speed"); s != j.end()) {
         if (!s->is_number()) throw FieldError("state '" + r.clip + "': 'speed' must be a number");
-        r.speed = s->get<float>();
+        r.speed = floatOf(*s);
     }
     if (auto w = j.find("when"); w != j.end()) {
         if (!w->is_object()) throw FieldError("state '" + r.clip + "': 'when' must be an object");

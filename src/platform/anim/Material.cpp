@@ -14,7 +14,7 @@ void FieldTraits<Material>::load(Material& v, const Json& j, RefResolver&) {
         if (auto c = j.find("color"); c != j.end()) VecTraits<4>::load(m.color, *c);
         if (auto e = j.find("emission"); e != j.end()) {
             if (!e->is_number()) throw FieldError("material 'emission' must be a number");
-            m.emission = e->get<float>();
+            m.emission = floatOf(*e);
         }
     } else {
         throw FieldError(

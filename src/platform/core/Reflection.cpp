@@ -120,8 +120,10 @@ const std::string& registeredName(const std::type_info& t) {
 
 int ArgTraits<int>::from(const Json& j, RefResolver*) {
     if (j.is_number()) {
-        const double d = j.get<double>();
-        if (d == std::floor(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+        try {
+            return intOf(j);
+        } catch (const FieldError&) {
+        }
     }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -136,13 +138,18 @@ int ArgTraits<int>::from(const Json& j, RefResolver*) {
 }
 
 float ArgTraits<float>::from(const Json& j, RefResolver*) {
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) {
+        try {
+            return floatOf(j);
+        } catch (const FieldError&) {
+        }
+    }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         try {
             size_t used = 0;
             float v = std::stof(s, &used);
-            if (used == s.size()) return v;
+            if (used == s.size() && std::isfinite(v)) return v;
         } catch (const std::exception&) {
         }
     }

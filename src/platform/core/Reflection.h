@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NumberRange.h"
 #include "platform/core/Ref.h"
 
 namespace ct {
@@ -99,23 +100,14 @@ struct FieldTraits;
 template <>
 struct FieldTraits<int> {
     static const char* name() { return "int"; }
-    static void load(int& v, const Json& j, RefResolver&) {
-        // Range first: a cast of an out-of-range number is undefined, a silent wrap a wrong value.
-        const double d = j.is_number() ? j.get<double>() : 0.5;
-        if (!j.is_number() || d != std::floor(d) || d < INT_MIN || d > INT_MAX)
-            throw FieldError("expected an integer, got " + jsonKind(j));
-        v = static_cast<int>(d);
-    }
+    static void load(int& v, const Json& j, RefResolver&) { v = intOf(j); }
     static Json save(const int& v) { return v; }
 };
 
 template <>
 struct FieldTraits<float> {
     static const char* name() { return "float"; }
-    static void load(float& v, const Json& j, RefResolver&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + jsonKind(j));
-        v = j.get<float>();
-    }
+    static void load(float& v, const Json& j, RefResolver&) { v = floatOf(j); }
     static Json save(const float& v) { return v; }
 };
 
@@ -158,7 +150,7 @@ struct VecTraits {
         if (j.is_array() && j.size() == N) {
             for (int i = 0; i < N; ++i) {
                 if (!j[i].is_number()) throw FieldError("expected numbers in the vector");
-                v[i] = j[i].get<float>();
+                v[i] = floatOf(j[i]);
             }
             return;
         }
@@ -167,7 +159,7 @@ struct VecTraits {
                 auto it = j.find(keys[i]);
                 if (it == j.end() || !it->is_number())
                     throw FieldError(std::string("expected a number for ") + keys[i]);
-                v[i] = it->template get<float>();
+                v[i] = floatOf(*it);
             }
             return;
         }
@@ -376,6 +368,13 @@ public:
         return *this;
     }
 
+    // A number (or vector) field whose meaning allows only `range`.
+    template <class F>
+    TypeBuilder& field(const char* name, F T::*member, FieldRange range) {
+        field(name, member);
+        return bound(range);
+    }
+
     // A field read and written through the type's accessors, for a setting
     // whose change the type must notice.
     template <class F>
@@ -394,6 +393,12 @@ public:
         };
         add(std::move(f));
         return *this;
+    }
+    template <class F>
+    TypeBuilder& property(const char* name, F (T::*getter)() const, void (T::*setter)(F),
+                          FieldRange range) {
+        property(name, getter, setter);
+        return bound(range);
     }
 
     template <class R>
@@ -452,6 +457,16 @@ private:
             }
         };
         addMethod(std::move(mi));
+        return *this;
+    }
+
+    // Holds the field added last to `range`: the value is checked before it is set.
+    TypeBuilder& bound(FieldRange range) {
+        auto& set = info_.fields.back().set;
+        set = [inner = std::move(set), range](Component& c, const Json& j, RefResolver& r) {
+            range.check(j);
+            inner(c, j, r);
+        };
         return *this;
     }
 

@@ -210,8 +210,8 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& 
         error = "no geometry to build a navigation mesh from";
         return false;
     }
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 16 || s.tileSize > 1024) {
-        error = "navigation build settings are out of range";
+    if (std::string why = s.outOfRange(); !why.empty()) {
+        error = "navigation build settings: " + why;
         return false;
     }
     std::vector<float> bounds(size_t(geo.triangleCount()) * 4);
@@ -235,16 +235,24 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& 
     job.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
     job.border = job.walkableRadius + 3;
 
+    // Tiles counted in doubles first: a wide area in fine cells overflows an int.
+    constexpr double kMaxTiles = 1u << 14;
+    const double tileWorld = double(s.tileSize) * s.cellSize;
+    const double tilesX = std::ceil((double(job.bmax[0]) - job.bmin[0]) / tileWorld),
+                 tilesZ = std::ceil((double(job.bmax[2]) - job.bmin[2]) / tileWorld);
+    if (!(tilesX * tilesZ <= kMaxTiles)) {
+        error = "the area needs too many tiles; use a larger tile or cell size";
+        return false;
+    }
     int gw = 0, gh = 0;
     rcCalcGridSize(job.bmin, job.bmax, s.cellSize, &gw, &gh);
     int tw = (gw + s.tileSize - 1) / s.tileSize, th = (gh + s.tileSize - 1) / s.tileSize;
-    float tileWorld = float(s.tileSize) * s.cellSize;
     unsigned tileBits = std::min(ilog2(nextPow2(unsigned(tw * th))), 14u);
     unsigned polyBits = 22 - tileBits;
 
     rcVcopy(params.orig, job.bmin);
-    params.tileWidth = tileWorld;
-    params.tileHeight = tileWorld;
+    params.tileWidth = float(tileWorld);
+    params.tileHeight = float(tileWorld);
     params.maxTiles = int(1u << tileBits);
     params.maxPolys = int(1u << polyBits);
     if (tw * th > params.maxTiles) {
@@ -255,7 +263,7 @@ bool NavMeshBuilder::buildTiles(const NavGeometry& geo, const NavBuildSettings& 
     rcContext ctx(false);
     for (int ty = 0; ty < th; ++ty)
         for (int tx = 0; tx < tw; ++tx) {
-            auto tile = buildTile(ctx, job, tx, ty, tileWorld, error);
+            auto tile = buildTile(ctx, job, tx, ty, float(tileWorld), error);
             if (!error.empty()) {
                 error = "navigation tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " +
                         error;

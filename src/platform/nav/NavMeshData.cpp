@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/core/FileRead.h"
+#include "platform/nav/NavBuildSettings.h"
 
 namespace ct {
 
@@ -119,6 +120,28 @@ std::string checkTile(const unsigned char* data, size_t size, int maxPolys) {
     }
     if (h.offMeshConCount != 0) return "tile has off-mesh links, which this game does not use";
     return {};
+}
+
+// The header's numbers held to what a build can make. Detour sizes its tables
+// from the counts, so a damaged header must not ask for gigabytes; a query
+// walks every tile its box touches, so tiles a hair wide make one search
+// visit billions of them.
+std::string headerOutOfRange(const dtNavMeshParams& p, uint32_t count) {
+    constexpr int32_t kMaxTiles = 1 << 16,
+                      kMaxPolysPerTile = 1 << 22;  // Detour fits both in 22 bits
+    const FieldRange tileWidth{navRange::kTileSize.lo * navRange::kCellSize.lo,
+                               navRange::kTileSize.hi * navRange::kCellSize.hi};
+    const FieldRange origin{-1e7, 1e7};
+    return firstOutOfRange({
+        {"origin x", p.orig[0], origin},
+        {"origin y", p.orig[1], origin},
+        {"origin z", p.orig[2], origin},
+        {"tile width", p.tileWidth, tileWidth},
+        {"tile depth", p.tileHeight, tileWidth},
+        {"max tiles", double(p.maxTiles), FieldRange{1, kMaxTiles}},
+        {"max polygons per tile", double(p.maxPolys), FieldRange{1, kMaxPolysPerTile}},
+        {"tile count", double(count), FieldRange{0, double(std::max(p.maxTiles, 0))}},
+    });
 }
 
 }  // namespace
@@ -247,13 +270,8 @@ std::unique_ptr<NavMeshData> NavMeshData::fromBytes(const std::vector<unsigned c
     params.maxTiles = get<int32_t>(p + 28);
     params.maxPolys = get<int32_t>(p + 32);
     uint64_t sum = get<uint64_t>(p + 36);
-    // Detour sizes its tables from these; a damaged header must not ask for gigabytes.
-    constexpr int32_t kMaxTiles = 1 << 16,
-                      kMaxPolysPerTile = 1 << 22;  // Detour fits both in 22 bits
-    if (!(params.tileWidth > 0) || !(params.tileHeight > 0) || params.maxTiles <= 0 ||
-        params.maxTiles > kMaxTiles || params.maxPolys <= 0 || params.maxPolys > kMaxPolysPerTile ||
-        count > uint32_t(params.maxTiles))
-        return fail("header values are out of range");
+    if (std::string why = headerOutOfRange(params, count); !why.empty())
+        return fail("header: " + why);
     const unsigned char* body = b.data() + kHeaderSize;
     size_t left = b.size() - kHeaderSize;
     if (fnv1a(body, left) != sum)

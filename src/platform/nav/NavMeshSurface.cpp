@@ -26,13 +26,13 @@ NavMeshSurface::~NavMeshSurface() = default;
 void NavMeshSurface::reflect(TypeBuilder<NavMeshSurface>& t) {
     t.field("bakedMesh", &NavMeshSurface::bakedMesh)
         .field("layerMask", &NavMeshSurface::layerMask)
-        .field("cellSize", &NavMeshSurface::cellSize)
-        .field("cellHeight", &NavMeshSurface::cellHeight)
-        .field("agentRadius", &NavMeshSurface::agentRadius)
-        .field("agentHeight", &NavMeshSurface::agentHeight)
-        .field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-        .field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
-        .field("tileSize", &NavMeshSurface::tileSize)
+        .field("cellSize", &NavMeshSurface::cellSize, navRange::kCellSize)
+        .field("cellHeight", &NavMeshSurface::cellHeight, navRange::kCellSize)
+        .field("agentRadius", &NavMeshSurface::agentRadius, navRange::kAgentRadius)
+        .field("agentHeight", &NavMeshSurface::agentHeight, navRange::kAgentHeight)
+        .field("agentMaxClimb", &NavMeshSurface::agentMaxClimb, navRange::kAgentClimb)
+        .field("agentMaxSlope", &NavMeshSurface::agentMaxSlope, navRange::kSlope)
+        .field("tileSize", &NavMeshSurface::tileSize, navRange::kTileSize)
         .method("build", &NavMeshSurface::build);
 }
 

@@ -5,11 +5,11 @@ namespace ct {
 DamageRecord DamageRecord::fromJson(const Json& j) {
     DamageRecord d;
     if (j.is_number_integer()) {
-        d.damageValue = j.get<int>();
+        d.damageValue = intOf(j);
     } else if (j.is_object()) {
         if (auto v = j.find("damageValue"); v != j.end()) {
             if (!v->is_number_integer()) throw FieldError("'damageValue' must be an integer");
-            d.damageValue = v->get<int>();
+            d.damageValue = intOf(*v);
         }
         if (auto t = j.find("damageType"); t != j.end()) {
             if (!t->is_string()) throw FieldError("'damageType' must be a string");

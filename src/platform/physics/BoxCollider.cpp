@@ -6,7 +6,7 @@ namespace ct {
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
     reflectBase(t);
-    t.property("size", &BoxCollider::size, &BoxCollider::setSize);
+    t.property("size", &BoxCollider::size, &BoxCollider::setSize, kSizeRange);
 }
 
 glm::vec3 BoxCollider::localHalfExtents(const glm::vec3& scale) const {

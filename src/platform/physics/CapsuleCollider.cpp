@@ -6,8 +6,8 @@ namespace ct {
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
     reflectBase(t);
-    t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
-        .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+    t.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, kSizeRange)
+        .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, kSizeRange)
         .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
 }
 

@@ -27,23 +27,25 @@ void tell(GameObject& target, GameObject& other) {
 }  // namespace
 
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
-    t.field("emissionRate", &ParticleSystem::emissionRate)
-        .field("duration", &ParticleSystem::duration)
+    // Every particle is simulated and drawn each frame: the rate and the count
+    // are held to what a frame can carry.
+    t.field("emissionRate", &ParticleSystem::emissionRate, FieldRange{0, kMaxRate})
+        .field("duration", &ParticleSystem::duration, kDurationRange)
         .field("looping", &ParticleSystem::looping)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
-        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startLifetime", &ParticleSystem::startLifetime, kDurationRange)
         .field("startSpeed", &ParticleSystem::startSpeed)
-        .field("startSize", &ParticleSystem::startSize)
-        .field("coneAngle", &ParticleSystem::coneAngle)
+        .field("startSize", &ParticleSystem::startSize, kSizeRange)
+        .field("coneAngle", &ParticleSystem::coneAngle, FieldRange{0, 180})
         .field("gravityModifier", &ParticleSystem::gravityModifier)
-        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("maxParticles", &ParticleSystem::maxParticles, FieldRange{0, kMaxParticles})
         .field("collision", &ParticleSystem::collision)
         .field("collidesWith", &ParticleSystem::collidesWith)
-        .field("bounce", &ParticleSystem::bounce)
-        .field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
+        .field("bounce", &ParticleSystem::bounce, FieldRange{0, 1})
+        .field("lifetimeLoss", &ParticleSystem::lifetimeLoss, FieldRange{0, 1})
         .field("color", &ParticleSystem::color)
         .field("endTint", &ParticleSystem::endTint)
-        .field("endScale", &ParticleSystem::endScale)
+        .field("endScale", &ParticleSystem::endScale, FieldRange{0, 1000})
         .field("additive", &ParticleSystem::additive)
         .method("play", &ParticleSystem::play)
         .method("stop", &ParticleSystem::stop)
@@ -110,10 +112,12 @@ void ParticleSystem::simulate(float dt) {
         } else if (looping && duration > 0.0f && time_ >= duration) {
             time_ = std::fmod(time_, duration);
         }
+        // Only what fits is made; the rest of a burst is dropped, never owed.
         owed_ += std::max(0.0f, emissionRate) * active;
-        int n = int(owed_);
-        owed_ -= float(n);
-        emit(n);
+        const float whole = std::floor(owed_);
+        owed_ -= whole;
+        const int room = std::max(0, maxParticles - int(particles_.size()));
+        emit(int(std::min(whole, float(room))));
     }
     glm::vec3 g = Physics::gravity() * gravityModifier;
     GameObject& self = gameObject();

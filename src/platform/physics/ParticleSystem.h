@@ -19,6 +19,9 @@ public:
         float age, lifetime, size;
     };
 
+    static constexpr double kMaxRate = 10000;       // particles per second
+    static constexpr double kMaxParticles = 10000;  // alive at once
+
     float emissionRate = 10.0f;  // particles per second while playing
     float duration = 5.0f;       // seconds of emission per cycle
     bool looping = true;

@@ -6,7 +6,7 @@ namespace ct {
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     reflectBase(t);
-    t.property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+    t.property("radius", &SphereCollider::radius, &SphereCollider::setRadius, kSizeRange);
 }
 
 static float maxAbs(const glm::vec3& s) {

@@ -1,5 +1,6 @@
 #include "platform/ui/ClickBinding.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -22,7 +23,8 @@ bool argFits(ArgKind kind, const Json& arg) {
             return d == std::floor(d) && d >= INT_MIN && d <= INT_MAX;
         }
         case ArgKind::Float:
-            return arg.is_number();
+            return arg.is_number() && std::isfinite(arg.get<double>()) &&
+                   std::fabs(arg.get<double>()) <= double(FLT_MAX);
         case ArgKind::Bool:
             return arg.is_boolean();
         case ArgKind::String:

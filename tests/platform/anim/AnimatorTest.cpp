@@ -80,11 +80,20 @@ TEST_F(AnimatorTest, ConsoleWritesCheckTheParameterKind) {
         Json after;
     };
     const Case cases[] = {
-        {"isDead", true, true, true},      {"isDead", 1, false, true},
-        {"AttackID", 3, true, 3},          {"AttackID", 2.5, false, 3},
-        {"AttackID", true, false, 3},      {"Speed", 4, true, 4.0},
-        {"Speed", "fast", false, 4.0},     {"fresh", 7, true, 7},
+        {"isDead", true, true, true},
+        {"isDead", 1, false, true},
+        {"AttackID", 3, true, 3},
+        {"AttackID", 2.5, false, 3},
+        {"AttackID", true, false, 3},
+        {"Speed", 4, true, 4.0},
+        {"Speed", "fast", false, 4.0},
+        {"fresh", 7, true, 7},
         {"other", "text", false, nullptr},
+        // Numbers the kind cannot hold are refused, not wrapped or made infinite.
+        {"AttackID", 1e308, false, 3},
+        {"AttackID", 4294967297, false, 3},
+        {"Speed", 1e308, false, 4.0},
+        {"huge", 4294967297, false, nullptr},
     };
     for (const Case& c : cases) {
         std::string err;

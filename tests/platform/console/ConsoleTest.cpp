@@ -357,7 +357,7 @@ TEST_F(ConsoleTest, ObjectMembersMeanTheSameInSceneFilesAndTheConsole) {
          "expected an array of 3 numbers"},
         {"localPosition", "[4,5,6]", R"({"x":4.0,"y":5.0,"z":6.0})", "7",
          "expected an array of 3 numbers"},
-        {"rotation", "[0,90,0]", nullptr, "[0,1e39,0]", "coordinates out of range"},
+        {"rotation", "[0,90,0]", nullptr, "[0,1e39,0]", "out of range"},
         {"scale", "[2,2,2]", R"({"x":2.0,"y":2.0,"z":2.0})", "true",
          "expected an array of 3 numbers"},
         {"tag", "\"Player\"", "\"Player\"", "3", "expected a string"},

@@ -114,6 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
                R"({"objects":[],"templates":{"T":{"name":"T","components":[{"type":"Nope"}]}}})",
                "template 'T'"},
         Broken{"NoName", R"({"objects":[{"tag":"x"}]})", "has no \"name\""},
+        // Cells this fine overflowed Recast's counts and the build never ended.
+        Broken{
+            "NavCellsTooFine",
+            R"({"objects":[{"name":"A","components":[{"type":"NavMeshSurface","cellSize":0.000001}]}]})",
+            "/A: NavMeshSurface.cellSize: must be from 0.05 to 10, got 1e-06"},
+        Broken{
+            "NavAgentTooTall",
+            R"({"objects":[{"name":"A","components":[{"type":"NavMeshSurface","agentHeight":1e30}]}]})",
+            "/A: NavMeshSurface.agentHeight: must be from 0.1 to 100, got 1e+30"},
+        // Rates, counts and sizes beyond what a frame can carry or Bullet can hold.
+        Broken{
+            "ParticleRateTooHigh",
+            R"({"objects":[{"name":"A","components":[{"type":"ParticleSystem","emissionRate":1e30}]}]})",
+            "/A: ParticleSystem.emissionRate: must be from 0 to 10000, got 1e+30"},
+        Broken{
+            "ParticleCountTooHigh",
+            R"({"objects":[{"name":"A","components":[{"type":"ParticleSystem","maxParticles":2000000000}]}]})",
+            "/A: ParticleSystem.maxParticles: must be from 0 to 10000, got 2000000000"},
+        Broken{
+            "BoxTooLarge",
+            R"({"objects":[{"name":"A","components":[{"type":"BoxCollider","size":[1e30,1,1]}]}]})",
+            "/A: BoxCollider.size: must be from 0 to 100000, got 1e+30"},
+        Broken{
+            "ClipTooShort",
+            R"({"objects":[{"name":"A","components":[{"type":"Animation","clips":[{"name":"c","length":1e-30}]}]}]})",
+            "clip 'c': 'length' must be from 0.01 to 86400, got 1e-30"},
         Broken{"BadPosition", R"({"objects":[{"name":"A","position":[1,2]}]})",
                "/A: position: expected an array of 3 numbers"},
         Broken{"UnknownKey", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
@@ -124,6 +150,36 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(300, ']') + "}}"),
                "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every number field of every script refuses a number no float holds, whatever
+// the field's own range: a box of size 1e308 was an infinite box.
+TEST_F(SceneFiles, NoNumberFieldTakesANumberTooLargeForAFloat) {
+    int checked = 0;
+    for (const std::string& type : types().names()) {
+        for (const FieldInfo& f : types().find(type)->fields) {
+            const std::string& kind = f.typeName;
+            Json value = 1e308;
+            if (kind.size() == 4 && kind.rfind("vec", 0) == 0) {
+                value = Json::array({1e308});
+                while (value.size() < size_t(kind[3] - '0')) value.push_back(0);
+            } else if (kind != "float" && kind != "int") {
+                continue;
+            }
+            Json scene = {{"objects", {{{"name", "A"}, {"components", {{{"type", type}}}}}}}};
+            scene["objects"][0]["components"][0][f.name] = value;
+            const auto errors = loadErrors(scene.dump());
+            const std::string where = type + "." + f.name + ": ";
+            EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                    [&](const std::string& e) {
+                                        return e.find(where) != std::string::npos &&
+                                               e.find("1e+308") != std::string::npos;
+                                    }))
+                << type << "." << f.name << " took " << value.dump();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 85);
+}
 
 TEST_F(SceneFiles, LoadByNameSwapsAtTheEndOfTheFrameAndSurvivorsStay) {
     auto dir = std::filesystem::temp_directory_path() / ("ct_scenes_" + std::to_string(::getpid()));

@@ -87,7 +87,7 @@ TEST(NavBuildCacheTest, MoreInputsThanItKeepsAndFailedBuilds) {
     for (int i = 0; i < 2; ++i) {
         error.clear();
         EXPECT_EQ(cache.build(yard(), bad, error), nullptr);
-        EXPECT_EQ(error, "navigation build settings are out of range");
+        EXPECT_EQ(error, "navigation build settings: cellSize must be from 0.05 to 10, got 0");
     }
     error.clear();
     EXPECT_EQ(cache.build(NavGeometry{}, s, error), nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -411,7 +412,26 @@ TEST_F(NavFileTest, BakedMeshRoundTripsAndDamageIsAnError) {
              std::memcpy(v.data() + 12, &count, 4);
              std::memcpy(v.data() + 36, &maxTiles, 4);
          },
-         "header values are out of range"},
+         "header: max tiles must be from 1 to 65536"},
+        // A valid file with no tiles whose tiles are a hair wide: every search
+        // walked billions of empty tile slots.
+        {"no tiles, each 1e-7 wide",
+         [](auto& v) {
+             v.resize(52);
+             const uint32_t count = 0;
+             const float width = 1e-7f;
+             std::memcpy(v.data() + 12, &count, 4);
+             std::memcpy(v.data() + 28, &width, 4);
+             std::memcpy(v.data() + 32, &width, 4);
+             NavMeshData::seal(v);
+         },
+         "header: tile width must be from 0.8 to 10240, got 1e-07"},
+        {"origin at infinity",
+         [](auto& v) {
+             const float inf = std::numeric_limits<float>::infinity();
+             std::memcpy(v.data() + 20, &inf, 4);
+         },
+         "header: origin y must be from"},
         {"triangle base near 2^31",
          [](auto& v) {
              editSealed<dtPolyDetail>(v, FirstTile(v).details(),

@@ -63,6 +63,18 @@ TEST_F(ParticleTest, OneShotEndsByItself) {
     EXPECT_FALSE(ps.isAlive());
 }
 
+// A rate set in code beyond what a float-to-int cast survives fills the
+// system to its cap and no further.
+TEST_F(ParticleTest, AHugeRateFillsToTheCapOnly) {
+    ParticleSystem& ps = emitter("Flood");
+    ps.emissionRate = 1e30f;
+    ps.maxParticles = 40;
+    engine->runSeconds(0.1);
+    EXPECT_EQ(ps.particleCount(), 40);
+    engine->runSeconds(0.1);
+    EXPECT_EQ(ps.particleCount(), 40);
+}
+
 // Fire that hurts: particles striking a collider reach the scripts of the
 // struck object and of its body, and the system's own scripts hear what it hit.
 TEST_F(ParticleTest, CollisionsReachStruckObjectAndItsBody) {
