@@ -125,10 +125,11 @@ Json Address::get(const std::string& address) {
     return p.get();
 }
 
-void Address::set(const std::string& address, const Json& value) {
+Json Address::set(const std::string& address, const Json& value) {
     Place p = resolve(address);
     if (!p.set) throw ConsoleError("'" + address + "' is read-only");
     p.set(value);
+    return p.get();
 }
 
 GameObject& Address::object(const std::string& address) {

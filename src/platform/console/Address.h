@@ -36,7 +36,9 @@ public:
     // All throw ConsoleError naming the address and what went wrong.
     Place resolve(const std::string& address);
     Json get(const std::string& address);
-    void set(const std::string& address, const Json& value);
+    // Writes and returns the value read back from the same place: a rename
+    // means the address no longer finds it.
+    Json set(const std::string& address, const Json& value);
     // The object an address names (a component names its object).
     GameObject& object(const std::string& address);
     // Follows a reference value to its object or component; others pass through.

@@ -153,8 +153,7 @@ void Console::addBuiltins() {
     });
     addCommand("set", [](Console& c, const std::vector<std::string>& a) -> Json {
         usage(a, 2, 2, "set ADDR VALUE (quote a value that holds blanks)");
-        c.address_.set(a[0], CommandLine::value(a[1]));
-        return c.address_.get(a[0]);
+        return c.address_.set(a[0], CommandLine::value(a[1]));
     });
     addCommand("call", [](Console& c, const std::vector<std::string>& a) { return c.call(a); });
     addCommand("move", [](Console& c, const std::vector<std::string>& a) { return c.move(a); });

@@ -20,9 +20,7 @@ std::string toString(const Json& v) {
 
 glm::vec3 toVec3(const Json& v) {
     glm::vec3 out{};
-    VecTraits<3>::load(out, v);
-    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-        throw FieldError("coordinates out of range");
+    VecTraits<3>::load(out, v);  // refuses what a float cannot hold
     return out;
 }
 
@@ -39,9 +37,10 @@ const std::vector<ObjectMember>& objectMembers() {
          [](GameObject& o, const Json& v) { o.setActive(toBool(v)); }},
         {"name", [](const GameObject& o) { return Json(o.name()); },
          [](GameObject& o, const Json& v) {
+             // A NUL would cut the name short wherever it is shown or looked up.
              if (!v.is_string() || v.get<std::string>().empty() ||
-                 v.get<std::string>().find('/') != std::string::npos)
-                 throw FieldError("expected a name without '/', got " + jsonKind(v));
+                 v.get<std::string>().find_first_of(std::string("/\0", 2)) != std::string::npos)
+                 throw FieldError("expected a name without '/' or NUL, got " + jsonKind(v));
              o.setName(v.get<std::string>());
          }},
         {"tag", [](const GameObject& o) { return Json(o.tag()); },

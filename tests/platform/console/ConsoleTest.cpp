@@ -133,6 +133,9 @@ TEST_F(ConsoleTest, ScriptOfCommandsAnswersOneJsonLineEach) {
         {"frames", R"({"ok":false,"error":"usage: frames N"})"},
         {"find Arrow", R"({"ok":true,"value":["/A1"]})"},
         {"call @Gauge.add 2", R"({"ok":true,"value":6})"},
+        // A rename answers with the new name, though the old path finds nothing now.
+        {"set /A1.name \"Bob\"", R"({"ok":true,"value":"Bob"})"},
+        {"get /Bob.name", R"({"ok":true,"value":"Bob"})"},
     };
     for (auto& [line, expected] : script) EXPECT_EQ(console->execute(line), expected) << line;
 }
@@ -182,6 +185,7 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheConsoleReadsOn) {
         {"set @Gauge.marks [1,,2]", "is not a valid value"},
         {"set /Hub.active maybe", "/Hub.active: expected true or false"},
         {"set /Hub.name \"a/b\"", "without '/'"},
+        {"set /Hub.name \"a\\u0000b\"", "without '/' or NUL"},
         {"set /Hub.position [1,2,1e39]", "out of range"},
         {"set /Hub 3", "read-only"},
         {"set time.now 3", "read-only"},
