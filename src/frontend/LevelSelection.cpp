@@ -23,6 +23,8 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
         .field("btnPressed", &LevelSelection::btnPressed)
         .field("levelLockedPanel", &LevelSelection::levelLockedPanel)
         .field("selectBtn", &LevelSelection::selectBtn)
+        .field("loadFailedPanel", &LevelSelection::loadFailedPanel)
+        .field("loadFailedText", &LevelSelection::loadFailedText)
         .method("selectLevel", &LevelSelection::selectLevel)
         .method("checkIfLocked", &LevelSelection::checkIfLocked)
         .method("toggleLockPanel", &LevelSelection::toggleLockPanel)
@@ -33,7 +35,8 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
         .method("toMainMenu", &LevelSelection::toMainMenu)
         .method("toVehicleSelection", &LevelSelection::toVehicleSelection)
         .method("checkLevelsAreLocked", &LevelSelection::checkLevelsAreLocked)
-        .method("checkCompleteLevel", &LevelSelection::checkCompleteLevel);
+        .method("checkCompleteLevel", &LevelSelection::checkCompleteLevel)
+        .method("toggleLoadFailedPanel", &LevelSelection::toggleLoadFailedPanel);
 }
 
 int LevelSelection::unlocked() const { return engine().prefs().getInt(GC::unlockedLevels, 1); }
@@ -99,7 +102,9 @@ void LevelSelection::toGamePlay() {
     btnSound->play();
     loading->setActive(true);
     if (!btnPressed) GC::activeLevel = 1;
-    engine().loadScene("GamePlay");
+    std::vector<std::string> errors;
+    if (!engine().loadScene("GamePlay", &errors))
+        cannotLoad(errors.empty() ? "the level's scene could not be built" : errors.front());
 }
 
 void LevelSelection::startLoading() { startCoroutine(loadingScreen()); }
@@ -117,6 +122,21 @@ Coroutine LevelSelection::loadingScreen() {
         }
         co_await nextFrame();
     }
+    if (async->failed) cannotLoad(async->error);
+}
+
+void LevelSelection::cannotLoad(const std::string& why) {
+    loading->setActive(false);
+    // The reason as the log has it, less the folder every path starts with.
+    std::string shown = why;
+    const std::string dir = engine().config().assetsDir + "/";
+    for (size_t at; (at = shown.find(dir)) != std::string::npos;) shown.erase(at, dir.size());
+    if (loadFailedText) loadFailedText->text = "The level could not be loaded:\n" + shown;
+    if (loadFailedPanel) loadFailedPanel->setActive(true);
+}
+
+void LevelSelection::toggleLoadFailedPanel(int val) {
+    if (loadFailedPanel) loadFailedPanel->setActive(val == 1);
 }
 
 void LevelSelection::toMainMenu() {

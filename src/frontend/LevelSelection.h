@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace ct {
 
@@ -29,6 +30,9 @@ public:
     std::shared_ptr<AsyncLoad> async;
     Ref<GameObject> levelLockedPanel;
     Ref<GameObject> selectBtn;
+    // Shown with the reason when the level cannot load (a broken or missing file).
+    Ref<GameObject> loadFailedPanel;
+    Ref<Text> loadFailedText;
 
     static void reflect(TypeBuilder<LevelSelection>& t);
 
@@ -46,11 +50,14 @@ public:
     void toVehicleSelection();
     void checkLevelsAreLocked();
     void checkCompleteLevel();
+    void toggleLoadFailedPanel(int val);
 
 private:
     Coroutine loadingScreen();
     void showPage();
     int unlocked() const;
+    // Back to the level choice with the reason on screen.
+    void cannotLoad(const std::string& why);
 };
 
 }  // namespace ct

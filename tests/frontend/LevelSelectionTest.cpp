@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "frontend/FrontendFixture.h"
@@ -6,6 +9,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace ct {
 namespace {
@@ -120,6 +124,57 @@ TEST_F(LevelSelectionTest, TheLoadingScreenActivatesTheLevelAtNinetyPercent) {
         EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
     EXPECT_EQ(logCount("progress: complete"), 1);
     EXPECT_EQ(errors(), "");
+}
+
+// A level whose scene cannot be built (a template it names is gone) says why
+// on the level choice, from the loading screen or the direct start, instead of
+// leaving the loading screen up for ever.
+TEST_F(LevelSelectionTest, ALevelThatCannotLoadSaysWhyOnTheLevelChoice) {
+    namespace fs = std::filesystem;
+    const std::string before = config.assetsDir;
+    const fs::path real = fs::absolute(before);
+    const fs::path dir = fs::temp_directory_path() / ("ct_noload_" + std::to_string(::getpid()));
+    for (const char* missing : {"Grenade", "HomingMissile", "Civilian1"}) {
+        for (const bool loadingScreen : {true, false}) {
+            SCOPED_TRACE(std::string(missing) +
+                         (loadingScreen ? " behind the loading screen" : ""));
+            // The game's assets, one template short.
+            fs::remove_all(dir);
+            fs::create_directories(dir / "templates");
+            for (const auto& e : fs::directory_iterator(real))
+                if (e.path().filename() != "templates")
+                    fs::create_directory_symlink(e.path(), dir / e.path().filename());
+            for (const auto& t : fs::directory_iterator(real / "templates"))
+                if (t.path().stem() != missing)
+                    fs::create_symlink(t.path(), dir / "templates" / t.path().filename());
+            engine.reset();
+            config.assetsDir = dir.string();
+            engine = std::make_unique<Engine>(config);
+            show("LevelSelection");
+            if (loadingScreen) {
+                press(levelPath(1));
+                press("/Canvas/SelectBtn");
+            } else {
+                ls().toGamePlay();
+            }
+            for (int i = 0; i < 10; ++i) engine->frame();
+            EXPECT_EQ(engine->sceneName(), "LevelSelection");
+            EXPECT_FALSE(on("/Canvas/Loading"));
+            ASSERT_TRUE(on("/Canvas/LoadFailedPanel"));
+            const std::string shown =
+                obj("/Canvas/LoadFailedPanel/Box/Body").getComponent<Text>()->text;
+            EXPECT_NE(shown.find("scenes/GamePlay.json"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(std::string("no template named '") + missing + "'"),
+                      std::string::npos)
+                << shown;
+            EXPECT_EQ(shown.find(dir.string()), std::string::npos) << shown;
+            press("/Canvas/LoadFailedPanel/Box/OkBtn");
+            EXPECT_FALSE(on("/Canvas/LoadFailedPanel"));
+        }
+    }
+    config.assetsDir = before;
+    engine.reset();
+    fs::remove_all(dir);
 }
 
 TEST_F(LevelSelectionTest, TheTenthButtonOpensTheFreeRoamOnceNineIsDone) {

@@ -503,6 +503,10 @@ def level_selection():
         text("Body", "Finish the level before it to open this one.", 36, at(0.5, 0.5, 900, 100, 0, 40)),
         button("OkBtn", "OK", [call(ls, "toggleLockPanel", 0)], at(0.5, 0, 300, 100, 0, 100)),
     ])
+    load_failed = panel("LoadFailedPanel", "Level not loaded", (1500, 560), [
+        text("Body", "", 30, at(0.5, 0.5, 1400, 240, 0, 20)),
+        button("OkBtn", "OK", [call(ls, "toggleLoadFailedPanel", 0)], at(0.5, 0, 300, 100, 0, 90)),
+    ])
     loading = image("Loading", [0.02, 0.03, 0.06, 1], fill(), [
         text("Title", "CROAKTOWN", 110, at(0.5, 0.5, 1400, 160, 0, 120), FROG),
         text("Label", "Loading...", 44, at(0.5, 0.5, 800, 70, 0, 10)),
@@ -521,7 +525,7 @@ def level_selection():
         button("PrevBtn", "<", [call(ls, "prevLevel")], at(0.5, 0.5, 120, 120, -820, 20), BTN2, 70),
         button("NextBtn", ">", [call(ls, "nextLevels")], at(0.5, 0.5, 120, 120, 820, 20), BTN2, 70),
         button("SelectBtn", "Play", [call(ls, "startLoading")], at(0.5, 0, 420, 120, 0, 110), BTN, 52),
-        locked, loading,
+        locked, load_failed, loading,
     ])
     return [
         music(), navigator(), sounds(),
@@ -529,7 +533,9 @@ def level_selection():
                                 "completeImages": marks, "firstLevels": "/Canvas/FirstLevels",
                                 "secondLevels": "/Canvas/SecondLevels", "thirdLevels": "/Canvas/ThirdLevels",
                                 "loading": "/Canvas/Loading", "loadingSlider": "/Canvas/Loading/Bar",
-                                "levelLockedPanel": "/Canvas/LevelLockedPanel", "selectBtn": "/Canvas/SelectBtn"}]),
+                                "levelLockedPanel": "/Canvas/LevelLockedPanel", "selectBtn": "/Canvas/SelectBtn",
+                                "loadFailedPanel": "/Canvas/LoadFailedPanel",
+                                "loadFailedText": "/Canvas/LoadFailedPanel/Box/Body"}]),
         camera("Main Camera", [0, 6, -6], [20, 0, 0], sky),
     ] + backdrop(sky) + [ui]
 

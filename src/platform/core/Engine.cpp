@@ -486,6 +486,7 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
     if (!asyncScene_) {
         op->failed = true;
         op->isDone = true;
+        op->error = errors.empty() ? "scene '" + name + "' could not be built" : errors.front();
         return op;
     }
     async_ = op;

@@ -64,6 +64,7 @@ struct AsyncLoad {
     bool allowSceneActivation = true;
     bool isDone = false;
     bool failed = false;
+    std::string error;  // the first reason, when failed
 };
 
 class Engine {
