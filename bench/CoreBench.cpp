@@ -2,6 +2,7 @@
 
 #include "app/modules/Modules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 
 using namespace ct;
 

@@ -9,6 +9,7 @@
 #include "app/modules/Modules.h"
 #include "mission/Timer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "state/GameConstants.h"

@@ -6,6 +6,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/packages/AutoMover.h"
 #include "platform/packages/SplineFollower.h"
 

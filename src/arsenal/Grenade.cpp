@@ -5,6 +5,7 @@
 #include "arsenal/ExplosionPush.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/Tags.h"

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ParticleSystem.h"

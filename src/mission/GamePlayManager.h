@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/packages/AmmoManager.h"
-#include "platform/sdk/AdLedger.h"
+#include "platform/sdk/AdKinds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

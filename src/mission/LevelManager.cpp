@@ -3,6 +3,7 @@
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/RefList.h"
+#include "platform/core/Engine.h"
 #include "platform/packages/ThirdPersonCamera.h"
 #include "state/GameConstants.h"
 

@@ -6,6 +6,7 @@
 
 #include "frontend/FrontendFixture.h"
 #include "frontend/LevelSelection.h"
+#include "platform/core/Json.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/modules/Modules.h"
+#include "platform/core/Json.h"
 
 namespace ct::test {
 

@@ -1,6 +1,7 @@
 #include "app/autoplay/FrontDoor.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/UiSystem.h"

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {

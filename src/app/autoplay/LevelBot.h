@@ -7,6 +7,7 @@
 
 #include "app/autoplay/FightPlan.h"
 #include "app/autoplay/StreetMap.h"
+#include "platform/core/Json.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
 

@@ -11,6 +11,7 @@
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/MinimapMarker.h"

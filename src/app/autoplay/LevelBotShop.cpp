@@ -11,6 +11,7 @@
 #include "app/autoplay/LevelBot.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

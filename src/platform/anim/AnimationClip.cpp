@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/Json.h"
 
 #include <fmt/format.h>
 
@@ -226,5 +227,7 @@ Json AnimationClip::toJson() const {
     }
     return j;
 }
+
+void FieldTraits<AnimationClip>::save(const AnimationClip& v, Json& out) { out = v.toJson(); }
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
@@ -64,7 +65,7 @@ struct FieldTraits<AnimationClip> {
     static void load(AnimationClip& v, const Json& j, RefResolver&) {
         v = AnimationClip::fromJson(j);
     }
-    static Json save(const AnimationClip& v) { return v.toJson(); }
+    static void save(const AnimationClip& v, Json& out);
 };
 
 }  // namespace ct

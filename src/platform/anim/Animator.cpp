@@ -6,6 +6,7 @@
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/MathUtil.h"
 
 namespace ct {

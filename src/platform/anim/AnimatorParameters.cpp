@@ -1,4 +1,5 @@
 #include "platform/anim/AnimatorParameters.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 
@@ -110,11 +111,14 @@ void FieldTraits<AnimatorParameters>::load(AnimatorParameters& v, const Json& j,
     v = std::move(out);
 }
 
-Json FieldTraits<AnimatorParameters>::save(const AnimatorParameters& v) {
-    Json o = Json::object();
+void FieldTraits<AnimatorParameters>::save(const AnimatorParameters& v, Json& out) {
+    out = Json::object();
     for (auto& [name, p] : v.values)
-        o[name] = p.kind == AnimatorParameter::Kind::Trigger ? Json("trigger") : p.toJson();
-    return o;
+        out[name] = p.kind == AnimatorParameter::Kind::Trigger ? Json("trigger") : p.toJson();
+}
+
+void FieldTraits<AnimatorStateRule>::save(const AnimatorStateRule& v, Json& out) {
+    out = v.toJson();
 }
 
 AnimatorStateRule AnimatorStateRule::fromJson(const Json& j) {

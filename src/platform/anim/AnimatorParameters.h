@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
@@ -74,7 +75,7 @@ template <>
 struct FieldTraits<AnimatorParameters> {
     static const char* name() { return "parameters"; }
     static void load(AnimatorParameters& v, const Json& j, RefResolver&);
-    static Json save(const AnimatorParameters& v);
+    static void save(const AnimatorParameters& v, Json& out);
 };
 
 template <>
@@ -83,7 +84,7 @@ struct FieldTraits<AnimatorStateRule> {
     static void load(AnimatorStateRule& v, const Json& j, RefResolver&) {
         v = AnimatorStateRule::fromJson(j);
     }
-    static Json save(const AnimatorStateRule& v) { return v.toJson(); }
+    static void save(const AnimatorStateRule& v, Json& out);
 };
 
 }  // namespace ct

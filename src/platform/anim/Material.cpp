@@ -1,4 +1,5 @@
 #include "platform/anim/Material.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 
@@ -24,10 +25,10 @@ void FieldTraits<Material>::load(Material& v, const Json& j, RefResolver&) {
     v = m;
 }
 
-Json FieldTraits<Material>::save(const Material& v) {
-    return {{"name", v.name},
-            {"color", {v.color.r, v.color.g, v.color.b, v.color.a}},
-            {"emission", v.emission}};
+void FieldTraits<Material>::save(const Material& v, Json& out) {
+    out = Json({{"name", v.name},
+                {"color", {v.color.r, v.color.g, v.color.b, v.color.a}},
+                {"emission", v.emission}});
 }
 
 }  // namespace ct

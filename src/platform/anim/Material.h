@@ -23,7 +23,7 @@ template <>
 struct FieldTraits<Material> {
     static const char* name() { return "material"; }
     static void load(Material& v, const Json& j, RefResolver& r);
-    static Json save(const Material& v);
+    static void save(const Material& v, Json& out);
 };
 
 }  // namespace ct

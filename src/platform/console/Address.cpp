@@ -7,6 +7,7 @@
 #include "platform/console/ConsoleError.h"
 #include "platform/console/Globals.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/ObjectMembers.h"
 #include "platform/prefs/Prefs.h"
 
@@ -287,9 +288,7 @@ Place Address::member(const Place& at0, const std::string& name) {
             if (const FieldInfo* f = c.type().field(name)) return fieldPlace(c, *f, text);
             if (auto* anim = dynamic_cast<Animator*>(&c); anim && name == "param") {
                 Place params = valuePlace(
-                    text,
-                    [anim] { return FieldTraits<AnimatorParameters>::save(anim->parameters); },
-                    nullptr);
+                    text, [anim] { return toJson(anim->parameters); }, nullptr);
                 params.child = [anim, text](const std::string& n) {
                     const std::string t = text + "." + n;
                     return valuePlace(

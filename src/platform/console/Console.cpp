@@ -5,6 +5,7 @@
 #include "platform/console/CommandLine.h"
 #include "platform/console/StateDigest.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/prefs/Prefs.h"
 
 namespace ct {
@@ -246,7 +247,7 @@ Json Console::move(const std::vector<std::string>& a) {
             to[i] = static_cast<float>(number(a[1 + i], names[i], -big, big));
     }
     o.transform().setPosition(to);
-    return VecTraits<3>::save(o.transform().position());
+    return toJson(o.transform().position());
 }
 
 Json Console::call(const std::vector<std::string>& a) {

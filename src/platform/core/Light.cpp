@@ -1,6 +1,7 @@
 #include "platform/core/Light.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 

@@ -46,7 +46,9 @@ template <>
 struct FieldTraits<LightType> {
     static const char* name() { return "light type"; }
     static void load(LightType& v, const Json& j, RefResolver&);
-    static Json save(const LightType& v) { return static_cast<int>(v); }
+    static void save(const LightType& v, Json& out) {
+        FieldTraits<int>::save(static_cast<int>(v), out);
+    }
 };
 
 }  // namespace ct

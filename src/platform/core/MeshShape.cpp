@@ -8,6 +8,7 @@
 #include "platform/core/ActiveSet.h"
 #include "platform/core/CarWheels.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Transform.h"
 
 namespace ct {
@@ -227,6 +228,15 @@ const char* MeshShape::primitiveName(Primitive p) { return kPrimitiveNames[stati
 const char* MeshShape::modelName(Model m) { return kModelNames[static_cast<int>(m)]; }
 const char* MeshShape::patternName(Pattern p) { return kPatternNames[static_cast<int>(p)]; }
 
+void FieldTraits<MeshShape::Primitive>::save(const MeshShape::Primitive& v, Json& out) {
+    out = MeshShape::primitiveName(v);
+}
+void FieldTraits<MeshShape::Model>::save(const MeshShape::Model& v, Json& out) {
+    out = MeshShape::modelName(v);
+}
+void FieldTraits<MeshShape::Pattern>::save(const MeshShape::Pattern& v, Json& out) {
+    out = MeshShape::patternName(v);
+}
 void FieldTraits<MeshShape::Primitive>::load(MeshShape::Primitive& v, const Json& j, RefResolver&) {
     loadWord(v, j, kPrimitiveNames);
 }

@@ -125,19 +125,19 @@ template <>
 struct FieldTraits<MeshShape::Primitive> {
     static const char* name() { return "primitive"; }
     static void load(MeshShape::Primitive& v, const Json& j, RefResolver&);
-    static Json save(const MeshShape::Primitive& v) { return MeshShape::primitiveName(v); }
+    static void save(const MeshShape::Primitive& v, Json& out);
 };
 template <>
 struct FieldTraits<MeshShape::Model> {
     static const char* name() { return "model"; }
     static void load(MeshShape::Model& v, const Json& j, RefResolver&);
-    static Json save(const MeshShape::Model& v) { return MeshShape::modelName(v); }
+    static void save(const MeshShape::Model& v, Json& out);
 };
 template <>
 struct FieldTraits<MeshShape::Pattern> {
     static const char* name() { return "pattern"; }
     static void load(MeshShape::Pattern& v, const Json& j, RefResolver&);
-    static Json save(const MeshShape::Pattern& v) { return MeshShape::patternName(v); }
+    static void save(const MeshShape::Pattern& v, Json& out);
 };
 
 }  // namespace ct

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Json.h"
 #include "platform/core/Transform.h"
 
 namespace ct {
@@ -24,7 +25,7 @@ glm::vec3 toVec3(const Json& v) {
     return out;
 }
 
-Json fromVec3(const glm::vec3& v) { return VecTraits<3>::save(v); }
+Json fromVec3(const glm::vec3& v) { return toJson(v); }
 
 }  // namespace
 

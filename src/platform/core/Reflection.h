@@ -1,10 +1,8 @@
 #pragma once
-#include <climits>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -52,12 +50,15 @@ struct Target {
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    std::function<void(Component&, const Json&, RefResolver&)> set;
-    std::function<Json(const Component&)> get;
+    std::function<void(Component&, const Json&, RefResolver&)> load;
+    std::function<void(const Component&, Json&)> save;
     // Reference fields only: element `index` (-1 for a single reference).
     // Returns false when the field holds no such element.
     std::function<bool(Component&, int, Target&)> deref;
     std::function<void(Component&, const RefLabel&)> label;
+
+    void set(Component& c, const Json& j, RefResolver& r) const { load(c, j, r); }
+    Json get(const Component& c) const;
 };
 
 enum class ArgKind { None, Int, Float, Bool, String, Object };
@@ -67,7 +68,9 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     // `resolver` turns an object argument's path into an object.
-    std::function<Json(Component&, const Json&, RefResolver*)> call;
+    std::function<void(Component&, const Json&, RefResolver*, Json& result)> invoke;
+
+    Json call(Component& c, const Json& arg, RefResolver* resolver) const;
 };
 
 struct TypeInfo {
@@ -89,6 +92,10 @@ struct TypeInfo {
 };
 
 // ---- value conversions ---------------------------------------------------
+// Only declarations here: this header reaches every script, and the full JSON
+// library would triple what each of them compiles. The bodies live in
+// Reflection*.cpp; code that builds or reads Json values includes
+// "platform/core/Json.h".
 
 std::string jsonKind(const Json& j);
 std::string objectPath(const GameObject* o);
@@ -97,39 +104,24 @@ const std::string& registeredName(const std::type_info& t);
 template <class T, class = void>
 struct FieldTraits;
 
-template <>
-struct FieldTraits<int> {
-    static const char* name() { return "int"; }
-    static void load(int& v, const Json& j, RefResolver&) { v = intOf(j); }
-    static Json save(const int& v) { return v; }
-};
-
-template <>
-struct FieldTraits<float> {
-    static const char* name() { return "float"; }
-    static void load(float& v, const Json& j, RefResolver&) { v = floatOf(j); }
-    static Json save(const float& v) { return v; }
-};
-
-template <>
-struct FieldTraits<bool> {
-    static const char* name() { return "bool"; }
-    static void load(bool& v, const Json& j, RefResolver&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + jsonKind(j));
-        v = j.get<bool>();
+// Each FieldTraits<T> has name(), load(T&, const Json&, RefResolver&) which
+// throws FieldError on a value that does not fit, and save(const T&, Json&).
+#define CT_FIELD_TRAITS(T, label)                              \
+    template <>                                                \
+    struct FieldTraits<T> {                                    \
+        static const char* name() { return label; }            \
+        static void load(T& v, const Json& j, RefResolver& r); \
+        static void save(const T& v, Json& out);               \
     }
-    static Json save(const bool& v) { return v; }
-};
-
-template <>
-struct FieldTraits<std::string> {
-    static const char* name() { return "string"; }
-    static void load(std::string& v, const Json& j, RefResolver&) {
-        if (!j.is_string()) throw FieldError("expected a string, got " + jsonKind(j));
-        v = j.get<std::string>();
-    }
-    static Json save(const std::string& v) { return v; }
-};
+CT_FIELD_TRAITS(int, "int");
+CT_FIELD_TRAITS(float, "float");
+CT_FIELD_TRAITS(bool, "bool");
+CT_FIELD_TRAITS(std::string, "string");
+CT_FIELD_TRAITS(glm::vec2, "vec2");
+CT_FIELD_TRAITS(glm::vec3, "vec3");
+CT_FIELD_TRAITS(glm::vec4, "vec4");
+CT_FIELD_TRAITS(Prefab, "template");
+#undef CT_FIELD_TRAITS
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -139,92 +131,30 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         FieldTraits<int>::load(i, j, r);
         v = static_cast<E>(i);
     }
-    static Json save(const E& v) { return static_cast<int>(v); }
+    static void save(const E& v, Json& out) { FieldTraits<int>::save(static_cast<int>(v), out); }
 };
 
+// Vectors as [x, y, ...] or {"x": .., "y": ..}; saved as the object form.
 template <int N>
 struct VecTraits {
     using V = glm::vec<N, float, glm::defaultp>;
-    static void load(V& v, const Json& j) {
-        static const char* keys[] = {"x", "y", "z", "w"};
-        if (j.is_array() && j.size() == N) {
-            for (int i = 0; i < N; ++i) {
-                if (!j[i].is_number()) throw FieldError("expected numbers in the vector");
-                v[i] = floatOf(j[i]);
-            }
-            return;
-        }
-        if (j.is_object()) {
-            for (int i = 0; i < N; ++i) {
-                auto it = j.find(keys[i]);
-                if (it == j.end() || !it->is_number())
-                    throw FieldError(std::string("expected a number for ") + keys[i]);
-                v[i] = floatOf(*it);
-            }
-            return;
-        }
-        throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " +
-                         jsonKind(j));
-    }
-    static Json save(const V& v) {
-        static const char* keys[] = {"x", "y", "z", "w"};
-        Json o = Json::object();
-        for (int i = 0; i < N; ++i) o[keys[i]] = v[i];
-        return o;
-    }
+    static void load(V& v, const Json& j);
+    static void save(const V& v, Json& out);
 };
 
-template <>
-struct FieldTraits<glm::vec2> {
-    static const char* name() { return "vec2"; }
-    static void load(glm::vec2& v, const Json& j, RefResolver&) { VecTraits<2>::load(v, j); }
-    static Json save(const glm::vec2& v) { return VecTraits<2>::save(v); }
-};
-template <>
-struct FieldTraits<glm::vec3> {
-    static const char* name() { return "vec3"; }
-    static void load(glm::vec3& v, const Json& j, RefResolver&) { VecTraits<3>::load(v, j); }
-    static Json save(const glm::vec3& v) { return VecTraits<3>::save(v); }
-};
-template <>
-struct FieldTraits<glm::vec4> {
-    static const char* name() { return "vec4"; }
-    static void load(glm::vec4& v, const Json& j, RefResolver&) { VecTraits<4>::load(v, j); }
-    static Json save(const glm::vec4& v) { return VecTraits<4>::save(v); }
-};
-
-template <>
-struct FieldTraits<Prefab> {
-    static const char* name() { return "template"; }
-    static void load(Prefab& v, const Json& j, RefResolver& r) {
-        if (j.is_null()) {
-            v.name.clear();
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected a template name, got " + jsonKind(j));
-        std::string n = j.get<std::string>();
-        if (!r.hasTemplate(n)) throw FieldError("no template named '" + n + "'");
-        v.name = n;
-    }
-    static Json save(const Prefab& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
-};
+// A reference field's path: null for an empty reference (out stays null),
+// else the object at the path. Throws FieldError when it is neither.
+GameObject* loadObjectRef(const Json& j, RefResolver& r);
+void saveObjectRef(const GameObject* o, Json& out);
+[[noreturn]] void throwNoComponent(const Json& path, const std::type_info& t);
 
 template <>
 struct FieldTraits<Ref<GameObject>> {
     static const char* name() { return "object"; }
     static void load(Ref<GameObject>& v, const Json& j, RefResolver& r) {
-        if (j.is_null()) {
-            v.reset(nullptr);
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected an object path, got " + jsonKind(j));
-        GameObject* o = r.object(j.get<std::string>());
-        if (!o) throw FieldError("no object at '" + j.get<std::string>() + "'");
-        v.reset(o);
+        v.reset(loadObjectRef(j, r));
     }
-    static Json save(const Ref<GameObject>& v) {
-        return v.get() ? Json(objectPath(v.get())) : Json(nullptr);
-    }
+    static void save(const Ref<GameObject>& v, Json& out) { saveObjectRef(v.get(), out); }
     static bool deref(Ref<GameObject>& v, Target& t) {
         t.object = v.get();
         return true;
@@ -235,20 +165,17 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static const char* name() { return "component"; }
     static void load(Ref<C>& v, const Json& j, RefResolver& r) {
-        if (j.is_null()) {
+        GameObject* o = loadObjectRef(j, r);
+        if (!o) {
             v.reset(nullptr);
             return;
         }
-        if (!j.is_string()) throw FieldError("expected an object path, got " + jsonKind(j));
-        const std::string path = j.get<std::string>();
-        GameObject* o = r.object(path);
-        if (!o) throw FieldError("no object at '" + path + "'");
         C* c = o->getComponent<C>();
-        if (!c) throw FieldError("object '" + path + "' has no " + registeredName(typeid(C)));
+        if (!c) throwNoComponent(j, typeid(C));
         v.reset(c);
     }
-    static Json save(const Ref<C>& v) {
-        return v.get() ? Json(objectPath(&v.get()->gameObject())) : Json(nullptr);
+    static void save(const Ref<C>& v, Json& out) {
+        saveObjectRef(v.get() ? &v.get()->gameObject() : nullptr, out);
     }
     static bool deref(Ref<C>& v, Target& t) {
         t.component = v.get();
@@ -257,25 +184,25 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     }
 };
 
+// Arrays: `resize` is told the element count, `element` loads one element
+// (its errors are prefixed with the index); `out` becomes an array of what
+// `element` saves.
+void loadArray(const Json& j, const std::function<void(size_t)>& resize,
+               const std::function<void(size_t, const Json&)>& element);
+void saveArray(Json& out, size_t n, const std::function<void(size_t, Json&)>& element);
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static const char* name() { return "array"; }
     static void load(std::vector<E>& v, const Json& j, RefResolver& r) {
-        if (!j.is_array()) throw FieldError("expected an array, got " + jsonKind(j));
-        std::vector<E> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                FieldTraits<E>::load(out[i], j[i], r);
-            } catch (const FieldError& e) {
-                throw FieldError("element " + std::to_string(i) + ": " + e.what());
-            }
-        }
+        std::vector<E> out;
+        loadArray(
+            j, [&](size_t n) { out.resize(n); },
+            [&](size_t i, const Json& e) { FieldTraits<E>::load(out[i], e, r); });
         v = std::move(out);
     }
-    static Json save(const std::vector<E>& v) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldTraits<E>::save(e));
-        return a;
+    static void save(const std::vector<E>& v, Json& out) {
+        saveArray(out, v.size(), [&](size_t i, Json& e) { FieldTraits<E>::save(v[i], e); });
     }
 };
 
@@ -314,12 +241,29 @@ struct ArgTraits<GameObject*> {
     static GameObject* from(const Json& j, RefResolver* r);
 };
 
+// A method's result as the console shows it; enums as their number. Any
+// other result type is refused at compile time.
+void resultToJson(Json& out, int v);
+void resultToJson(Json& out, unsigned v);
+void resultToJson(Json& out, long v);
+void resultToJson(Json& out, unsigned long v);
+void resultToJson(Json& out, long long v);
+void resultToJson(Json& out, unsigned long long v);
+void resultToJson(Json& out, float v);
+void resultToJson(Json& out, double v);
+void resultToJson(Json& out, bool v);
+void resultToJson(Json& out, const char* v);
+void resultToJson(Json& out, const std::string& v);
+void resultToJson(Json& out, const Json& v);
 template <class R>
-Json resultToJson(R&& r) {
+void resultToJson(Json& out, const R& v) = delete;
+
+template <class R>
+void storeResult(Json& out, R&& r) {
     if constexpr (std::is_enum_v<std::decay_t<R>>)
-        return static_cast<int>(r);
+        resultToJson(out, static_cast<int>(r));
     else
-        return Json(std::forward<R>(r));
+        resultToJson(out, std::forward<R>(r));
 }
 
 // ---- the table -----------------------------------------------------------
@@ -335,11 +279,11 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldTraits<F>::name();
-        f.set = [member](Component& c, const Json& j, RefResolver& r) {
+        f.load = [member](Component& c, const Json& j, RefResolver& r) {
             FieldTraits<F>::load(static_cast<T&>(c).*member, j, r);
         };
-        f.get = [member](const Component& c) {
-            return FieldTraits<F>::save(static_cast<const T&>(c).*member);
+        f.save = [member](const Component& c, Json& out) {
+            FieldTraits<F>::save(static_cast<const T&>(c).*member, out);
         };
         if constexpr (IsRef<F>::value) {
             f.deref = [member](Component& c, int index, Target& t) {
@@ -382,14 +326,14 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldTraits<F>::name();
-        f.set = [getter, setter](Component& c, const Json& j, RefResolver& r) {
+        f.load = [getter, setter](Component& c, const Json& j, RefResolver& r) {
             T& t = static_cast<T&>(c);
             F v = (t.*getter)();
             FieldTraits<F>::load(v, j, r);
             (t.*setter)(v);
         };
-        f.get = [getter](const Component& c) {
-            return FieldTraits<F>::save((static_cast<const T&>(c).*getter)());
+        f.save = [getter](const Component& c, Json& out) {
+            FieldTraits<F>::save((static_cast<const T&>(c).*getter)(), out);
         };
         add(std::move(f));
         return *this;
@@ -431,13 +375,11 @@ private:
         MethodInfo mi;
         mi.name = name;
         mi.arg = ArgKind::None;
-        mi.call = [fn](Component& c, const Json&, RefResolver*) -> Json {
-            if constexpr (std::is_void_v<R>) {
+        mi.invoke = [fn](Component& c, const Json&, RefResolver*, Json& out) {
+            if constexpr (std::is_void_v<R>)
                 fn(static_cast<T&>(c));
-                return nullptr;
-            } else {
-                return resultToJson(fn(static_cast<T&>(c)));
-            }
+            else
+                storeResult(out, fn(static_cast<T&>(c)));
         };
         addMethod(std::move(mi));
         return *this;
@@ -447,14 +389,12 @@ private:
         MethodInfo mi;
         mi.name = name;
         mi.arg = ArgTraits<Arg>::kind;
-        mi.call = [fn](Component& c, const Json& j, RefResolver* r) -> Json {
+        mi.invoke = [fn](Component& c, const Json& j, RefResolver* r, Json& out) {
             Arg a = ArgTraits<Arg>::from(j, r);
-            if constexpr (std::is_void_v<R>) {
+            if constexpr (std::is_void_v<R>)
                 fn(static_cast<T&>(c), a);
-                return nullptr;
-            } else {
-                return resultToJson(fn(static_cast<T&>(c), a));
-            }
+            else
+                storeResult(out, fn(static_cast<T&>(c), a));
         };
         addMethod(std::move(mi));
         return *this;
@@ -462,8 +402,8 @@ private:
 
     // Holds the field added last to `range`: the value is checked before it is set.
     TypeBuilder& bound(FieldRange range) {
-        auto& set = info_.fields.back().set;
-        set = [inner = std::move(set), range](Component& c, const Json& j, RefResolver& r) {
+        auto& load = info_.fields.back().load;
+        load = [inner = std::move(load), range](Component& c, const Json& j, RefResolver& r) {
             range.check(j);
             inner(c, j, r);
         };
@@ -536,6 +476,7 @@ TypeRegistry& types();
 void setReflectedField(Component& c, const std::string& field, const Json& value);
 // Calls a reflected method by name, the same way: throws FieldError naming the
 // type and method when there is no such method or the argument does not fit.
-Json callReflected(Component& c, const std::string& method, const Json& arg = nullptr);
+Json callReflected(Component& c, const std::string& method, const Json& arg);
+Json callReflected(Component& c, const std::string& method);  // no argument
 
 }  // namespace ct

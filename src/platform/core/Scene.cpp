@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Json.h"
+
 namespace ct {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() { roots_.clear(); }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace ct {
 // One loaded scene: a forest of game objects and the templates its file carries.
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name);  // out of line: the templates map needs the full Json
     ~Scene();
 
     const std::string& name() const { return name_; }

@@ -1,5 +1,6 @@
 #include "platform/core/SceneBuilder.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/ObjectMembers.h"
 #include "platform/core/Scene.h"
 

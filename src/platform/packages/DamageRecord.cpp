@@ -1,4 +1,5 @@
 #include "platform/packages/DamageRecord.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 
@@ -27,5 +28,7 @@ DamageRecord DamageRecord::fromJson(const Json& j) {
 Json DamageRecord::toJson() const {
     return {{"damageValue", damageValue}, {"damageType", damageType}};
 }
+
+void FieldTraits<DamageRecord>::save(const DamageRecord& v, Json& out) { out = v.toJson(); }
 
 }  // namespace ct

@@ -27,7 +27,7 @@ struct FieldTraits<DamageRecord> {
     static void load(DamageRecord& v, const Json& j, RefResolver&) {
         v = DamageRecord::fromJson(j);
     }
-    static Json save(const DamageRecord& v) { return v.toJson(); }
+    static void save(const DamageRecord& v, Json& out);
 };
 
 }  // namespace ct

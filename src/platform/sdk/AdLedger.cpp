@@ -1,4 +1,5 @@
 #include "platform/sdk/AdLedger.h"
+#include "platform/core/Json.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "platform/sdk/AdRequest.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 

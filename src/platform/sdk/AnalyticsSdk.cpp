@@ -1,4 +1,5 @@
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/core/Json.h"
 
 #include <chrono>
 #include <filesystem>

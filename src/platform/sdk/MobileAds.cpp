@@ -1,5 +1,6 @@
 #include "platform/sdk/MobileAds.h"
 
+#include "platform/core/Json.h"
 #include "platform/sdk/AdLedger.h"
 
 namespace ct {

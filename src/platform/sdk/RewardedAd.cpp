@@ -1,4 +1,5 @@
 #include "platform/sdk/RewardedAd.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 

@@ -1,4 +1,5 @@
 #include "platform/sdk/RewardedVideoAds.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 

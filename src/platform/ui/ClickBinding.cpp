@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 
@@ -189,6 +190,10 @@ bool ClickBinding::call(std::string* why) const {
     if (why)
         *why = "no component on '" + objectPath(o) + "' has a method '" + method + "' any more";
     return false;
+}
+
+void FieldTraits<ClickBinding>::save(const ClickBinding& v, Json& out) {
+    out = saveClickBinding(v);
 }
 
 }  // namespace ct

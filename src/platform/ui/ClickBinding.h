@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
@@ -37,7 +38,7 @@ template <>
 struct FieldTraits<ClickBinding> {
     static const char* name() { return "click binding"; }
     static void load(ClickBinding& v, const Json& j, RefResolver& r) { loadClickBinding(v, j, r); }
-    static Json save(const ClickBinding& v) { return saveClickBinding(v); }
+    static void save(const ClickBinding& v, Json& out);
 };
 
 }  // namespace ct

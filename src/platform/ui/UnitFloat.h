@@ -54,7 +54,7 @@ struct FieldTraits<BoundedFloat> {
         FieldTraits<float>::load(f, j, r);
         v = f;
     }
-    static Json save(const BoundedFloat& v) { return v.get(); }
+    static void save(const BoundedFloat& v, Json& out) { FieldTraits<float>::save(v.get(), out); }
 };
 
 }  // namespace ct

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/modules/Modules.h"
+#include "platform/core/Json.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"

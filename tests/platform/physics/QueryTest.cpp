@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Json.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/sdk/AdLedger.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/InterstitialAd.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Json.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "support/EngineFixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
