@@ -9,4 +9,9 @@ function(croaktown_warnings target)
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict -Wno-stringop-overflow)
+  # With precompiled headers GCC 12 also reports that bug's -Warray-bounds
+  # form inside std::string; a build with -DCROAKTOWN_PCH=OFF still checks it.
+  if(CROAKTOWN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
 endfunction()
