@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "mission/GameLevels.h"
 #include "mission/RefList.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -57,9 +58,10 @@ void LevelSelection::update() {
 
 void LevelSelection::selectLevel(int num) {
     btnSound->play();
-    if (num < 1 || num > GC::lastLevel) {
+    const int count = gameLevels();
+    if (num < 1 || num > count) {
         logError("LevelSelection.selectLevel: " + std::to_string(num) + " is not a level (1 to " +
-                 std::to_string(GC::lastLevel) + ")");
+                 std::to_string(count) + ")");
         return;
     }
     btnPressed = true;

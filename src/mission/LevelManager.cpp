@@ -43,10 +43,11 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
 
 void LevelManager::awake() {
     if (!testMode) return;
-    if (level < 1 || level > GameConstants::lastLevel) {
+    const int count = static_cast<int>(levels.size());
+    if (level < 1 || level > count) {
         logError("LevelManager.level " + std::to_string(level) + " is not a level (1 to " +
-                 std::to_string(GameConstants::lastLevel) + "); level " +
-                 std::to_string(GameConstants::activeLevel) + " is kept");
+                 std::to_string(count) + "); level " + std::to_string(GameConstants::activeLevel) +
+                 " is kept");
     } else {
         GameConstants::activeLevel = level;
     }
@@ -85,19 +86,25 @@ void LevelManager::placePlayer(int index) {
 
 void LevelManager::loadLevel() {
     const int n = GameConstants::activeLevel;
+    if (n < 1 || n > static_cast<int>(levels.size())) {
+        logError("LevelManager.loadLevel: level " + std::to_string(n) +
+                 " is not in this scene (levels 1 to " + std::to_string(levels.size()) + ")");
+        return;
+    }
     if (n == 1) {
         refAt(levels, 0, "LevelManager", "levels").setActive(true);
         gpm->mainCanvas->setActive(false);
         gpm->minimap->setActive(false);
         gpm->gameControl();
-    } else if (n >= 2 && n <= 10) {
+    } else if (n <= 10) {
         // Level 10 is set up like a story level: without the on-foot camera
         // nothing would show the city at all.
         refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
         gpm->mainCam->setActive(true);
         gpm->dialogScript->showObjectiveBox(firstObjective(n));
         placePlayer(n - 1);
-    } else if (n >= 11 && n <= 30) {
+    } else {
+        // Levels past the story and the free roam only place the hero.
         refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
         placePlayer(n - 1);
     }

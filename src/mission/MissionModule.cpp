@@ -1,10 +1,16 @@
 #include "mission/MissionModule.h"
 
+#include <limits>
+
 #include "mission/DialogScript.h"
+#include "mission/GameLevels.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
+#include "platform/console/Globals.h"
 #include "platform/input/KeyShortcuts.h"
+#include "platform/prefs/Prefs.h"
+#include "state/GameConstants.h"
 
 namespace ct {
 
@@ -40,6 +46,16 @@ void registerMission() {
     types().add<DialogScript>("DialogScript");
     types().add<Timer>("Timer");
     registerKeys();
+    // Exactly the levels the gameplay scene has; unknown (no scene to read), any from 1.
+    globals().setRange("activeLevel", [] {
+        const int n = gameLevels();
+        return std::pair<int, int>(1, n > 0 ? n : std::numeric_limits<int>::max());
+    });
+    // One past the last level: every level completed.
+    Prefs::setRange(GameConstants::unlockedLevels, [] {
+        const int n = gameLevels();
+        return std::pair<int, int>(1, n > 0 ? n + 1 : std::numeric_limits<int>::max());
+    });
 }
 
 }  // namespace ct

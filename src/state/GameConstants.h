@@ -45,8 +45,11 @@ public:
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_DECLARE_GLOBAL)
 #undef CROAKTOWN_DECLARE_GLOBAL
 
-    // Level numbers the game knows: the nine story levels, and up to 30 that only place the hero.
-    static constexpr int lastLevel = 30;
+    // Bounds of the stored numbers the game counts with, far above anything play reaches, so
+    // a sum of them never overflows. (How many levels there are is the gameplay scene's to say:
+    // mission/GameLevels.h.)
+    static constexpr int maxCurrency = 1000000000;
+    static constexpr int maxAmmo = 1000000;
 
     // ---- preferences keys ---------------------------------------------------
     static const std::string unlockedLevels;

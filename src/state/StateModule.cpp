@@ -1,6 +1,7 @@
 #include "state/StateModule.h"
 
 #include "platform/console/Globals.h"
+#include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
 
 namespace ct {
@@ -11,7 +12,11 @@ void registerState() {
     g.add(#name, &GameConstants::name);
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_EXPOSE_GLOBAL)
 #undef CROAKTOWN_EXPOSE_GLOBAL
-    g.setRange("activeLevel", 1, GameConstants::lastLevel);
+    using GC = GameConstants;
+    Prefs::setRange(GC::currency, [] { return std::pair<int, int>(0, GC::maxCurrency); });
+    for (const std::string* ammo : {&GC::pistol, &GC::smg, &GC::shotgun, &GC::rifle, &GC::pistol2,
+                                    &GC::smg2, &GC::shotgun2, &GC::rifle2})
+        Prefs::setRange(*ammo, [] { return std::pair<int, int>(0, GC::maxAmmo); });
 }
 
 }  // namespace ct

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <functional>
 #include <string>
@@ -243,6 +244,20 @@ TEST_F(ArsenalTest, SaveAllAndSetAllAmmoRoundTripThroughTheSecondRecords) {
     prefs().deleteKey(GC::smg2);
     gpm().setAllAmmo();
     EXPECT_EQ(weapon("SMG").ammo, 0);
+}
+
+// A stored record at the top of the int range once wrapped when bullets were added and saved
+// -2147473649; the records stay within their bounds instead.
+TEST_F(ArsenalTest, AmmunitionAtTheTopOfItsRangeStaysThere) {
+    startHub();
+    for (const std::string* k : {&GC::pistol2, &GC::smg2, &GC::shotgun2, &GC::rifle2})
+        prefs().setInt(*k, std::numeric_limits<int>::max());
+    gpm().setAllAmmo();
+    EXPECT_EQ(weapon("Handgun").ammo, GC::maxAmmo);
+    gpm().setAllAmmos();
+    for (const std::string* k : {&GC::pistol, &GC::smg, &GC::shotgun, &GC::rifle})
+        EXPECT_EQ(pref(*k), GC::maxAmmo) << *k;
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(ArsenalTest, DiagnosticButtonLogsAndAddsTwentyFiveRifleBullets) {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <vector>
 
@@ -44,10 +45,12 @@ TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
         int open;       // levels 1..open have no lock
         int completed;  // levels 1..completed carry the mark
     };
-    const Case cases[] = {{-1, 1, 0}, {1, 1, 0}, {4, 4, 3}, {9, 9, 8}, {10, 10, 9}, {11, 10, 10}};
+    // Out-of-range stored values read as the nearest end (INT_MIN once marked every level).
+    const Case cases[] = {{-1, 1, 0},  {1, 1, 0},    {4, 4, 3},    {9, 9, 8},
+                          {10, 10, 9}, {11, 10, 10}, {31, 10, 10}, {INT_MIN, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("unlockedLevels " + std::to_string(c.unlocked));
-        if (c.unlocked < 0)
+        if (c.unlocked == -1)
             engine->prefs().deleteKey(GC::unlockedLevels);
         else
             engine->prefs().setInt(GC::unlockedLevels, c.unlocked);
@@ -58,6 +61,21 @@ TEST_F(LevelSelectionTest, LocksAndCompletedMarksFollowTheOpenLevel) {
             EXPECT_EQ(obj(levelPath(n) + "/Complete").activeSelf(), n <= c.completed);
         }
         EXPECT_FALSE(on("/Canvas/SelectBtn"));
+    }
+}
+
+// Only the levels the gameplay scene has can be chosen, however they are asked for.
+TEST_F(LevelSelectionTest, LevelsPastTheSceneAreNotChosen) {
+    engine->prefs().setInt(GC::unlockedLevels, 31);
+    show("LevelSelection");
+    auto& choice = *engine->findObjectOfType<LevelSelection>();
+    choice.selectLevel(10);
+    EXPECT_EQ(GC::activeLevel, 10);
+    for (int bad : {11, 30, 0}) {
+        SCOPED_TRACE(bad);
+        choice.selectLevel(bad);
+        EXPECT_EQ(GC::activeLevel, 10);
+        EXPECT_NE(errors().find("is not a level (1 to 10)"), std::string::npos) << errors();
     }
 }
 

@@ -104,9 +104,10 @@ TEST_F(LevelManagerTest, ConfirmingTheFreeRoamObjectiveHandsTheCityBack) {
 TEST_F(LevelManagerTest, TestModeOverridesTheMenusChoice) {
     GC::activeLevel = 2;
     GC::activeCharacter = 3;
-    loadScene(R"({"name": "T", "objects": [
+    loadScene(R"({"name": "T", "objects": [{"name": "L"},
         {"name": "LM", "active": false, "components": [
-            {"type": "LevelManager", "testMode": true, "level": 5, "character": 2}]}]})");
+            {"type": "LevelManager", "testMode": true, "level": 5, "character": 2,
+             "levels": ["/L", "/L", "/L", "/L", "/L"]}]}]})");
     obj("/LM").setActive(true);  // wakes now, before any scene-start handler
     EXPECT_EQ(GC::activeLevel, 5);
     EXPECT_EQ(GC::activeCharacter, 2);
@@ -141,7 +142,8 @@ TEST_F(LevelManagerTest, TooFewLevelsIsAnErrorLineNotACrash) {
     lm().levels.resize(3);
     GC::activeLevel = 7;
     engine->guard(&lm(), "loadLevel", [&] { lm().loadLevel(); });
-    EXPECT_NE(errors().find("LevelManager.levels[6]"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("level 7 is not in this scene (levels 1 to 3)"), std::string::npos)
+        << errors();
 }
 
 }  // namespace

@@ -127,14 +127,14 @@ const LevelCase kLevels[] = {
      {kAlphonse, "Kill 9 Russian Mafia Members scattered around the City"}},
 };
 
-// Cash saved near the top of the range is held there by a reward, never wrapped negative.
+// Cash saved near the top of its range is held there by a reward, never wrapped negative.
 TEST_F(MissionScriptTest, RewardOnCashNearTheTopHoldsAtTheTop) {
     engine->prefs().setInt(GC::unlockedLevels, 1);
-    engine->prefs().setInt(GC::currency, std::numeric_limits<int>::max() - 40);
+    engine->prefs().setInt(GC::currency, GC::maxCurrency - 40);
     start(1);
     play(1);
     ASSERT_TRUE(on(kCompletePanel));
-    EXPECT_EQ(pref(GC::currency), std::numeric_limits<int>::max());
+    EXPECT_EQ(pref(GC::currency), GC::maxCurrency);
 }
 
 TEST_F(MissionScriptTest, EveryLevelPlaysFromItsFirstLineToItsReward) {

@@ -121,10 +121,10 @@ TEST_F(DestinationPointTest, DestDeactivatesItselfAtTheFirstEntry) {
 
 TEST_F(DestinationPointTest, CashNearTheTopOfTheRangeHoldsThere) {
     startHub(site("Money", "cash", 0));
-    prefs().setInt(GC::currency, std::numeric_limits<int>::max() - 3);
+    prefs().setInt(GC::currency, GC::maxCurrency - 3);
     enter("/Money");
-    EXPECT_EQ(pref(GC::currency), std::numeric_limits<int>::max());
-    EXPECT_EQ(savedPref(GC::currency), std::numeric_limits<int>::max());
+    EXPECT_EQ(pref(GC::currency), GC::maxCurrency);
+    EXPECT_EQ(savedPref(GC::currency), GC::maxCurrency);
 }
 
 TEST_F(DestinationPointTest, CashPaysFiveToTwentySavesAtOnceAndGoes) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "mission/GameLevels.h"
 #include "platform/console/ConsoleError.h"
 #include "platform/console/Globals.h"
 #include "platform/prefs/Prefs.h"
@@ -99,13 +100,16 @@ TEST_F(GameConstantsTest, OutsideReferencesHaveTheirForms) {
 TEST_F(GameConstantsTest, ConsoleReachesTheVeryGlobals) {
     globals().set("activeLevel", 2);
     EXPECT_EQ(GC::activeLevel, 2);
-    // A level the game has no level for is refused where it comes in, so nothing counts past it.
-    for (int bad : {0, -1, GC::lastLevel + 1, std::numeric_limits<int>::max()}) {
+    // A level the gameplay scene has no level for is refused where it comes in, so nothing
+    // counts past it (it once took up to 30, and levels 11 to 30 failed to start).
+    const int last = gameLevels();
+    ASSERT_GT(last, 0);
+    for (int bad : {0, -1, last + 1, 30, std::numeric_limits<int>::max()}) {
         EXPECT_THROW(globals().set("activeLevel", bad), ConsoleError) << bad;
         EXPECT_EQ(GC::activeLevel, 2);
     }
-    globals().set("activeLevel", GC::lastLevel);
-    EXPECT_EQ(GC::activeLevel, GC::lastLevel);
+    globals().set("activeLevel", last);
+    EXPECT_EQ(GC::activeLevel, last);
     globals().set("activeLevel", 2);
     GC::pauseCheck = true;
     EXPECT_EQ(globals().get("pauseCheck"), true);

@@ -34,11 +34,12 @@ void Globals::set(const std::string& name, const nlohmann::json& value) {
         if (!value.is_number() || std::floor(d) != d || d < std::numeric_limits<int>::min() ||
             d > std::numeric_limits<int>::max())
             throw ConsoleError(what + " expects an integer, got " + jsonKind(value));
-        if (auto r = ranges_.find(name);
-            r != ranges_.end() && (d < r->second.first || d > r->second.second))
-            throw ConsoleError(what + " expects an integer from " +
-                               std::to_string(r->second.first) + " to " +
-                               std::to_string(r->second.second) + ", got " + value.dump());
+        if (auto r = ranges_.find(name); r != ranges_.end()) {
+            const auto [lo, hi] = r->second();
+            if (d < lo || d > hi)
+                throw ConsoleError(what + " expects an integer from " + std::to_string(lo) +
+                                   " to " + std::to_string(hi) + ", got " + value.dump());
+        }
         **ip = static_cast<int>(d);
     } else if (auto* bp = std::get_if<bool*>(&it->second)) {
         if (!value.is_boolean())

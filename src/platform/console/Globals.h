@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,7 +17,13 @@ public:
     void add(const std::string& name, float* v) { vars_[name] = v; }
     void remove(const std::string& name) { vars_.erase(name); }
     // `set` refuses an int global outside lo..hi (a level number that the game has no level for).
-    void setRange(const std::string& name, int lo, int hi) { ranges_[name] = {lo, hi}; }
+    void setRange(const std::string& name, int lo, int hi) {
+        ranges_[name] = [lo, hi] { return std::pair<int, int>(lo, hi); };
+    }
+    // Ends known only when asked (the levels of the scene the game has).
+    void setRange(const std::string& name, std::function<std::pair<int, int>()> range) {
+        ranges_[name] = std::move(range);
+    }
     bool has(const std::string& name) const { return vars_.count(name) != 0; }
     std::vector<std::string> names() const;
 
@@ -26,7 +33,7 @@ public:
 
 private:
     std::map<std::string, std::variant<int*, bool*, float*>> vars_;
-    std::map<std::string, std::pair<int, int>> ranges_;
+    std::map<std::string, std::function<std::pair<int, int>()>> ranges_;
 };
 
 // The one registry of the process.

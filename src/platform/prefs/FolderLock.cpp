@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace ct {
 
@@ -26,8 +27,25 @@ long readHolder(int fd) {
 }  // namespace
 
 FolderLock::FolderLock(const std::string& dir) {
+    // Folders made here are synced into the folder above, or a power cut could take the data
+    // folder and all that is saved in it away again.
+    std::vector<std::filesystem::path> made;
+    for (std::filesystem::path d = dir; !d.empty() && !std::filesystem::exists(d);
+         d = d.parent_path()) {
+        made.push_back(d);
+        if (d == d.parent_path()) break;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (!ec)
+        for (const auto& d : made) {
+            const std::filesystem::path above = d.has_parent_path() ? d.parent_path() : ".";
+            const int fd = ::open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+        }
     const std::string path = (std::filesystem::path(dir) / kFileName).string();
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // A lock file we may not write to still locks.

@@ -306,12 +306,30 @@ uint64_t Prefs::checksum(const std::map<std::string, int>& values) {
     return h;
 }
 
-int Prefs::getInt(const std::string& key, int def) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? def : it->second;
+namespace {
+
+std::map<std::string, Prefs::Range>& ranges() {
+    static std::map<std::string, Prefs::Range> byKey;
+    return byKey;
 }
 
-void Prefs::setInt(const std::string& key, int value) { values_[key] = value; }
+int clampTo(const std::string& key, int value) {
+    auto r = ranges().find(key);
+    if (r == ranges().end()) return value;
+    const auto [lo, hi] = r->second();
+    return value < lo ? lo : value > hi ? hi : value;
+}
+
+}  // namespace
+
+void Prefs::setRange(const std::string& key, Range range) { ranges()[key] = std::move(range); }
+
+int Prefs::getInt(const std::string& key, int def) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? def : clampTo(key, it->second);
+}
+
+void Prefs::setInt(const std::string& key, int value) { values_[key] = clampTo(key, value); }
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,13 @@ public:
     static std::unique_ptr<Prefs> open(const std::string& file, Log& log);
     ~Prefs();
 
+    // Both keep a key with a range inside it: a stored value out of it (an old build's, a
+    // hand-edited file's) reads as the nearest end, and is written so.
     int getInt(const std::string& key, int def = 0) const;
     void setInt(const std::string& key, int value);  // memory only until save()
+    // The values `key` means something with, asked for at each read and write.
+    using Range = std::function<std::pair<int, int>()>;
+    static void setRange(const std::string& key, Range range);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
