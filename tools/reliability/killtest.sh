@@ -61,12 +61,23 @@ start_copy() {
     pids[$key]=$!
 }
 
+# wait_answer OUT RUN [PID]: until the copy answers; a copy that ended or hung without an answer
+# is a failure, reported with how it ended and its first error line.
 wait_answer() {
-    local out=$1 run=$2 w=0
-    while [ ! -s "$out" ] && [ $w -lt 6000 ]; do sleep 0.01; w=$((w + 1)); done
+    local out=$1 run=$2 pid=${3:-} w=0
+    while [ ! -s "$out" ] && [ $w -lt 6000 ]; do
+        [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && break
+        sleep 0.01
+        w=$((w + 1))
+    done
     if [ ! -s "$out" ]; then
         start_timeouts=$((start_timeouts + 1))
-        fail_line "run $run: no answer within 60 s"
+        local how="no answer within 60 s"
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null
+            how="ended with status $? without an answer"
+        fi
+        fail_line "run $run: $how: $(head -c 300 "${out%/*}/err.${out##*/out.}" 2>/dev/null)"
     fi
 }
 
@@ -90,12 +101,12 @@ for ((run = 1; run <= kills; run++)); do
         # Half the time the second copy starts before the first has answered, so either may be
         # the one that holds the folder.
         pair_rounds=$((pair_rounds + 1))
-        ((RANDOM % 2)) && wait_answer "$work/out.$run" "$run"
+        ((RANDOM % 2)) && wait_answer "$work/out.$run" "$run" "${pids[$run]}"
         sleep "0.$(printf '%03d' $((RANDOM % 100)))"
         keys+=("${run}b")
         start_copy "${run}b"
     fi
-    for key in "${keys[@]}"; do wait_answer "$work/out.$key" "$run"; done
+    for key in "${keys[@]}"; do wait_answer "$work/out.$key" "$run" "${pids[$key]}"; done
     sleep "0.$(printf '%03d' $((RANDOM % 250)))"
     # Killed in either order, the second a moment after the first.
     ((RANDOM % 2)) && [ ${#keys[@]} -eq 2 ] && keys=("${keys[1]}" "${keys[0]}")
