@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 #include "app/autoplay/LevelRange.h"
+#include "mission/LevelTable.h"
 
 namespace ct {
 
@@ -76,13 +77,6 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
                   << size << "'\n";
         return 2;
     }
-    if (!out.autoplay.empty()) {
-        std::string why;
-        if (!LevelRange::parse(out.autoplay, why)) {
-            std::cerr << "--autoplay: " << why << "\n";
-            return 2;
-        }
-    }
     if (out.demo && out.autoplay.empty()) out.autoplay = "1-3";
     if (out.fromIntro && out.autoplay.empty()) {
         std::cerr << "--from-intro: only with --autoplay LEVELS or --demo\n";
@@ -103,6 +97,19 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         else
             std::cerr << "croaktown: no assets folder found; pass --assets DIR\n";
         return 2;
+    }
+    if (!out.autoplay.empty()) {
+        std::string why;
+        try {
+            const int last = LevelTable::load(out.assets + "/levels.json").last();
+            if (!LevelRange::parse(out.autoplay, why, last)) {
+                std::cerr << "--autoplay: " << why << "\n";
+                return 2;
+            }
+        } catch (const LevelTableError& e) {
+            std::cerr << "croaktown: " << e.what() << "\n";
+            return 2;
+        }
     }
     return std::nullopt;
 }

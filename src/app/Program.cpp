@@ -12,6 +12,7 @@
 #include "app/StopSignals.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/modules/Modules.h"
+#include "mission/Levels.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputConsole.h"
@@ -88,6 +89,17 @@ int Program::run() {
     installSdkCommands(console);
     installInputCommands(console);
     installUiCommands(console);
+    // Every level is checked before anything is played, so a broken level file
+    // stops here with its file, level and field instead of in the middle of play.
+    // Assets without a gameplay scene (a bare console) need no levels.
+    if (sceneFileExists(opts_.assets, "GamePlay")) {
+        try {
+            levelTable(engine);
+        } catch (const LevelTableError& e) {
+            std::cerr << "croaktown: " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     if (!opts_.scene.empty()) {
         try {
@@ -107,8 +119,10 @@ int Program::run() {
 
     if (!opts_.autoplay.empty()) {
         std::string why;
-        const int code = AutoplayRun(engine, std::cout)
-                             .run(*LevelRange::parse(opts_.autoplay, why), opts_.fromIntro);
+        const int code =
+            AutoplayRun(engine, std::cout)
+                .run(*LevelRange::parse(opts_.autoplay, why, levelTable(engine).last()),
+                     opts_.fromIntro);
         engine.quit();
         return quitCode(engine, code);
     }

@@ -4,6 +4,7 @@
 #include "enemies/HandGoal.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -118,7 +119,7 @@ void EnemyAI::die() {
         nav.setEnabled(false);
     });
     GC::policeDeadCount += 1;
-    if (GC::activeLevel == 6 || GC::activeLevel == 7) GC::enemyDeadCount += 1;
+    if (currentLevel().officersCount) GC::enemyDeadCount += 1;
     // An officer without a partner (placed alone) is the last of his pair.
     e.guard(this, "die", [&] {
         if (!partnerAlive()) gpm->isSet = false;

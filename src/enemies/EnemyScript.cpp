@@ -1,8 +1,6 @@
 #include "enemies/EnemyScript.h"
 
-#include <algorithm>
-#include <array>
-
+#include "mission/Levels.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/SplineFollower.h"
@@ -11,11 +9,6 @@
 namespace ct {
 
 using GC = GameConstants;
-
-namespace {
-// Levels whose runner is already on its way when the alert comes.
-constexpr std::array<int, 10> kMovingLevels{2, 4, 6, 7, 9, 10, 11, 13, 14, 15};
-}  // namespace
 
 void EnemyScript::reflect(TypeBuilder<EnemyScript>& t) {
     t.field("alertCheck", &EnemyScript::alertCheck)
@@ -46,13 +39,13 @@ void EnemyScript::startRunning() {
     if (isDead) return;
     Animator& anim = animator();
     SplineFollower& path = follower();
-    if (GC::activeLevel == 6) {
+    const Runners runners = currentLevel().runners;
+    if (runners == Runners::StartFast) {
         anim.setBool("isRun", true);
         path.startMove();
         path.changeSpeed(3.0f);
     }
-    if (std::find(kMovingLevels.begin(), kMovingLevels.end(), GC::activeLevel) !=
-        kMovingLevels.end()) {
+    if (runners != Runners::Waiting) {
         logDebug("1");
         anim.setBool("isRun", true);
         path.changeSpeed(3.0f);

@@ -1,5 +1,6 @@
 #include "frontend/CharacterSelection.h"
 
+#include "mission/Levels.h"
 #include "mission/RefList.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
@@ -96,7 +97,7 @@ void CharacterSelection::HandleShowResult(ShowResult result) {
         case ShowResult::Finished: {
             logDebug("The ad was successfully shown.");
             Analytics::LogEvent("GamePlay", "RewardedVideo:UnlockCharacter",
-                                static_cast<float>(GC::activeLevel));
+                                static_cast<float>(currentLevel().number));
             Prefs& prefs = engine().prefs();
             prefs.setInt(GC::car1, 1);
             prefs.save();

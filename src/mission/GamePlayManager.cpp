@@ -2,6 +2,8 @@
 
 #include "mission/DialogScript.h"
 #include "mission/LevelManager.h"
+#include "mission/Levels.h"
+#include "mission/MissionObjects.h"
 #include "mission/Timer.h"
 #include "platform/anim/ParameterWatch.h"
 #include "platform/core/Engine.h"
@@ -107,8 +109,8 @@ void GamePlayManager::awake() {
 
 void GamePlayManager::start() {
     GC::resetForGameplayStart();
-    // Nothing follows the free roam of level 10, so no next level is offered there either.
-    if (GC::activeLevel == 9 || GC::activeLevel == 10) nextBtn->setActive(false);
+    const LevelDefinition& level = currentLevel();
+    if (!level.nextLevel) nextBtn->setActive(false);
     engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().setTimeScale(1.0f);
     RewardedVideoAds::initialize(GC::RewardedAdsAndroidID);
@@ -116,8 +118,8 @@ void GamePlayManager::start() {
     invoke("setAllAmmos", 2.0f);
     activeGun = 5;
     OrvoAdsManager::loadGamePlayInterstitial();
-    Analytics::LogScreen("GamePlay:" + std::to_string(GC::activeLevel));
-    Analytics::LogLevelStart(GC::activeLevel);
+    Analytics::LogScreen("GamePlay:" + std::to_string(level.number));
+    Analytics::LogLevelStart(level.number);
     if (engine().prefs().getInt(GC::tutorial, 0) == 1) tutorial->setActive(false);
 }
 
@@ -130,29 +132,22 @@ void GamePlayManager::update() {
     if (health->value <= 1.0f) GC::isLevelFail = true;
 
     // Reaching or passing the count: a grenade can take out two at once.
-    if (GC::activeLevel == 4 && GC::enemyDeadCount >= 3 && !twoTimeCheck) {
-        invoke("gameControl", 2.0f);
-        twoTimeCheck = true;
-    }
-    static const std::pair<int, int> killTargets[] = {{5, 4}, {6, 4}, {7, 4}, {8, 7}, {9, 9}};
-    for (auto [lvl, kills] : killTargets) {
-        if (GC::activeLevel == lvl && GC::enemyDeadCount >= kills && !oneTimeCheck &&
-            !jobStillOpen()) {
-            invoke("LevelComplete", 2.0f);
-            oneTimeCheck = true;
-        }
-    }
+    const KillRule& kills = currentLevel().kills;
+    if (kills.then == KillRule::Then::None || GC::enemyDeadCount < kills.count) return;
+    // The rule that runs the script's next step has its own guard.
+    bool& fired = kills.then == KillRule::Then::GameControl ? twoTimeCheck : oneTimeCheck;
+    if (fired || jobStillOpen(kills)) return;
+    invoke(kills.then == KillRule::Then::GameControl ? "gameControl" : "LevelComplete", 2.0f);
+    fired = true;
 }
 
-// Levels 6 and 7 count the officers, and any officer at that, but not the
-// person they guard: there the count alone would end the job unpaid with its
-// target alive. The rule waits for the level's own site, which pays once the
-// target and the guards are all down.
-bool GamePlayManager::jobStillOpen() const {
-    const GameObject* people = GC::activeLevel == 6   ? lm->level6Obj.get()
-                               : GC::activeLevel == 7 ? lm->level7Obj.get()
-                                                      : nullptr;
-    if (!people) return false;
+// Levels that count the officers count any officer, but not the person they
+// guard: there the count alone would end the job unpaid with its target alive.
+// Such a rule waits for the level's own sites, which pay once the target and
+// the guards are all down.
+bool GamePlayManager::jobStillOpen(const KillRule& rule) {
+    if (rule.unlessOpen.empty()) return false;
+    const GameObject* people = &missionObject(*this, rule.unlessOpen);
     for (const ParameterWatch* site : people->getComponentsInChildren<ParameterWatch>(true))
         if (!site->fired()) return true;
     return false;
@@ -160,7 +155,7 @@ bool GamePlayManager::jobStillOpen() const {
 
 void GamePlayManager::GameOver() {
     if (adCheck) return;
-    Analytics::LogLevelFail(GC::activeLevel);
+    Analytics::LogLevelFail(currentLevel().number);
     levelFailPanel->setActive(true);
     engine().setTimeScale(0.0f);
     logDebug(std::string("Game Over ") + (adCheck ? "True" : "False"));
@@ -173,7 +168,7 @@ void GamePlayManager::GameOver() {
 void GamePlayManager::LevelComplete() {
     if (adCheck) return;
     // The level just completed, taken before nextLevel moves on.
-    Analytics::LogLevelComplete(GC::activeLevel);
+    Analytics::LogLevelComplete(currentLevel().number);
     levelCompletePanel->setActive(true);
     GC::isLevelComplete = true;
     mainCanvas->setActive(false);

@@ -17,6 +17,7 @@ namespace ct {
 class LevelManager;
 class Timer;
 class DialogScript;
+struct KillRule;
 
 // The hub of the gameplay scene. Every gameplay script reaches the HUD, the
 // panels, the shared objects and the other controllers through it.
@@ -173,7 +174,7 @@ private:
     // Leaves for `scene` after `prepare` has set what it expects; a load that
     // fails undoes the time scale and level, so the game stays as it was.
     static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
-    bool jobStillOpen() const;
+    bool jobStillOpen(const KillRule& rule);
 };
 
 }  // namespace ct

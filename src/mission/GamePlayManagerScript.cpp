@@ -2,10 +2,11 @@
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
+#include "mission/Levels.h"
+#include "mission/MissionObjects.h"
 #include "mission/MissionScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
-#include "platform/core/Reflection.h"
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
 
@@ -14,27 +15,6 @@ namespace ct {
 using GC = GameConstants;
 
 namespace {
-
-// A mission object by the name of the reference field that holds it, looked
-// up in the reflection tables: the level manager's first, then the hub's.
-GameObject& objectOf(GamePlayManager& g, const std::string& name) {
-    std::string field = name;
-    int index = -1;
-    if (const size_t open = name.find('['); open != std::string::npos) {
-        field = name.substr(0, open);
-        index = std::stoi(name.substr(open + 1));
-    }
-    Component* owners[] = {&*g.lm, &g};
-    for (Component* owner : owners) {
-        const TypeInfo* info = types().find(typeid(*owner));
-        const FieldInfo* f = info ? info->field(field) : nullptr;
-        if (!f || !f->deref) continue;
-        Target t;
-        if (f->deref(*owner, index, t) && t.object) return *t.object;
-        throw MissingReference(info->name, name);
-    }
-    throw std::logic_error("no mission object " + name + " in LevelManager or GamePlayManager");
-}
 
 // Runs one step; true when it completed the level.
 bool perform(GamePlayManager& g, const MissionStep& step) {
@@ -55,10 +35,10 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
                 g.dialogScript->hideObjBox();
                 break;
             case K::On:
-                objectOf(g, a.object).setActive(true);
+                missionObject(g, a.object).setActive(true);
                 break;
             case K::Off:
-                objectOf(g, a.object).setActive(false);
+                missionObject(g, a.object).setActive(false);
                 break;
             case K::AddCash:
                 prefs.setInt(GC::currency,
@@ -96,10 +76,9 @@ void GamePlayManager::reflectScript(TypeBuilder<GamePlayManager>& t) {
 }
 
 void GamePlayManager::gameControl() {
-    const std::vector<MissionStep>* steps = MissionScript::steps(GC::activeLevel);
-    if (!steps) return;
-    while (objectiveCount >= 1 && static_cast<size_t>(objectiveCount) <= steps->size()) {
-        const MissionStep& step = (*steps)[static_cast<size_t>(objectiveCount - 1)];
+    const std::vector<MissionStep>& steps = currentLevel().steps;
+    while (objectiveCount >= 1 && static_cast<size_t>(objectiveCount) <= steps.size()) {
+        const MissionStep& step = steps[static_cast<size_t>(objectiveCount - 1)];
         if (perform(*this, step)) return;
         objectiveCount += 1;
         if (!step.runsOn) return;

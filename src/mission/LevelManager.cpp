@@ -2,6 +2,7 @@
 
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "mission/RefList.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/ThirdPersonCamera.h"
@@ -56,27 +57,6 @@ void LevelManager::awake() {
 
 void LevelManager::start() { loadLevel(); }
 
-const char* LevelManager::firstObjective(int level) {
-    switch (level) {
-        case 2:
-        case 3:
-        case 4:
-            return "Goto Roode's Place For Next Mission";
-        case 5:
-        case 6:
-            return "Goto Uncle Ronnie's Place For Next Mission";
-        case 7:
-            return "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap";
-        case 8:
-        case 9:
-            return "Goto Boss Alphonse Place For Next Mission";
-        case 10:
-            return kFreeRoamObjective;
-        default:
-            return "";
-    }
-}
-
 void LevelManager::placePlayer(int index) {
     GameObject& point = refAt(startingPoints, index, "LevelManager", "startingPoints");
     Transform& hero = gpm->player->transform();
@@ -85,29 +65,24 @@ void LevelManager::placePlayer(int index) {
 }
 
 void LevelManager::loadLevel() {
-    const int n = GameConstants::activeLevel;
+    const LevelDefinition& level = currentLevel();
+    const int n = level.number;
     if (n < 1 || n > static_cast<int>(levels.size())) {
         logError("LevelManager.loadLevel: level " + std::to_string(n) +
                  " is not in this scene (levels 1 to " + std::to_string(levels.size()) + ")");
         return;
     }
-    if (n == 1) {
-        refAt(levels, 0, "LevelManager", "levels").setActive(true);
+    refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
+    if (level.start == LevelStart::Cutscene) {
+        // The hero stays where the scene put him until the cutscene ends.
         gpm->mainCanvas->setActive(false);
         gpm->minimap->setActive(false);
         gpm->gameControl();
-    } else if (n <= 10) {
-        // Level 10 is set up like a story level: without the on-foot camera
-        // nothing would show the city at all.
-        refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
-        gpm->mainCam->setActive(true);
-        gpm->dialogScript->showObjectiveBox(firstObjective(n));
-        placePlayer(n - 1);
-    } else {
-        // Levels past the story and the free roam only place the hero.
-        refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
-        placePlayer(n - 1);
+        return;
     }
+    if (level.camera) gpm->mainCam->setActive(true);
+    if (level.start == LevelStart::Objective) gpm->dialogScript->showObjectiveBox(level.objective);
+    placePlayer(n - 1);
 }
 
 void LevelManager::loadLevel1() {

@@ -48,13 +48,6 @@ public:
     void fade();
     void changeControls();
 
-    // What level 10, the free roam after the story, offers.
-    static constexpr const char* kFreeRoamObjective =
-        "Free Roam: Drive the Garbage Truck to Both Trash Cans, Ride the Goat in the Park and Run "
-        "the Obstacle "
-        "Course";
-    // The first objective of levels 2 to 10; empty for other levels.
-    static const char* firstObjective(int level);
     // Puts the hero at a starting point: its position, then its rotation.
     void placePlayer(int index);
 };

@@ -12,7 +12,7 @@ struct MissionAction {
         HideObjective,
         On,             // show `object`
         Off,            // hide `object`
-        AddCash,        // stored cash += `amount`, written (not saved)
+        AddCash,        // stored cash += `amount` (the level's reward), written (not saved)
         UnlockHero,     // hero 2 unlocked, written (not saved)
         QuestionPanel,  // the shop's question panel
         Save,           // save the preferences store
@@ -35,7 +35,7 @@ struct MissionStep {
     bool runsOn = false;
 };
 
-// The story of the nine levels, one table of steps per level.
+// The story of a level, as its definition in the level file gives it.
 class MissionScript {
 public:
     MissionScript() = delete;

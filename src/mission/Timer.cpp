@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "platform/core/Engine.h"
-#include "state/GameConstants.h"
 
 namespace ct {
 
@@ -20,36 +20,14 @@ void Timer::reflect(TypeBuilder<Timer>& t) {
         .method("startTimer", &Timer::startTimer);
 }
 
-float Timer::limitFor(int level) {
-    switch (level) {
-        case 1:
-        case 6:
-        case 9:
-            return 360.0f;
-        case 2:
-            return 150.0f;
-        case 3:
-            return 180.0f;
-        case 4:
-            return 240.0f;
-        case 5:
-        case 7:
-            return 390.0f;
-        case 8:
-            return 600.0f;
-        case 10:
-            return 500.0f;
-        default:
-            return 300.0f;
-    }
-}
+float Timer::limitFor(int level) { return levelTable(engine()).at(level).timeLimit; }
 
 std::string Timer::format(float minutes, float seconds) {
     // Halves round away from zero, as the display always did.
     return fmt::format("{}:{:02}", std::lround(minutes), std::lround(seconds));
 }
 
-void Timer::start() { startTimer(limitFor(GameConstants::activeLevel)); }
+void Timer::start() { startTimer(currentLevel().timeLimit); }
 
 void Timer::update() { tick(); }
 

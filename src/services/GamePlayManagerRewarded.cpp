@@ -1,6 +1,7 @@
 // The hub's rewarded videos: skipping a level for a watched video, and the
 // leave and restart buttons that show an interstitial first.
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "platform/core/Engine.h"
 #include "platform/sdk/RewardedVideoAds.h"
 #include "services/Analytics.h"
@@ -41,7 +42,7 @@ void GamePlayManager::HandleShowResult(ShowResult result) {
         case ShowResult::Finished:
             logDebug("The ad was successfully shown.");
             Analytics::LogEvent("RewardedVideo", "MivoSkipLevel",
-                                static_cast<float>(GC::activeLevel));
+                                static_cast<float>(currentLevel().number));
             nextLevel();
             gotoLevelSelection();
             break;

@@ -5,6 +5,7 @@
 #include "cameras/MyLookAt.h"
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
@@ -133,32 +134,32 @@ void DestinationPoint::onTriggerStay(Collider& other) {
         });
     } else if (tagged(tags::Start)) {
         radialStep([this] {
-            switch (GC::activeLevel) {
-                case 1:
+            switch (currentLevel().startSite) {
+                case StartSite::Complete:
                     invoke("Complete", kAfterFade);
                     break;
-                case 2:
+                case StartSite::DumpTruck:
                     gpm->fadeIn(kFade);
                     invoke("level3DumpTruck", kAfterFade);
                     break;
-                case 4:
+                case StartSite::DumpGravel:
                     gpm->dialogScript->showDialogBox(
                         "Now Dump All the Stone Gravel on the Destroyed Road");
                     GC::firstObjectiveCleared = true;
                     gameObject().setActive(false);
                     break;
-                default:
+                case StartSite::None:
                     break;
             }
         });
     } else if (tagged(tags::Finish)) {
-        if (GC::activeLevel < 1 || GC::activeLevel > 8) return;
+        if (!currentLevel().finishSite) return;
         radialStep([this] {
             gpm->fadeIn(kFade);
             invoke("Complete", kAfterFade);
         });
     } else if (tagged(tags::End)) {
-        if (GC::activeLevel != 3) return;
+        if (!currentLevel().endSite) return;
         radialStep([this] { invoke("Complete", 1.0f); });
     }
 }

@@ -1,6 +1,7 @@
 #include "sites/GarbageTruck.h"
 
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "mission/Timer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -88,9 +89,10 @@ void GarbageTruck::returnToGame() {
     auto* body = gpm->player->getComponent<Rigidbody>();
     if (!body) throw MissingReference("GarbageTruck", "gpm.player (no Rigidbody)");
     body->setKinematic(false);
-    if (GC::activeLevel == 1) {
+    const TruckErrand errand = currentLevel().truck;
+    if (errand == TruckErrand::Complete) {
         invoke("Complete", kComplete);
-    } else if (GC::activeLevel >= 4) {
+    } else if (errand == TruckErrand::TwoErrands) {
         if (GC::firstObjectiveCleared) {
             invoke("Complete", kComplete);
         } else {

@@ -28,7 +28,9 @@ TEST_F(LevelManagerTest, LevelsTwoToTenShowTheirFirstObjectiveAtTheirStart) {
         {7, "Goto Boss Alphonse Place For Next Mission Its the A in the MiniMap"},
         {8, "Goto Boss Alphonse Place For Next Mission"},
         {9, "Goto Boss Alphonse Place For Next Mission"},
-        {10, LevelManager::kFreeRoamObjective},
+        {10,
+         "Free Roam: Drive the Garbage Truck to Both Trash Cans, Ride the Goat in the Park and "
+         "Run the Obstacle Course"},
     };
     for (auto [level, text] : cases) {
         SCOPED_TRACE(level);

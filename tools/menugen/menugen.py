@@ -475,18 +475,34 @@ def vehicle_selection():
     ] + backdrop(sky, night=False) + [ui]
 
 
+# The level choice's pages, as the LevelSelection script knows them.
+PAGES = ["FirstLevels", "SecondLevels", "ThirdLevels"]
+
+
+def level_definitions():
+    """The levels the game defines, in order; each names the page that offers it."""
+    path = os.path.join(ROOT, "assets", "levels.json")
+    with open(path) as f:
+        levels = sorted(json.load(f)["levels"], key=lambda d: d["level"])
+    for d in levels:
+        if not 1 <= d["menuPage"] <= len(PAGES):
+            sys.exit("%s: level %d: menuPage: %d is outside 1 to %d" % (path, d["level"], d["menuPage"], len(PAGES)))
+    return levels
+
+
 def level_selection():
     sky = [0.1, 0.12, 0.2, 1]
     ls = "/LevelSelection"
     pages = []
-    # The nine story levels three to a page; the free roam (10) joins the last page.
-    page_levels = [[1, 2, 3], [4, 5, 6], [7, 8, 9, 10]]
-    for p, pname in enumerate(["FirstLevels", "SecondLevels", "ThirdLevels"]):
+    levels = level_definitions()
+    page_levels = [[d["level"] for d in levels if d["menuPage"] == p + 1] for p in range(len(PAGES))]
+    captions = {d["level"]: d.get("name", "Level %d" % d["level"]) for d in levels}
+    for p, pname in enumerate(PAGES):
         btns = []
         count = len(page_levels[p])
         side, step = (380, 440) if count == 3 else (320, 350)
         for k, n in enumerate(page_levels[p]):
-            caption = "Free Roam" if n == 10 else "Level %d" % n
+            caption = captions[n]
             btns.append(button("Level%d" % n, None, [call(ls, "selectLevel", n)],
                                at(0.5, 0.5, side, side, step * (k - (count - 1) / 2), 20), [0.2, 0.45, 0.3, 1],
                                children=[
@@ -514,8 +530,7 @@ def level_selection():
         text("Tip", "Tip: park a stolen car in a garage to lose the police.", 32, at(0.5, 0, 1600, 60, 0, 100),
              [0.7, 0.75, 0.8, 1]),
     ], active=False)
-    locks = ["/Canvas/%s/Level%d/Lock" % (["FirstLevels", "SecondLevels", "ThirdLevels"][min((n - 1) // 3, 2)], n)
-             for n in range(1, 11)]
+    locks = ["/Canvas/%s/Level%d/Lock" % (PAGES[d["menuPage"] - 1], d["level"]) for d in levels]
     marks = [l.replace("/Lock", "/Complete") for l in locks]
     ui = canvas("Canvas", [
         text("Title", "Choose a level", 80, at(0.5, 1, 1200, 120, 0, -90), GOLD),

@@ -10,6 +10,7 @@
 #include "cameras/MyLookAt.h"
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
+#include "mission/Levels.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -118,8 +119,8 @@ void LevelBot::stick(glm::vec2 dir, float magnitude) {
 }
 
 GameObject* LevelBot::goal(bool driving) const {
-    // The free roam has no story to follow: the bot does the truck job there.
-    if (GameConstants::activeLevel == 10) return truckJobGoal(*gpm_, driving);
+    // A level without a story to follow (the free roam): the bot does the truck job there.
+    if (currentLevel().bot == BotPlan::TruckJob) return truckJobGoal(*gpm_, driving);
     GameObject* arrowTarget = nullptr;
     if (!gpm_->arrow.empty() && gpm_->arrow[0])
         if (auto* look = gpm_->arrow[0]->getComponent<MyLookAt>()) arrowTarget = look->target.get();

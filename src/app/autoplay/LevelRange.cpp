@@ -14,14 +14,15 @@ bool number(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::optional<LevelRange> LevelRange::parse(const std::string& text, std::string& error) {
+std::optional<LevelRange> LevelRange::parse(const std::string& text, std::string& error, int last) {
     LevelRange r;
     const size_t dash = text.find('-');
     const bool ok = dash == std::string::npos ? number(text, r.first) && number(text, r.last)
                                               : number(text.substr(0, dash), r.first) &&
                                                     number(text.substr(dash + 1), r.last);
-    if (!ok || r.first < 1 || r.last > 10 || r.first > r.last) {
-        error = "'" + text + "' is not a level or a range of levels from 1 to 10 (for example 1-3)";
+    if (!ok || r.first < 1 || r.last > last || r.first > r.last) {
+        error = "'" + text + "' is not a level or a range of levels from 1 to " +
+                std::to_string(last) + " (for example 1-3)";
         return std::nullopt;
     }
     return r;

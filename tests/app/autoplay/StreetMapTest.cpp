@@ -63,7 +63,8 @@ TEST_F(StreetMapTest, NoStreetsMeansStraightThere) {
     EXPECT_EQ(r[1], glm::vec2(30, 40));
 }
 
-TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToTen) {
+// Ten levels, as the shipped level file defines them.
+TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToTheLast) {
     struct Case {
         const char* text;
         int first, last;  // 0: refused
@@ -75,7 +76,7 @@ TEST(LevelRangeTest, ReadsALevelOrARangeFromOneToTen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        auto r = LevelRange::parse(c.text, error);
+        auto r = LevelRange::parse(c.text, error, 10);
         if (c.first == 0) {
             EXPECT_FALSE(r);
             EXPECT_NE(error.find(c.text), std::string::npos) << error;

@@ -31,14 +31,15 @@ std::string quoted(const std::string& s) {
 }
 
 // Feeds `input` on standard input; arguments are shell-quoted. `env` goes in front unquoted
-// (for example "env -u HOME").
+// (for example "env -u HOME"). The lines are standard output's, and standard
+// error's too when `withErrors`.
 ProgramRun runProgram(const std::string& input, const std::vector<std::string>& args,
-                      const std::string& env = "") {
+                      const std::string& env = "", bool withErrors = false) {
     const fs::path in = fs::temp_directory_path() / ("ct_program_in_" + std::to_string(::getpid()));
     std::ofstream(in, std::ios::binary) << input;
     std::string cmd = env + " " + quoted(CROAKTOWN_BINARY);
     for (auto& a : args) cmd += " " + quoted(a);
-    cmd += " < " + quoted(in.string()) + " 2>/dev/null";
+    cmd += " < " + quoted(in.string()) + (withErrors ? " 2>&1" : " 2>/dev/null");
     ProgramRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -312,6 +313,41 @@ TEST_F(ProgramTest, ExitsNonZeroWhenItCannotStart) {
     std::vector<std::string> sized = headless();
     sized.insert(sized.end(), {"--size", "720x1280"});
     EXPECT_EQ(runProgram("scene\n", sized).exitCode, 0);
+}
+
+// Assets with a gameplay scene need their level file, checked before anything
+// runs; the autoplay takes exactly the levels the file defines.
+TEST_F(ProgramTest, TheLevelFileIsCheckedAtStart) {
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "GamePlay.json") << R"({"name": "GamePlay", "objects": []})";
+    const std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(), "--assets",
+                                           assets.string()};
+    auto saysOnce = [](const ProgramRun& r, const std::string& text) {
+        int n = 0;
+        for (const std::string& l : r.lines) n += l.find(text) != std::string::npos;
+        return n == 1;
+    };
+
+    ProgramRun r = runProgram("scene\n", args, "", true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(saysOnce(r, (assets / "levels.json").string() + ": no such file"));
+
+    std::ofstream(assets / "levels.json")
+        << R"({"levels": [{"level": 1, "menuPage": 1}, {"level": 2, "menuPage": 1, "timeLimit": -3}]})";
+    r = runProgram("scene\n", args, "", true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(saysOnce(r, "levels.json: level 2: timeLimit: -3 is outside 1 to 3600"));
+
+    std::ofstream(assets / "levels.json")
+        << R"({"levels": [{"level": 1, "menuPage": 1}, {"level": 2, "menuPage": 1}]})";
+    r = runProgram("scene\n", args, "", true);
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> autoplay = args;
+    autoplay.insert(autoplay.end(), {"--autoplay", "3"});
+    r = runProgram("", autoplay, "", true);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(saysOnce(r, "from 1 to 2"));
 }
 
 }  // namespace
