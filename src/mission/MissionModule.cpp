@@ -46,7 +46,7 @@ void registerMission() {
     types().add<DialogScript>("DialogScript");
     types().add<Timer>("Timer");
     registerKeys();
-    // Exactly the levels the gameplay scene has; unknown (no scene to read), any from 1.
+    // Exactly the levels the level file defines; unknown (no file to read), any from 1.
     globals().setRange("activeLevel", [] {
         const int n = gameLevels();
         return std::pair<int, int>(1, n > 0 ? n : std::numeric_limits<int>::max());

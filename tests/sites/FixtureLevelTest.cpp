@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arsenal/HubFixture.h"
+#include "mission/GameLevels.h"
 #include "mission/LevelManager.h"
 #include "mission/Levels.h"
 #include "mission/Timer.h"
@@ -63,7 +64,7 @@ TEST_F(FixtureLevelTest, LevelElevenFromOneDefinitionStartsShowsItsObjectiveAndI
     addLevel11();
     engine->prefs().setInt(GC::unlockedLevels, 11);
     start();
-    EXPECT_EQ(levelTable(*engine).last(), 11);
+    EXPECT_EQ(gameLevels(), 11);
 
     // It starts: its objects, the camera, its clock, the hero at its starting point.
     EXPECT_TRUE(on("/Levels/Level11"));
@@ -90,6 +91,7 @@ TEST_F(FixtureLevelTest, LevelElevenFromOneDefinitionStartsShowsItsObjectiveAndI
 
 TEST_F(FixtureLevelTest, WithoutItsDefinitionLevelElevenOnlyPlacesTheHero) {
     start();
+    EXPECT_EQ(gameLevels(), 10) << "the level file says how many levels there are, not the scene";
     EXPECT_TRUE(on("/Levels/Level11"));
     EXPECT_EQ(obj("/Player").transform().position(), glm::vec3(5, 0, 3));
     EXPECT_FALSE(on("/Cam"));
