@@ -233,13 +233,6 @@ void Engine::leavePasses(Component& c) {
     if (c.listens(hook::kLateUpdate)) lateUpdates_.erase(c);
 }
 
-void Engine::markStarted(Component& c) {
-    bool listed = c.inPasses;
-    leavePasses(c);
-    c.started = true;
-    if (listed) joinPasses(c);
-}
-
 void Engine::componentActiveChanged(Component& c, bool active) {
     if (tearingDown_) return;
     if (active)
@@ -255,10 +248,17 @@ void Engine::retire(Component& c) {
 
 void Engine::runStarts() {
     if (orderDirty_) rebuildOrder();
+    // Each started component stays in the list until the pass is over and is
+    // swept out then: erasing each from the front as it started moved the
+    // rest of the list every time, n * n / 2 moves for a scene of n components.
     starts_.run([&](Component& c) {
-        markStarted(c);
+        const bool listed = c.inPasses;
+        c.inPasses = false;
+        c.started = true;
+        if (listed) joinPasses(c);
         if (c.listens(hook::kStart)) guard(&c, "start", [&] { c.start(); });
     });
+    starts_.eraseIf([](const Component& c) { return c.started; });
 }
 
 void Engine::fixedSteps() {

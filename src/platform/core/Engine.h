@@ -203,8 +203,6 @@ private:
     void rebuildOrder();
     void joinPasses(Component& c);
     void leavePasses(Component& c);
-    // Moves a component from the start pass into the passes of the callbacks it has.
-    void markStarted(Component& c);
     void retire(Component& c);  // killed: out of every pass
     // By index: a system may add another system while it is being called.
     template <class Fn>

@@ -18,6 +18,11 @@ public:
     // For rebuilding in scene order: the caller appends in ascending key order.
     void append(Component& c) { items_.push_back(&c); }
     void clear() { items_.clear(); }
+    // Drops every component `pred` holds true for, in one sweep (not while running).
+    template <class P>
+    void eraseIf(P pred) {
+        std::erase_if(items_, [&](const Component* c) { return pred(*c); });
+    }
     size_t size() const { return items_.size(); }
     const std::vector<Component*>& items() const { return items_; }
 

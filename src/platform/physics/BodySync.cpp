@@ -86,10 +86,31 @@ void BodySync::makeOwnObject(Collider& c, Rigidbody* triggerBody) {
     if (triggerBody) triggerBody->detail().triggers.push_back(&c);
 }
 
+namespace {
+
+// Bullet's broadphase tree takes each new collider down the branch nearest to
+// it, so colliders added in the order they lie (a row of boxes, a scene file
+// written street by street) stack into one branch as deep as the row is long,
+// and adding n of them costs n * n / 2 steps (40,000 boxes in a row: a minute).
+// A large batch goes in in an order shuffled the same way on every run, which
+// keeps the tree about log n deep.
+void shuffleLargeBatch(std::vector<std::pair<uint32_t, Collider*>>& list) {
+    constexpr size_t kLarge = 256;
+    if (list.size() < kLarge) return;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (size_t i = list.size() - 1; i > 0; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(list[i], list[size_t((state >> 33) % (i + 1))]);
+    }
+}
+
+}  // namespace
+
 void BodySync::flushPending() {
     if (pending_.empty()) return;
     auto list = std::move(pending_);
     pending_.clear();
+    shuffleLargeBatch(list);
     for (auto [id, c] : list)
         if (table_.lookup(id) == c && !c->detail().placed) place(*c);
 }
