@@ -48,13 +48,27 @@ function(croaktown_hub name)
   croaktown_warnings(${name})
   croaktown_pch(${name})
   croaktown_layer(${name} "" "${M_DEPS}" "${sources}")
+  # Tests of the game's folders together (tests/hub) reach what the hub does.
+  set_property(GLOBAL PROPERTY CROAKTOWN_MODULE_OF_hub ${name})
 endfunction()
 
 # Records which folders a target's files may include (its own and those of its
 # deps, transitively) and adds the build step that checks them.
 function(croaktown_layer name dirs deps files)
-  set(allowed ${dirs})
-  foreach(dep ${deps})
+  croaktown_reach(allowed "${deps}")
+  list(PREPEND allowed ${dirs})
+  list(REMOVE_DUPLICATES allowed)
+  set_target_properties(${name} PROPERTIES CROAKTOWN_LAYER_DIRS "${allowed}")
+  foreach(dir ${dirs})
+    set_property(GLOBAL PROPERTY CROAKTOWN_MODULE_OF_${dir} ${name})
+  endforeach()
+  croaktown_include_check(${name} "${allowed}" "${files}" "" "" "")
+endfunction()
+
+# The src/ folders the given targets reach.
+function(croaktown_reach out targets)
+  set(allowed)
+  foreach(dep ${targets})
     if(TARGET ${dep})
       get_target_property(reach ${dep} CROAKTOWN_LAYER_DIRS)
       if(reach)
@@ -63,16 +77,30 @@ function(croaktown_layer name dirs deps files)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES allowed)
-  set_target_properties(${name} PROPERTIES CROAKTOWN_LAYER_DIRS "${allowed}")
+  set(${out} "${allowed}" PARENT_SCOPE)
+endfunction()
+
+# Checks the includes of a program outside src/ (a test, a benchmark, a tool):
+# its files may include the src/ folders its USES reach, and headers of its
+# own LOCAL folders (found through the include ROOTS it adds), nothing else.
+function(croaktown_check_program name)
+  cmake_parse_arguments(P "" "MIRROR" "FILES;USES;LOCAL;ROOTS" ${ARGN})
+  croaktown_reach(allowed "${P_USES}")
+  croaktown_include_check(${name} "${allowed}" "${P_FILES}" "${P_LOCAL}" "${P_ROOTS}" "${P_MIRROR}")
+endfunction()
+
+function(croaktown_include_check name allowed files local roots mirror)
   if(NOT files)
     return()
   endif()
   set(list ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.cmake)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.checked)
   file(GENERATE OUTPUT ${list} CONTENT
-    "set(LAYER_TARGET ${name})\nset(LAYER_ALLOWED \"${allowed}\")\nset(LAYER_FILES \"${files}\")\n")
+    "set(LAYER_TARGET ${name})\nset(LAYER_ALLOWED \"${allowed}\")\nset(LAYER_FILES \"${files}\")
+set(LAYER_LOCAL \"${local}\")\nset(LAYER_ROOTS \"${roots}\")\nset(LAYER_MIRROR \"${mirror}\")\n")
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLAYER_LIST=${list} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}/src
+            -DPROJECT_ROOT=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${files} ${list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
@@ -107,6 +135,17 @@ function(croaktown_test_dir name dir)
   target_compile_definitions(${name} PRIVATE CROAKTOWN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   croaktown_warnings(${name})
   croaktown_pch(${name} TEST)
+  # A test may include what the folder it tests reaches (what it links, when
+  # it tests no one folder of src/), its own headers and tests/support.
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${dir})
+  get_property(tested GLOBAL PROPERTY CROAKTOWN_MODULE_OF_${rel})
+  if(NOT tested)
+    set(tested ${T_DEPS})
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  croaktown_check_program(${name} FILES ${found} ${headers} USES ${tested}
+    LOCAL ${dir} ${PROJECT_SOURCE_DIR}/tests/support ROOTS ${PROJECT_SOURCE_DIR}/tests
+    MIRROR ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CROAKTOWN_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

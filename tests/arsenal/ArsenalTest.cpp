@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/HubFixture.h"
+#include "support/HubFixture.h"
 
 namespace ct::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/packages/HealthController.h"
 #include "platform/physics/Rigidbody.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

@@ -3,7 +3,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
 #include "platform/anim/Animator.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/packages/SplineFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct::test {
 

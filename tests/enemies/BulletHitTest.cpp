@@ -5,7 +5,7 @@
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/ShooterManager.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

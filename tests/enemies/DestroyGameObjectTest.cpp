@@ -10,7 +10,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/BoxCollider.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Slider.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

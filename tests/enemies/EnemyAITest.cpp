@@ -9,7 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

@@ -6,7 +6,7 @@
 #include "enemies/EnemyScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/packages/SplineFollower.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

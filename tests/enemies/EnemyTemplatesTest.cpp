@@ -4,7 +4,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
 #include "mission/GamePlayManager.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

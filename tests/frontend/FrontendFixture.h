@@ -11,7 +11,7 @@
 #include "platform/sdk/AdLedger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct::test {
 

@@ -2,7 +2,7 @@
 
 #include "platform/sdk/AnalyticsSdk.h"
 #include "services/Analytics.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

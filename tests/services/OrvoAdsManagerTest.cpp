@@ -2,7 +2,7 @@
 
 #include "platform/sdk/AdLedger.h"
 #include "services/OrvoAdsManager.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

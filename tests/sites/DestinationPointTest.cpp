@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/HubFixture.h"
 #include "cameras/MyLookAt.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/packages/ScreenFade.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "sites/DestinationPoint.h"
+#include "support/HubFixture.h"
 
 namespace ct::test {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "arsenal/HubFixture.h"
 #include "mission/GameLevels.h"
 #include "mission/LevelManager.h"
 #include "mission/Levels.h"
 #include "mission/Timer.h"
 #include "platform/core/FileRead.h"
+#include "support/HubFixture.h"
 
 namespace ct::test {
 namespace {

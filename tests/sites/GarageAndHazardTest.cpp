@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "arsenal/HubFixture.h"
 #include "platform/anim/MeshMaterials.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "sites/CoolDown.h"
+#include "support/HubFixture.h"
 
 namespace ct::test {
 namespace {

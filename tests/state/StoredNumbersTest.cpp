@@ -9,7 +9,7 @@
 
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "state/GameConstants.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct::test {
 

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "app/modules/Modules.h"
+#include "platform/core/CoreTypes.h"
 #include "platform/core/Json.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -19,6 +19,8 @@
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -294,7 +296,9 @@ TEST_F(NavTest, ASceneLoadedAgainHasTheMeshItsCollidersBuild) {
 // Two surfaces, each over its own ground (chosen by layer), both answer;
 // an agent walks on the one it stands on; removing a surface removes its mesh only.
 TEST(NavSurfacesTest, EachSurfaceAddsItsOwnMesh) {
-    registerAll();
+    registerCore();
+    registerPhysics();
+    registerNav();
     EngineConfig cfg;
     cfg.echoLog = false;
     Engine e(cfg);

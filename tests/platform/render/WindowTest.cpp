@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "XvfbFixture.h"
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
 #include "platform/packages/ScreenFade.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
+#include "support/XvfbFixture.h"
 
 namespace ct::test {
 

@@ -7,7 +7,7 @@
 #include "platform/console/Globals.h"
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

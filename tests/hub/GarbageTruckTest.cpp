@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "arsenal/HubFixture.h"
 #include "city/MyWayPoint.h"
 #include "mission/Timer.h"
 #include "platform/packages/ScreenFade.h"
 #include "platform/physics/Rigidbody.h"
 #include "sites/GarbageTruck.h"
+#include "support/HubFixture.h"
 
 namespace ct::test {
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "XvfbFixture.h"
 #include "mission/GamePlayManager.h"
 #include "platform/console/Console.h"
 #include "platform/core/Camera.h"
@@ -21,6 +20,7 @@
 #include "state/GameConstants.h"
 #include "support/HudPieces.h"
 #include "support/PressButton.h"
+#include "support/XvfbFixture.h"
 
 namespace ct::test {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "XvfbFixture.h"
 #include "platform/console/Console.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Window.h"
@@ -16,6 +15,7 @@
 #include "services/OrvoAdsManager.h"
 #include "services/RewardedVideo.h"
 #include "state/GameConstants.h"
+#include "support/XvfbFixture.h"
 
 namespace ct::test {
 namespace {

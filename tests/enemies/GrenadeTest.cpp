@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {

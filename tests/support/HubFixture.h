@@ -12,7 +12,7 @@
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct::test {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "XvfbServer.h"
 #include "support/EngineFixture.h"
+#include "support/XvfbServer.h"
 
 namespace ct::test {
 

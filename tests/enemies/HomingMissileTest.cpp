@@ -9,7 +9,7 @@
 #include "mission/GamePlayFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "state/RunStateFixture.h"
+#include "support/RunStateFixture.h"
 
 namespace ct {
 namespace {
