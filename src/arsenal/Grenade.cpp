@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
+#include "arsenal/Damageable.h"
 #include "arsenal/ExplosionPush.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Json.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/Tags.h"
@@ -56,12 +56,12 @@ void Grenade::explode() {
     engine().destroy(&gameObject());
 }
 
-// The officer's script lies beyond this folder: it is reached by its reflected names.
+// The victim's script lies beyond this folder: it is reached as something damageable.
 void Grenade::wound(GameObject& officer) {
-    Component* ai = officer.findComponent("EnemyAI");
-    if (!ai) throw MissingReference("Grenade", "EnemyAI of '" + objectPath(&officer) + "'");
-    callReflected(*ai, "Damage", kBlastDamage);
-    setReflectedField(*ai, "playerDetected", true);
+    auto* victim = officer.getComponent<Damageable>();
+    if (!victim) throw MissingReference("Grenade", "Damageable of '" + objectPath(&officer) + "'");
+    // The blow turns him on the hero too.
+    victim->Damage(kBlastDamage);
     if (auto* anim = officer.getComponentInChildren<Animator>(true))
         anim->setBool("playerDetected", true);
 }

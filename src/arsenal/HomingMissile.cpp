@@ -1,8 +1,9 @@
 #include "arsenal/HomingMissile.h"
 
+#include "arsenal/Damageable.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Json.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ParticleSystem.h"
@@ -76,13 +77,14 @@ Coroutine HomingMissile::impact(Ref<GameObject> other) {
     GameObject* o = other.get();
     if (!o || exploded_) co_return;
     if (o->compareTag(tags::target)) {
-        Component* ai = nullptr;
-        for (GameObject* p = o; p && !ai; p = p->parent()) ai = p->findComponent("EnemyAI");
+        Damageable* ai = nullptr;
+        for (GameObject* p = o; p && !ai; p = p->parent()) ai = p->getComponent<Damageable>();
         // A target without the officer's script is a scene fault: logged, and the missile still
         // blows up.
         engine().guard(this, "impact", [&] {
-            if (!ai) throw MissingReference("HomingMissile", "EnemyAI of '" + objectPath(o) + "'");
-            callReflected(*ai, "Damage", kHitDamage);
+            if (!ai)
+                throw MissingReference("HomingMissile", "Damageable of '" + objectPath(o) + "'");
+            ai->Damage(kHitDamage);
         });
     } else if (!o->compareTag(tags::Finish)) {
         co_return;

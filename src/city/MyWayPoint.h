@@ -3,13 +3,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "state/PathWalker.h"
 
 namespace ct {
 
 // Walks its object from point to point: the children of `path` in order,
 // at random, or backwards in an endless loop. A forward walk stops at the
 // last point and goes back to index 0; setting `go` again starts it anew.
-class MyWayPoint : public Component {
+class MyWayPoint : public Component, public PathWalker {
 public:
     std::vector<Ref<GameObject>> waypoints;  // only its length counts, for random walks
     Ref<GameObject> path;
@@ -25,6 +26,8 @@ public:
     void start() override;
     void update() override;
     void Move();
+    void walkBack() override { reverse = true; }
+    void setOff() override { go = true; }
 
 private:
     GameObject& point() const;

@@ -88,7 +88,7 @@ void DestroyGameObject::die() {
     GC::civilianDeadCount += 1;
     pickup.setParent(nullptr);
     pickup.setActive(true);
-    gpm->handleStars();
+    gpm->wanted().handleStars();
     enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);
     oneTimeCheck = true;

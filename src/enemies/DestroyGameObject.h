@@ -1,4 +1,5 @@
 #pragma once
+#include "arsenal/Damageable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -12,7 +13,7 @@ class NavMeshAgent;
 // walks under the platform's AI until struck, then chases the player; dies
 // once, dropping the cash pickup it carries hidden, counting as a civilian
 // death for the wanted stars; and is removed when it falls far behind.
-class DestroyGameObject : public Component {
+class DestroyGameObject : public Component, public Damageable {
 public:
     Ref<GamePlayManager> gpm;  // found at start
     int currentHealth = 100;
@@ -31,7 +32,7 @@ public:
     void update() override;
     void onTriggerEnter(Collider& other) override;
 
-    void Damage(int damageAmount);
+    void Damage(int damageAmount) override;
     void die();
     void impact();
     void destroyEnemy();

@@ -123,7 +123,7 @@ void EnemyAI::die() {
     // An officer without a partner (placed alone) is the last of his pair.
     e.guard(this, "die", [&] {
         if (!partnerAlive()) gpm->isSet = false;
-        gpm->handleStars();
+        gpm->wanted().handleStars();
     });
     e.guard(this, "die", [&] { muzzleFire->shouldShow = false; });
     enemies::stopBlocking(gameObject());

@@ -1,4 +1,5 @@
 #pragma once
+#include "arsenal/Damageable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -12,7 +13,7 @@ class NavMeshAgent;
 // A police officer on foot: once he has noticed the hero he chases him and
 // fires while close; dies once, counting for the wanted stars (and for the
 // mission in the levels where officers are the job), then sinks away.
-class EnemyAI : public Component {
+class EnemyAI : public Component, public Damageable {
 public:
     Ref<GamePlayManager> gpm;  // found at start
     int currentHealth = 3;
@@ -35,7 +36,7 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onAnimatorIK(int layer);
 
-    void Damage(int damageAmount);
+    void Damage(int damageAmount) override;
     void die();
     void destroyEnemy();
     void impact();

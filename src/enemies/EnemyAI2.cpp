@@ -99,7 +99,7 @@ void EnemyAI2::die() {
     e.guard(this, "die", [&] { anim->setBool("isDead", true); });
     GC::enemyDeadCount += 1;
     GC::civilianDeadCount += 1;
-    e.guard(this, "die", [&] { gpm->handleStars(); });
+    e.guard(this, "die", [&] { gpm->wanted().handleStars(); });
     enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "arsenal/Damageable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/ParticleCollisionListener.h"
@@ -14,7 +15,7 @@ class Slider;
 // A gang enemy placed in a level: notices the hero when struck or touched,
 // chases him and closes in, shows its health in a bar over its head, burns
 // in fire, and always counts as a kill for the mission when it dies.
-class EnemyAI2 : public Component, public ParticleCollisionListener {
+class EnemyAI2 : public Component, public ParticleCollisionListener, public Damageable {
 public:
     Ref<GamePlayManager> gpm;  // scene setting
     int currentHealth = 3;
@@ -35,7 +36,7 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onParticleCollision(GameObject& other) override;
 
-    void Damage(int damageAmount);
+    void Damage(int damageAmount) override;
     void die();
     void destroyEnemy();
     void changeAnimatorBool(const std::string& boolName, bool state);

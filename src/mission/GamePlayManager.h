@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "mission/Shop.h"
+#include "mission/WantedLevel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -31,7 +33,7 @@ struct KillRule;
 // arsenal/GamePlayManagerVehicles.cpp, the wanted level in
 // city/GamePlayManagerWanted.cpp, the rewarded videos in
 // services/GamePlayManagerRewarded.cpp.
-class GamePlayManager : public Component {
+class GamePlayManager : public Component, public WantedLevel, public Shop {
 public:
     Ref<GameObject> player;
     Ref<GameObject> activeCar;
@@ -141,7 +143,7 @@ public:
     void throwGrenade();
     void resetThrow();
     void forceEffect(GameObject* obj);
-    void toggleQuestionPanel(bool val);
+    void toggleQuestionPanel(bool val) override;
     void toggleStorePanel(bool val);
     void toggleGunStorePanel(bool val);
     void toggleBulletStorePanel(bool val);
@@ -149,8 +151,8 @@ public:
     void WTF();
 
     // ---- wanted level (city/GamePlayManagerWanted.cpp) -----------------------
-    void handleStars();
-    void coolDown();
+    void handleStars() override;
+    void coolDown() override;
 
     // ---- rewarded videos (services/) ------------------------------------------
     void ShowRewardedAd();
@@ -162,6 +164,10 @@ public:
 
     // The play-time bucket for a number of minutes, "" for none.
     static const char* minutesBucket(float minutes);
+
+    // What other folders may ask of the hub beyond its own folder's code.
+    WantedLevel& wanted() { return *this; }
+    Shop& shop() { return *this; }
 
 private:
     // Each adds the methods of one subsystem to the table, beside their code.

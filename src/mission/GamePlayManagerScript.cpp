@@ -48,7 +48,7 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
                 prefs.setInt(GC::car1, 1);
                 break;
             case K::QuestionPanel:
-                g.toggleQuestionPanel(true);
+                g.shop().toggleQuestionPanel(true);
                 break;
             case K::Save:
                 prefs.save();

@@ -49,7 +49,7 @@ void CoolDown::onTriggerStay(Collider& other) {
 }
 
 void CoolDown::startCoolDown() {
-    gpm->coolDown();
+    gpm->wanted().coolDown();
     invoke("openDoor", kDoorOpens);
 }
 

@@ -199,10 +199,10 @@ void DestinationPoint::onCollisionStay(Collision& c) {
 
 void DestinationPoint::startFade() { gpm->fadeIn(kFade); }
 
-void DestinationPoint::showStore() { gpm->toggleQuestionPanel(true); }
+void DestinationPoint::showStore() { gpm->shop().toggleQuestionPanel(true); }
 
 void DestinationPoint::startCoolDown() {
-    gpm->coolDown();
+    gpm->wanted().coolDown();
     invoke("openDoor", 2.0f);
 }
 

@@ -5,10 +5,10 @@
 #include "mission/Timer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Json.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameConstants.h"
+#include "state/PathWalker.h"
 #include "state/Tags.h"
 
 namespace ct {
@@ -50,9 +50,9 @@ Animator& GarbageTruck::truckAnimator() const {
     return *a;
 }
 
-Component& GarbageTruck::walker() const {
-    Component* w = civilian->findComponent("MyWayPoint");
-    if (!w) throw MissingReference("GarbageTruck", "civilian (no MyWayPoint)");
+PathWalker& GarbageTruck::walker() const {
+    auto* w = civilian->getComponent<PathWalker>();
+    if (!w) throw MissingReference("GarbageTruck", "civilian (no PathWalker)");
     return *w;
 }
 
@@ -107,12 +107,12 @@ void GarbageTruck::CivilianReturn() {
     if (!anim) throw MissingReference("GarbageTruck", "civilian (no Animator)");
     anim->setBool("isIdle", true);
     anim->setBool("isWalking", true);
-    setReflectedField(walker(), "reverse", true);
+    walker().walkBack();
     invoke("CivilianReturn2", kTurnAround);
 }
 
 void GarbageTruck::CivilianReturn2() {
-    setReflectedField(walker(), "go", true);
+    walker().setOff();
     invoke("CivilianReturn3", kWalkHome);
 }
 

@@ -35,8 +35,8 @@ public:
 
 private:
     class Animator& truckAnimator() const;
-    // The civilian's path walker, reached by its reflected fields.
-    Component& walker() const;
+    // The civilian's path walker (its script lies beyond this folder).
+    class PathWalker& walker() const;
 };
 
 }  // namespace ct

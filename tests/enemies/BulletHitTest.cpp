@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "arsenal/Damageable.h"
 #include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyAI.h"
+#include "enemies/EnemyAI2.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/ShooterManager.h"
@@ -69,6 +71,53 @@ TEST_F(BulletHitTest, AWalkerShotDownDiesOnce) {
     shoot(5);
     EXPECT_TRUE(obj("/Walker").getComponent<DestroyGameObject>()->isDead);
     EXPECT_EQ(GC::civilianDeadCount, 1);
+}
+
+// The weapons find their victims as Damageable, never by a script's name:
+// each kind must be found so, take the blow its own way, and have his death
+// reach the hub's wanted level.
+TEST_F(BulletHitTest, EachKindOfVictimIsFoundAsDamageableAndCountsWhenKilled) {
+    build(R"({"name": "Cop", "position": [4, 0, 0], "components": [
+        {"type": "Animator"}, {"type": "NavMeshAgent"},
+        {"type": "EnemyAI", "currentHealth": 100, "muzzleFire": "/Cop/Gun", "rightIK": "/Cop", "leftIK": "/Cop"}],
+      "children": [{"name": "Gun", "components": [{"type": "MuzzleFire"}]}]},
+      {"name": "Thug", "position": [-4, 0, 0], "components": [
+        {"type": "Animator"}, {"type": "NavMeshAgent"},
+        {"type": "EnemyAI2", "gpm": "/Hub", "currentHealth": 100, "healthBar": "/Bar"}]},
+      {"name": "Bar", "components": [{"type": "Slider", "maxValue": 100, "value": 100}]},
+      {"name": "Walker", "position": [0, 0, -4], "components": [
+        {"type": "Animator"}, {"type": "NavMeshAgent"},
+        {"type": "DestroyGameObject", "cash": "/Walker/Cash", "myRoot": "/Walker", "clearDistance": 1000}],
+      "children": [{"name": "Cash", "active": false}]})");
+    struct Victim {
+        const char* path;
+        int* health;
+        bool* detected;
+        bool* dead;
+    };
+    EnemyAI& cop = *obj("/Cop").getComponent<EnemyAI>();
+    EnemyAI2& thug = *obj("/Thug").getComponent<EnemyAI2>();
+    DestroyGameObject& walker = *obj("/Walker").getComponent<DestroyGameObject>();
+    const Victim victims[] = {
+        {"/Cop", &cop.currentHealth, &cop.playerDetected, &cop.isDead},
+        {"/Thug", &thug.currentHealth, &thug.playerDetected, &thug.isDead},
+        {"/Walker", &walker.currentHealth, &walker.playerDetected, &walker.isDead}};
+    for (const Victim& v : victims) {
+        SCOPED_TRACE(v.path);
+        Damageable* d = obj(v.path).getComponent<Damageable>();
+        ASSERT_NE(d, nullptr);
+        d->Damage(10);
+        EXPECT_EQ(*v.health, 90);
+        EXPECT_TRUE(*v.detected) << "a blow turns him on the hero";
+        EXPECT_FALSE(*v.dead);
+        d->Damage(90);
+        EXPECT_TRUE(*v.dead);
+    }
+    EXPECT_EQ(GC::policeDeadCount, 1);
+    EXPECT_EQ(GC::civilianDeadCount, 2) << "the gang enemy counts as a civilian too";
+    // One officer down lights the first star through the hub's wanted level.
+    EXPECT_TRUE(obj("/S1").activeSelf());
+    EXPECT_FALSE(obj("/S2").activeSelf());
 }
 
 class AIHookTest : public test::RunStateFixture {};

@@ -112,7 +112,7 @@ TEST_F(GrenadeTest, AMissingEffectIsLoggedAndTheBlastStillLands) {
 TEST_F(GrenadeTest, AnEnemyWithoutTheOfficersScriptIsNamedNotFatal) {
     obj("/Crate1").setTag("Enemy");
     engine->runSeconds(3.1);
-    EXPECT_NE(errors().find("EnemyAI of '/Crate1'"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("Damageable of '/Crate1'"), std::string::npos) << errors();
     EXPECT_EQ(cop("Near").currentHealth, 66);
 }
 

@@ -163,7 +163,7 @@ TEST_F(GarbageTruckTest, ACivilianWithoutAWalkerIsNamed) {
     obj("/Civilian").removeComponent(obj("/Civilian").getComponent<MyWayPoint>());
     engine->frame(0.0);
     engine->guard(&truck(), "CivilianReturn", [&] { truck().CivilianReturn(); });
-    EXPECT_NE(errors().find("GarbageTruck.civilian (no MyWayPoint) is not set"), std::string::npos)
+    EXPECT_NE(errors().find("GarbageTruck.civilian (no PathWalker) is not set"), std::string::npos)
         << errors();
 }
 
