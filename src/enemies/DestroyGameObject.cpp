@@ -2,11 +2,13 @@
 
 #include <glm/glm.hpp>
 
+#include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/AIWalker.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/Collider.h"
 #include "state/GameConstants.h"
@@ -45,7 +47,7 @@ NavMeshAgent& DestroyGameObject::agent() const {
 void DestroyGameObject::start() { gpm = engine().findObjectOfType<GamePlayManager>(); }
 
 void DestroyGameObject::onTriggerEnter(Collider& other) {
-    if (other.gameObject().name() != "hitBox") return;
+    if (other.gameObject().name() != punch::kHitBox) return;
     Animator& anim = animator();
     anim.setBool("playerDetected", true);
     anim.setBool("isImpact", true);
@@ -54,10 +56,10 @@ void DestroyGameObject::onTriggerEnter(Collider& other) {
     nav.speed = 3.0f;
     nav.stoppingDistance = 1.0f;
     // The game's chase takes over from the walking AI.
-    if (Component* walker = gameObject().findComponent("AIWalker")) walker->setEnabled(false);
+    if (auto* walker = getComponent<AIWalker>()) walker->setEnabled(false);
     if (auto* mover = getComponent<ThirdPersonController>()) mover->setEnabled(false);
     invoke("impact", 0.5f);
-    Damage(33);
+    Damage(punch::kCivilian);
 }
 
 void DestroyGameObject::Damage(int damageAmount) {

@@ -2,6 +2,7 @@
 
 #include "arsenal/MuzzleFire.h"
 #include "enemies/HandGoal.h"
+#include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
 #include "mission/Levels.h"
@@ -81,8 +82,8 @@ void EnemyAI::Damage(int damageAmount) {
 }
 
 void EnemyAI::onTriggerEnter(Collider& other) {
-    if (other.gameObject().name() != "hitBox") return;
-    Damage(25);
+    if (other.gameObject().name() != punch::kHitBox) return;
+    Damage(punch::kOfficer);
     playerDetected = true;
     invoke("impact", 0.5f);
     anim->setBool("playerDetected", true);

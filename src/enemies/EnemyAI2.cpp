@@ -1,5 +1,6 @@
 #include "enemies/EnemyAI2.h"
 
+#include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
 #include "platform/anim/Animator.h"
@@ -75,8 +76,8 @@ void EnemyAI2::Damage(int damageAmount) {
 }
 
 void EnemyAI2::onTriggerEnter(Collider& other) {
-    if (other.gameObject().name() == "hitBox") {
-        Damage(22);
+    if (other.gameObject().name() == punch::kHitBox) {
+        Damage(punch::kGangEnemy);
         notice();
     }
     if (other.gameObject().compareTag(tags::Player)) notice();
