@@ -3,15 +3,20 @@
 # header built by ct_pch (tests reuse ct_test_pch, which adds GoogleTest),
 # so the shared header is compiled twice in all, not once per library.
 # Our own headers stay out of it: changing one must not rebuild the world.
-# -DCROAKTOWN_PCH=OFF builds without, which also shows a file that forgets
-# an include the precompiled header would otherwise hide.
+# -DCROAKTOWN_PCH=OFF builds without.
 option(CROAKTOWN_PCH "Use precompiled headers" ON)
 
 set(CROAKTOWN_PCH_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional>
   <limits> <map> <memory> <optional> <random> <set> <sstream> <stdexcept> <string> <typeindex>
   <unordered_map> <utility> <vector>
-  <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+  <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+# Scripts see Json declared only (Reflection.h); a file that uses a Json value
+# must include platform/core/Json.h. The clang tree, built by every test run,
+# leaves the JSON library out of its header so a missing include fails there.
+if(NOT CROAKTOWN_FUZZ)
+  list(APPEND CROAKTOWN_PCH_HEADERS <nlohmann/json.hpp>)
+endif()
 
 function(croaktown_pch_base name)
   cmake_parse_arguments(P "" "" "HEADERS;LIBS" ${ARGN})

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/Json.h"
 
 namespace ct {
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Probe.h"
+#include "platform/core/Json.h"
 #include "support/EngineFixture.h"
 
 using namespace ct;
