@@ -23,16 +23,24 @@ float Random::range(float lo, float hi) {
 
 float Random::value() { return range(0.0f, 1.0f); }
 
+// One draw a statement: the order in which a call's arguments are evaluated is the compiler's
+// (GCC goes right to left, clang left to right), and a seeded run must give the same point on
+// every build.
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {
-        glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        glm::vec3 p;
+        p.x = range(-1.0f, 1.0f);
+        p.y = range(-1.0f, 1.0f);
+        p.z = range(-1.0f, 1.0f);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
 glm::vec2 Random::insideUnitCircle() {
     for (;;) {
-        glm::vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        glm::vec2 p;
+        p.x = range(-1.0f, 1.0f);
+        p.y = range(-1.0f, 1.0f);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

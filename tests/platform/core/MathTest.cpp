@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 #include "platform/core/MathUtil.h"
@@ -71,6 +72,32 @@ TEST(Math, RandomIsSeededAndRespectsItsBounds) {
     }
     EXPECT_TRUE(sawTop);
     EXPECT_EQ(a.range(5, 5), 5);
+}
+
+// A replay recorded on one build must play the same on another: a random point takes its
+// coordinates from the generator in the order x, y, z whatever order the compiler evaluates a
+// call's arguments in (GCC and clang differ).
+TEST(Math, RandomPointsDrawTheirCoordinatesInOrder) {
+    for (uint64_t seed : {1u, 7u, 42u}) {
+        Random points(seed), draws(seed);
+        for (int i = 0; i < 50; ++i) {
+            const glm::vec3 p = points.insideUnitSphere();
+            glm::vec3 d;
+            do {
+                d.x = draws.range(-1.0f, 1.0f);
+                d.y = draws.range(-1.0f, 1.0f);
+                d.z = draws.range(-1.0f, 1.0f);
+            } while (glm::dot(d, d) > 1.0f);
+            ASSERT_EQ(p, d) << "seed " << seed << ", point " << i;
+            const glm::vec2 c = points.insideUnitCircle();
+            glm::vec2 e;
+            do {
+                e.x = draws.range(-1.0f, 1.0f);
+                e.y = draws.range(-1.0f, 1.0f);
+            } while (glm::dot(e, e) > 1.0f);
+            ASSERT_EQ(c, e) << "seed " << seed << ", point " << i;
+        }
+    }
 }
 
 }  // namespace
