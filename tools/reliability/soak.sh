@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Soak: the autoplay bot and the seeded monkey play every scene for MINUTES simulated minutes in
-# all, split over JOBS processes with seeds SEED, SEED+1, ... Any sanitizer report or crash fails.
+# all, split over JOBS processes with seeds SEED, SEED+1, ... Any sanitizer report or crash fails,
+# and so do 15 minutes or more in levels (all processes together) with no level complete.
 # Default binary: the clang ASan+UBSan tree (preset fuzz), else the GCC asan tree, else release.
 # usage: soak.sh [--minutes M] [--jobs J] [--seed S] [--bin CROAKTOWN_SOAK] [--assets DIR]
 set -uo pipefail
@@ -54,5 +55,17 @@ for ((k = 0; k < jobs; k++)); do
     tail -n +1 "$work/$s/out" | grep -v "^soak: [0-9]* simulated minutes.*" | sed "s/^/  seed $s: /"
     grep "^soak: [0-9]* simulated minutes" "$work/$s/out" | tail -1 | sed "s/^soak: /  seed $s: /"
 done
+# The processes' last summaries, added up: "N levels complete" and "M minutes in play".
+read -r complete played < <(for ((k = 0; k < jobs; k++)); do
+    grep "^soak: [0-9]* simulated minutes" "$work/$((seed + k))/out" | tail -1
+done | awk '{ for (i = 2; i < NF; i++) { if ($(i + 1) == "levels" && $(i + 2) == "complete,") c += $i
+                                        if ($(i + 1) == "minutes" && $(i + 2) == "in") p += $i } }
+            END { print c + 0, p + 0 }')
+echo "soak: $complete levels complete in $played minutes in levels"
+stalled=0
+if [ "$complete" -eq 0 ] && [ "$played" -ge 15 ]; then
+    echo "soak: no level complete in $played minutes in levels: the bot no longer finishes one" >&2
+    stalled=1
+fi
 echo "soak: $failed of $jobs process(es) failed"
-[ $failed -eq 0 ]
+[ $failed -eq 0 ] && [ $stalled -eq 0 ]

@@ -27,8 +27,6 @@ bool mentionsQuit(const ButtonListing& b) {
 
 }  // namespace
 
-bool Monkey::busy() const { return holding_ || engine_.unscaledTime() < nextAt_ - 0.5; }
-
 void Monkey::release() {
     Input& in = Input::get();
     in.releaseAxis("Horizontal");
@@ -48,9 +46,7 @@ std::string Monkey::act() {
     const double now = engine_.unscaledTime();
     if (holding_ && now >= stickUntil_) release();
     if (now < nextAt_) return "";
-    // In play the bot does most of the playing; in the menus the monkey is the only player.
-    nextAt_ = now + (engine_.sceneName() == "GamePlay" ? uniform(2.0, 12.0) : uniform(0.2, 2.5));
-    ++actions_;
+    nextAt_ = now + uniform(0.2, 2.5);
     Input& in = Input::get();
     const int pick = static_cast<int>(rng_() % 100);
     if (pick < 45) return pressSomeButton();

@@ -9,18 +9,14 @@ class Engine;
 
 // A seeded random player: presses visible buttons, moves the stick, taps keys (pause, back,
 // the keyboard's car and menu keys), and now and then restarts the scene. Quit buttons are
-// left alone so the run goes on. Call act() once per frame.
+// left alone so the run goes on. Call act() once per frame while it plays.
 class Monkey {
 public:
     Monkey(Engine& engine, uint64_t seed) : engine_(engine), rng_(seed) {}
 
-    // True while the monkey holds the stick or just acted, so a bot should keep its hands off.
-    bool busy() const;
     // Does something now and then; returns what it did ("" for nothing).
     std::string act();
     void release();
-
-    int actions() const { return actions_; }
 
 private:
     double uniform(double lo, double hi) {
@@ -33,7 +29,6 @@ private:
     double nextAt_ = 0;
     double stickUntil_ = -1;
     bool holding_ = false;
-    int actions_ = 0;
 };
 
 }  // namespace ct

@@ -1,5 +1,6 @@
 // croaktown_soak: the game played for hours of simulated time by the autoplay bot with a
-// seeded monkey's inputs mixed in, over every scene. Run it in a sanitizer build.
+// seeded monkey's inputs mixed in, over every scene. Run it in a sanitizer build. Exits 1 when
+// a long run in levels completed none.
 // usage: croaktown_soak --minutes M [--seed S] [--assets DIR] [--data-dir DIR]
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +62,12 @@ int main(int argc, char** argv) {
     installSdkCommands(console);
     installInputCommands(console);
     installUiCommands(console);
-    Soak(engine, console, scenes, seed, std::cout).run(minutes);
+    Soak soak(engine, console, scenes, seed, std::cout);
+    soak.run(minutes);
+    if (soak.levelsComplete() == 0 && soak.playSeconds() >= Soak::kPlayWithoutLevelEnd) {
+        std::cout << "soak: " << static_cast<long>(soak.playSeconds() / 60)
+                  << " minutes in levels and no level complete: the bot no longer finishes one\n";
+        return 1;
+    }
     return 0;
 }
