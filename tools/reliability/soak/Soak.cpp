@@ -8,9 +8,11 @@
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "soak/Monkey.h"
+#include "state/GameConstants.h"
 
 namespace ct {
 
@@ -28,6 +30,13 @@ void Soak::report(double simulated, bool last) {
     int total = 0;
     for (auto& [text, n] : errors_) total += n;
     out_ << "; " << total << " error lines (" << errors_.size() << " different)\n";
+    if (last) {
+        // What the level ends left in the store: the levels they opened, the rewards banked.
+        const Prefs& prefs = engine_.prefs();
+        out_ << "soak: stored unlockedLevels " << prefs.getInt(GameConstants::unlockedLevels, 0)
+             << ", currency " << prefs.getInt(GameConstants::currency, 0)
+             << (prefs.lastSaveFailed() ? " (the last save failed)" : "") << "\n";
+    }
     if (last)
         for (auto& [text, n] : errors_) out_ << "soak: error x" << n << ": " << text << "\n";
     out_.flush();
