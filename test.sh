@@ -9,15 +9,16 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
 # The kill test on the release game while the clang ASan+UBSan tree builds; then the unit
 # tests under the sanitizers in that tree (all but the window's: it has no window) and short
-# runs of the reliability tools (tools/reliability): the fuzz targets, determinism, the soak.
+# runs of the reliability tools (tools/reliability): the fuzz targets, determinism (the release
+# and the clang tree must replay alike), the soak (long enough in levels that some must end).
 rel=tools/reliability
 $rel/killtest.sh --kills 200 >build/killtest.log 2>&1 &
 kill_pid=$!
 ./scripts/build.sh fuzz
 (. scripts/sanitizers.sh && ctest --test-dir build/fuzz --output-on-failure -j "$jobs" --timeout 600)
 $rel/fuzz.sh --seconds 20 --no-build --out build/fuzz-runs
-$rel/determinism.sh --runs 5
-$rel/soak.sh --minutes 10 --jobs "$jobs"
+$rel/determinism.sh --runs 3 --level 1-4 --also build/fuzz/src/croaktown
+$rel/soak.sh --minutes 30 --jobs "$jobs"
 kill_ok=0
 wait $kill_pid || kill_ok=$?
 cat build/killtest.log
