@@ -5,11 +5,12 @@
 # usage: fuzz.sh [--seconds S] [--jobs J] [--out DIR] [--targets "scene console navmesh prefs"]
 #        [--timeout S (one input longer than this is a failure; default 120)] [--no-build]
 #        [--cpus "6 7 8 9" (pin the Nth target running to the Nth of these cores)]
+#        [--cpu-time (S is CPU seconds each target uses, not seconds of the clock)]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=20 jobs=$(nproc 2>/dev/null || echo 2) out="$root/build/fuzz-runs" build=1 timeout=120
-targets="scene console navmesh prefs" cpus=""
+targets="scene console navmesh prefs" cpus="" cputime=0
 while [ $# -gt 0 ]; do
     case $1 in
         --seconds) seconds=$2; shift 2 ;;
@@ -19,6 +20,7 @@ while [ $# -gt 0 ]; do
         --timeout) timeout=$2; shift 2 ;;
         --no-build) build=0; shift ;;
         --cpus) cpus=$2; shift 2 ;;
+        --cpu-time) cputime=1; shift ;;
         *) echo "fuzz: unknown argument '$1'" >&2; exit 2 ;;
     esac
 done
@@ -85,27 +87,42 @@ store level1-store --autoplay 1 --seed 7 </dev/null
 # 1 MB): give each target room for its largest seed.
 max_len() { find "$seeds/$1" -type f -printf '%s\n' | sort -n | tail -1; }
 
+# CPU seconds (user and system) of a running process.
+cpu_of() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print int(($12 + $13) / hz) }' "/proc/$1/stat"; }
 run_target() {
-    local t=$1 pin=()
+    local t=$1 pin=() limit=$seconds pid
     [ -n "${2:-}" ] && pin=(taskset -c "$2")
     mkdir -p "$out/corpus/$t" "$out/crashes/$t"
-    (cd "$out" && CROAKTOWN_ASSETS="$root/assets" "${pin[@]}" "$tree/tools/reliability/fuzz_$t" \
-        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=6144 -print_final_stats=1 \
+    # With --cpu-time the clock may run long on a loaded machine: the run ends (an interrupt,
+    # after which libFuzzer prints its statistics) once the target has used S CPU seconds.
+    [ "$cputime" -eq 1 ] && limit=$((seconds * 20))
+    cd "$out" || return
+    CROAKTOWN_ASSETS="$root/assets" "${pin[@]}" "$tree/tools/reliability/fuzz_$t" \
+        -max_total_time="$limit" -timeout="$timeout" -rss_limit_mb=6144 -print_final_stats=1 \
         -max_len="$(max_len "$t")" \
-        -artifact_prefix="$out/crashes/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/$t.log" 2>&1)
+        -artifact_prefix="$out/crashes/$t/" "$out/corpus/$t" "$seeds/$t" >"$out/$t.log" 2>&1 &
+    pid=$!
+    local used=0
+    while kill -0 "$pid" 2>/dev/null; do
+        used=$(cpu_of "$pid" 2>/dev/null || echo "$used")
+        [ "$cputime" -eq 1 ] && [ "$used" -ge "$seconds" ] && kill -INT "$pid"
+        sleep 1
+    done
+    wait "$pid"
+    echo "$used" >"$out/$t.cpu"
 }
-export -f run_target max_len
-export out tree seconds seeds root timeout
+export -f run_target max_len cpu_of
+export out tree seconds seeds root timeout cputime
 start=$(date +%s)
 read -ra cpu <<<"$cpus"
 k=0
 for t in $targets; do
-    echo "$t ${cpu[$k]:-}"
+    echo "$t${cpu[$k]:+ ${cpu[$k]}}"  # no blank at the end: xargs -L would join the next line
     k=$((k + 1))
 done | xargs -P "$jobs" -L1 bash -c 'run_target "$@"' _
 
 crashed=0
-echo "fuzz: $seconds s per target, $jobs at a time, $(($(date +%s) - start)) s in all"
+echo "fuzz: $seconds $([ "$cputime" -eq 1 ] && echo "CPU ")s per target, $jobs at a time, $(($(date +%s) - start)) s in all"
 for t in $targets; do
     execs=$(grep -m1 "stat::number_of_executed_units" "$out/$t.log" | awk '{print $2}')
     # slow-unit files are inputs that took long, kept to look at; the rest are failures.
@@ -113,7 +130,9 @@ for t in $targets; do
     slow=$(find "$out/crashes/$t" -type f -name 'slow-unit-*' | wc -l)
     corpus=$(find "$out/corpus/$t" -type f | wc -l)
     cov=$(grep -o "cov: [0-9]*" "$out/$t.log" | tail -1 | cut -d' ' -f2)
-    echo "  $t: ${execs:-?} executions, coverage ${cov:-?}, $crashes crashing inputs, $slow slow inputs, corpus $corpus"
+    cpu=$(cat "$out/$t.cpu" 2>/dev/null)
+    echo "  $t: ${execs:-?} executions in ${cpu:-?} CPU s, coverage ${cov:-?}, $crashes crashing inputs," \
+        "$slow slow inputs, corpus $corpus"
     if [ "$crashes" -gt 0 ] || [ -z "$execs" ]; then
         crashed=$((crashed + 1))
         grep -m12 "ERROR\|runtime error\|#[0-9] \|Test unit written" "$out/$t.log" | sed 's/^/    /'
