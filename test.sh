@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; non-zero on any failure.
+# Installs what is missing, checks formatting, builds, tidies what changed (scripts/tidy.sh) and
+# runs every test; non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/lint.sh
 ./scripts/build.sh release
+./scripts/tidy.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 

@@ -17,7 +17,8 @@ inline EngineConfig quietConfig() {
 
 inline glm::vec3 buildingCenter(int i, float& height) {
     height = 20.0f + float(i % 7) * 5.0f;
-    return {-450.0f + float(i % 20) * 47.0f, height * 0.5f, -450.0f + float(i / 20) * 60.0f};
+    const int column = i % 20, row = i / 20;
+    return {-450.0f + float(column) * 47.0f, height * 0.5f, -450.0f + float(row) * 60.0f};
 }
 
 // Ground (top at 0) and buildings as static colliders of the current scene.

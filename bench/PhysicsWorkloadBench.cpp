@@ -145,7 +145,8 @@ void BM_CityWorkload(benchmark::State& state) {
     GameObject& player = kinematicBox(e, "Player", {200, 1, 0}, {1, 2, 1});
     player.addComponent<WlPlayer>();
     for (int i = 0; i < 100; ++i) {
-        float cx = -450.0f + float(i % 10) * 94.0f, cz = -450.0f + float(i / 10) * 90.0f;
+        const int column = i % 10, row = i / 10;
+        float cx = -450.0f + float(column) * 94.0f, cz = -450.0f + float(row) * 90.0f;
         GameObject& car = kinematicBox(e, "Car" + std::to_string(i), {cx, 1, cz}, {2, 1.5f, 4.5f});
         GameObject& vol = e.createObject("Volume", &car);
         auto& box = vol.addComponent<BoxCollider>();

@@ -40,7 +40,7 @@ void BM_GamePlayFrame_FiveStars(benchmark::State& state) {
     GameConstants::civilianDeadCount = 20;
     gpm->handleStars();
 
-    const size_t cars = size_t(GameConstants::policeCarMax + GameConstants::swatCarMax);
+    const size_t cars = size_t(GameConstants::policeCarMax) + size_t(GameConstants::swatCarMax);
     for (int s = 0; s < 120; ++s) {
         e.runSeconds(1.0);
         std::vector<GameObject*> here = police(e, "PoliceCar");

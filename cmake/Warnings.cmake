@@ -1,17 +1,23 @@
 # Warnings are errors in our own code; third-party headers come in as SYSTEM.
 # GCC 12 reports false -Wrestrict/-Wstringop-overflow inside libstdc++'s string
 # concatenation at -O3 (GCC bug 105329), so those two stay warnings off.
-# The clang fuzz tree only reports warnings: the errors are GCC's, the compiler the game ships with.
+# -Wshadow and -Wnon-virtual-dtor on both compilers: a local hiding a member, and
+# deleting through a base without a virtual destructor, are faults here.
+# Clang (the fuzz tree) adds the conversions that lose data: 64 to 32 bits, float to
+# int, double to float, int to float, int to a narrower int. -Wsign-conversion stays
+# off: it flags thousands of size_t/int mixes that are fine.
 function(croaktown_warnings target)
-  if(CROAKTOWN_FUZZ)
-    target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter)
+  set(common -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
+    -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE ${common} -Wshorten-64-to-32 -Wfloat-conversion
+      -Wimplicit-float-conversion -Wimplicit-int-float-conversion -Wimplicit-int-conversion)
     return()
   endif()
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict -Wno-stringop-overflow)
+  target_compile_options(${target} PRIVATE ${common} -Wno-restrict -Wno-stringop-overflow)
   # With precompiled headers GCC 12 also reports that bug's -Warray-bounds
   # form inside std::string; a build with -DCROAKTOWN_PCH=OFF still checks it.
-  if(CROAKTOWN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(CROAKTOWN_PCH)
     target_compile_options(${target} PRIVATE -Wno-array-bounds)
   endif()
 endfunction()

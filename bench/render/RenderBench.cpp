@@ -43,8 +43,8 @@ void buildCity(ct::Engine& e) {
     for (int g = -5; g <= 5; ++g) {
         for (int axis = 0; axis < 2; ++axis) {
             auto& road = e.createObject("Road");
-            road.transform().setPosition(axis ? glm::vec3(0, 0.015f, g * block)
-                                              : glm::vec3(g * block, 0.02f, 0));
+            road.transform().setPosition(axis ? glm::vec3(0, 0.015f, float(g) * block)
+                                              : glm::vec3(float(g) * block, 0.02f, 0));
             road.transform().setEulerAngles({0, axis ? 90.0f : 0.0f, 0});
             auto& m = shapeOn(road);
             m.primitive = MeshShape::Primitive::Plane;
@@ -59,8 +59,8 @@ void buildCity(ct::Engine& e) {
             for (float dx : {-8.0f, 8.0f})
                 for (float dz : {-8.0f, 8.0f}) {
                     auto& b = e.createObject("Building");
-                    b.transform().setPosition(
-                        {gx * block + block / 2 + dx, 0, gz * block + block / 2 + dz});
+                    b.transform().setPosition({float(gx) * block + block / 2 + dx, 0,
+                                               float(gz) * block + block / 2 + dz});
                     auto& m = shapeOn(b);
                     m.model = MeshShape::Model::Building;
                     m.size = {13, static_cast<float>(r.rangeInclusive(10, 36)), 13};
@@ -68,8 +68,8 @@ void buildCity(ct::Engine& e) {
                 }
     for (int i = 0; i < 120; ++i) {
         auto& c = e.createObject("Car");
-        c.transform().setPosition(
-            {r.range(-5, 6) * block + (r.range(0, 2) ? 2.5f : -2.5f), 0, r.range(-200.0f, 200.0f)});
+        c.transform().setPosition({float(r.range(-5, 6)) * block + (r.range(0, 2) ? 2.5f : -2.5f),
+                                   0, r.range(-200.0f, 200.0f)});
         c.transform().setEulerAngles({0, r.range(0, 2) ? 0.0f : 180.0f, 0});
         auto& m = shapeOn(c);
         m.model = MeshShape::Model::Car;
@@ -79,8 +79,8 @@ void buildCity(ct::Engine& e) {
                                        MeshShape::Model::Gangster};
     for (int i = 0; i < 200; ++i) {
         auto& p = e.createObject("Person");
-        p.transform().setPosition(
-            {r.range(-5, 6) * block + (r.range(0, 2) ? 6.0f : -6.0f), 0, r.range(-200.0f, 200.0f)});
+        p.transform().setPosition({float(r.range(-5, 6)) * block + (r.range(0, 2) ? 6.0f : -6.0f),
+                                   0, r.range(-200.0f, 200.0f)});
         p.transform().setEulerAngles({0, r.range(0.0f, 360.0f), 0});
         auto& m = shapeOn(p);
         m.model = people[r.range(0, 3)];

@@ -270,10 +270,10 @@ void GamePlayManager::toggleComplatePanel(int val) {
     }
 }
 
-void GamePlayManager::fadeIn(float time) {
+void GamePlayManager::fadeIn(float seconds) {
     ScreenFade& fade = ScreenFade::get();
     fade.add();
-    fade.fadeTo(1.0f, time);
+    fade.fadeTo(1.0f, seconds);
     invoke("fadeOut", 2.0f);
 }
 

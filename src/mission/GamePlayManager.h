@@ -111,7 +111,7 @@ public:
     void testing1();
     void toggleConfirmPanel(int val);
     void toggleComplatePanel(int val);
-    void fadeIn(float time);
+    void fadeIn(float seconds);
     void fadeOut();
     void setTutorial();
     void logGameTime();

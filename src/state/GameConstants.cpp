@@ -53,14 +53,14 @@ const std::string GameConstants::marketingLink =
 const std::string GameConstants::moreAppsLink = CROAKTOWN_MORE_APPS_ADDRESS;
 
 void GameConstants::restoreProgramStart() {
-#define CROAKTOWN_RESTORE_GLOBAL(type, name, start, resetAtGameplayStart) name = start;
+#define CROAKTOWN_RESTORE_GLOBAL(type, name, start, resetAtGameplayStart) name = (start);
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_RESTORE_GLOBAL)
 #undef CROAKTOWN_RESTORE_GLOBAL
 }
 
 void GameConstants::resetForGameplayStart() {
 #define CROAKTOWN_RESET_GLOBAL(type, name, start, resetAtGameplayStart) \
-    if (resetAtGameplayStart) name = start;
+    if (resetAtGameplayStart) name = (start);
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_RESET_GLOBAL)
 #undef CROAKTOWN_RESET_GLOBAL
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "enemies/AnimationLoader.h"
@@ -38,7 +39,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedStep);
     }
-    void seconds(double s) { frames(int(s / Engine::kFixedStep + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s / Engine::kFixedStep))); }
     AnimationLoader& rider() { return *obj("/Rider").getComponent<AnimationLoader>(); }
     Animation& anim() { return *obj("/Ride/Goat").getComponent<Animation>(); }
     std::string clip() { return anim().currentClip(); }

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{7, "/Levels/Level7/Level7Obj", "/Levels/Level7/Level7Obj", 400, 4},
                       LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
                       LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+    [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 // A blow on any officer or gangster of the scene, at any level, shows on its
 // animation controller with nothing logged, also before it has started (its
@@ -126,7 +126,7 @@ TEST_P(EveryEnemyTest, ABlowShowsOnEveryEnemyStartedOrNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryEnemyTest, ::testing::Range(1, 11),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 // In levels 6 and 7 the officers are the mission kills and their charge is
 // not: four officers down, whoever they are, must not end the job unpaid while
@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, GuardedTargetTest,
                                            GuardedCase{6, "/Levels/Level6/Level6Obj", false},
                                            GuardedCase{7, "/Levels/Level7/Level7Obj", true},
                                            GuardedCase{7, "/Levels/Level7/Level7Obj", false}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) +
-                                    (info.param.guardsFirst ? "GuardsFirst" : "OtherOfficers");
+                         [](const auto& p) {
+                             return "Level" + std::to_string(p.param.level) +
+                                    (p.param.guardsFirst ? "GuardsFirst" : "OtherOfficers");
                          });
 
 class HeroFightsLevel4Test : public CombatLevelsTest {
@@ -284,9 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GrenadeOfficersTest,
                          ::testing::Values(GuardGroup{3, "/Levels/Level3/AuctionGuards"},
                                            GuardGroup{6, "/Levels/Level6/Level6Obj"},
                                            GuardGroup{7, "/Levels/Level7/Level7Obj"}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 // The hero standing 5 m in front of someone, untouched and unhurt: an
 // officer's sweeping sensor sees him; a gang enemy notices him only once he
@@ -332,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookout{5, "/Levels/Level5/Level5Obj", "Gangster1", false},
                       Lookout{8, "/Levels/Level8/Level8Obj", "Russian1", false},
                       Lookout{9, "/Levels/Level9/Level9Obj", "Mafia1", false}),
-    [](const auto& info) {
-        return std::string(info.param.who) + "AtLevel" + std::to_string(info.param.level);
+    [](const auto& p) {
+        return std::string(p.param.who) + "AtLevel" + std::to_string(p.param.level);
     });
 
 }  // namespace

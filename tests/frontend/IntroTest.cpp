@@ -87,7 +87,7 @@ TEST_F(IntroTest, TheShownMarkLastsOnlyOnceTheStoreIsSaved) {
         engine = std::make_unique<Engine>(config);
         EXPECT_TRUE(engine->loadScene("Intro"));
         engine->runFrames(3);
-        const std::string on = engine->sceneName();
+        std::string on = engine->sceneName();
         if (quitNormally) engine->quit();
         return on;
     };

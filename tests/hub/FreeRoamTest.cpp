@@ -276,11 +276,11 @@ TEST_F(FreeRoamTest, EveryOfficerTheTruckBumpsCostsThreeSeconds) {
         ASSERT_NE(cop, nullptr) << errors();
         seconds(0.1);
         EXPECT_TRUE(driveTo(
-            kTruck, path("Stop1"), [&] { return timer().timeLeft < before - 3.0f * bump + 1.0f; },
-            8.0));
+            kTruck, path("Stop1"),
+            [&] { return timer().timeLeft < before - 3.0f * float(bump) + 1.0f; }, 8.0));
         engine->destroy(cop);
         seconds(0.5);
-        EXPECT_FLOAT_EQ(timer().timeLeft, before - 3.0f * bump);
+        EXPECT_FLOAT_EQ(timer().timeLeft, before - 3.0f * float(bump));
     }
 }
 

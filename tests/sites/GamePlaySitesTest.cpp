@@ -1,6 +1,7 @@
 // The sites, the shop and the arsenal as the real GamePlay scene builds them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class GamePlaySitesTest : public GamePlayFixture {
 protected:
     Prefs& prefs() { return engine->prefs(); }
     void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s / Engine::kFixedStep + 0.5); ++i)
+        for (long i = 0, n = std::lround(s / Engine::kFixedStep); i < n; ++i)
             engine->frame(Engine::kFixedStep);
     }
     void walkTo(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,7 +113,7 @@ protected:
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedStep);
     }
-    void seconds(double s) { steps(static_cast<int>(s / Engine::kFixedStep + 0.5)); }
+    void seconds(double s) { steps(static_cast<int>(std::lround(s / Engine::kFixedStep))); }
 
 private:
     std::string dataDir_;

@@ -136,7 +136,7 @@ Track FunkLoop::render() {
         snare(tr, start + 9 * kStep, 0.25f, n);  // ghost notes
         if (b == kBars - 1)
             for (int s : {13, 14, 15})
-                snare(tr, start + static_cast<size_t>(s) * kStep, 0.5f + 0.15f * (s - 13), n);
+                snare(tr, start + static_cast<size_t>(s) * kStep, 0.5f + 0.15f * float(s - 13), n);
         else
             snare(tr, start + 15 * kStep, 0.2f, n);
         for (int s = 0; s < 16; ++s) {

@@ -317,6 +317,7 @@ void Animation::fireEvents(const AnimationClip& c, float from, float to, bool in
     }
     // Copies: a handler may change this component's clips.
     std::vector<AnimationEvent> calls;
+    calls.reserve(due.size());
     for (auto* e : due) calls.push_back(*e);
     for (auto& e : calls) {
         if (!alive()) return;

@@ -238,8 +238,8 @@ Json Console::move(const std::vector<std::string>& a) {
         to = address_.object(a[t]).transform().position();
         static const char* names[] = {"DX", "DY", "DZ"};
         if (a.size() == t + 4)
-            for (size_t i = 0; i < 3; ++i)
-                to[i] += static_cast<float>(number(a[t + 1 + i], names[i], -big, big));
+            for (int i = 0; i < 3; ++i)
+                to[i] += static_cast<float>(number(a[t + 1 + size_t(i)], names[i], -big, big));
     } else {
         if (a.size() != 4) throw ConsoleError(std::string("usage: ") + use);
         static const char* names[] = {"X", "Y", "Z"};

@@ -7,7 +7,7 @@ namespace ct {
 namespace {
 
 // A message from a library may hold line breaks; a log line is always one line.
-std::string oneLine(std::string text) {
+std::string oneLine(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     bool brk = false;
@@ -26,13 +26,13 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 void Log::debug(std::string text) {
-    text = oneLine(std::move(text));
+    text = oneLine(text);
     if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
     lines_.push_back({LogLine::Level::Debug, std::move(text)});
 }
 
 void Log::error(std::string text) {
-    text = oneLine(std::move(text));
+    text = oneLine(text);
     if (echo_) std::fprintf(stderr, "error: %s\n", text.c_str());
     lines_.push_back({LogLine::Level::Error, std::move(text)});
 }

@@ -205,7 +205,7 @@ void buildArrow(Builder& b, const MeshShape& m) {
         b.add(Prim::Box, {0, 0, -0.22f}, {0.2f, 0.08f, 0.56f}, shaft, r);
         for (int i = 0; i < kSteps; ++i) {
             const float w = 0.56f * (1.0f - static_cast<float>(i) / kSteps);
-            b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (i + 0.5f) / kSteps},
+            b.add(Prim::Box, {0, 0, 0.06f + 0.44f * (static_cast<float>(i) + 0.5f) / kSteps},
                   {w, 0.08f, 0.44f / kSteps}, m.color, r);
         }
     }

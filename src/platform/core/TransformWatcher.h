@@ -10,15 +10,13 @@ class Transform;
 class TransformWatcher {
 public:
     TransformWatcher() = default;
+    virtual ~TransformWatcher() = default;
     TransformWatcher(const TransformWatcher&) = delete;
     TransformWatcher& operator=(const TransformWatcher&) = delete;
 
     virtual void transformChanged() = 0;
     // The watched transform is going with its object; it is not to be unwatched.
     virtual void transformGone() {}
-
-protected:
-    ~TransformWatcher() = default;
 
 private:
     friend class Transform;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/FileRead.h"
 #include "platform/nav/NavBuildSettings.h"
@@ -332,7 +333,7 @@ NavMeshData::PolyRef NavMeshData::nearestPoly(const float* centre, const float* 
                          halfExtents[0], halfExtents[1], halfExtents[2]};
     if (nearestKept_.empty()) nearestKept_.resize(kNearestSlots);
     NearestAnswer& slot = nearestKept_[slotOf(question)];
-    if (slot.kept && std::memcmp(slot.question, question, sizeof question) == 0) {
+    if (slot.kept && std::equal(std::begin(question), std::end(question), slot.question)) {
         if (slot.ref) std::memcpy(nearest, slot.nearest, sizeof slot.nearest);
         return slot.ref;
     }
@@ -408,7 +409,7 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to,
     query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc,
                              kMaxCorners);
     for (int i = 0; i < nc; ++i)
-        corners.emplace_back(pts[size_t(i * 3)], pts[size_t(i * 3 + 1)], pts[size_t(i * 3 + 2)]);
+        corners.emplace_back(pts[size_t(i) * 3], pts[size_t(i) * 3 + 1], pts[size_t(i) * 3 + 2]);
     return nc > 0;
 }
 

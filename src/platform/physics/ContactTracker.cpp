@@ -209,7 +209,7 @@ void ContactTracker::deliverCollision(const Event& e) {
         col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
         col.contacts.reserve(size_t(e.count));
         for (int i = 0; i < e.count; ++i) {
-            const Point& p = points_[size_t(e.first + i)];
+            const Point& p = points_[size_t(e.first) + size_t(i)];
             col.contacts.push_back({p.pos, side == 0 ? p.normal : -p.normal, p.sep, self, other});
         }
         const char* what = e.kind == Kind::Enter ? "onCollisionEnter" : "onCollisionStay";

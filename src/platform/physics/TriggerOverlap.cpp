@@ -71,9 +71,9 @@ bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvex
     int ka = a->getShapeType(), kb = b->getShapeType();
     // As getHalfExtentsWithMargin, without its three virtual calls for the margin.
     auto box = [](const btConvexShape* s) {
-        auto* b = static_cast<const btBoxShape*>(s);
-        const btScalar m = b->btConvexInternalShape::getMargin();
-        btVector3 e = b->getHalfExtentsWithoutMargin();
+        auto* shape = static_cast<const btBoxShape*>(s);
+        const btScalar m = shape->btConvexInternalShape::getMargin();
+        btVector3 e = shape->getHalfExtentsWithoutMargin();
         e += btVector3(m, m, m);
         return e;
     };

@@ -16,7 +16,7 @@ constexpr int kChannels = 32;
 
 int mixVolume(float v) {
     if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 }  // namespace

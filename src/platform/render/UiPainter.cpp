@@ -31,7 +31,9 @@ namespace ct {
 namespace {
 
 ImU32 toColor(const glm::vec4& c) {
-    auto ch = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto ch = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
 }
 
@@ -175,8 +177,8 @@ unsigned UiPainter::texture(const std::string& sprite) {
 void UiPainter::paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float h) {
     if (img.color.a <= 0.0f || r.size.x <= 0 || r.size.y <= 0) return;
     const unsigned tex = img.sprite.empty() ? 0 : texture(img.sprite);
-    const ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex))
-                               : ImGui::GetIO().Fonts->TexID;
+    ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex))
+                         : ImGui::GetIO().Fonts->TexID;
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
     ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
     ImVec2 uvLo = tex ? ImVec2{0, 0} : white, uvHi = tex ? ImVec2{1, 1} : white;

@@ -35,7 +35,6 @@ const char* padKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_B:
             return "return";
         case SDL_CONTROLLER_BUTTON_START:
-            return "escape";
         case SDL_CONTROLLER_BUTTON_BACK:
             return "escape";
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:

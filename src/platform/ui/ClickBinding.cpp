@@ -29,8 +29,7 @@ bool argFits(ArgKind kind, const Json& arg) {
         case ArgKind::Bool:
             return arg.is_boolean();
         case ArgKind::String:
-            return arg.is_string();
-        case ArgKind::Object:
+        case ArgKind::Object:  // an object is named by its address
             return arg.is_string();
     }
     return false;

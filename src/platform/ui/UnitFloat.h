@@ -23,6 +23,8 @@ public:
         set(v);
         return *this;
     }
+    // Takes the value only, clamped to this one's own bounds: safe on itself.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     BoundedFloat& operator=(const BoundedFloat& o) {
         set(o.v_);
         return *this;

@@ -90,8 +90,8 @@ protected:
     }
     // A point of the view (0..1 from the bottom left) as a pixel of the picture, from the top left.
     glm::ivec2 pixel(glm::vec3 viewport) const {
-        return {static_cast<int>(viewport.x * width_),
-                static_cast<int>((1.0f - viewport.y) * height_)};
+        return {static_cast<int>(viewport.x * float(width_)),
+                static_cast<int>((1.0f - viewport.y) * float(height_))};
     }
 
     std::filesystem::path shot_;

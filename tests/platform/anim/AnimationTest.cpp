@@ -16,7 +16,7 @@ public:
     }
     void step() { calls.push_back("step"); }
     void hitWith(int n) { calls.push_back("hit" + std::to_string(n)); }
-    void say(std::string s) { calls.push_back(s); }
+    void say(const std::string& s) { calls.push_back(s); }
     std::vector<std::string> calls;
 };
 

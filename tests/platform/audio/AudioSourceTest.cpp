@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -178,7 +179,8 @@ TEST(AudioClipInfoTest, ReadsWavLengthAndRejectsOtherFiles) {
     auto p = fs::temp_directory_path() / "ct_len_test.wav";
     writeWav(p, 1.25f);
     EXPECT_NEAR(AudioClipInfo::wavLength(p.string()), 1.25f, 1e-3);
-    std::ofstream(p, std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
+    const std::string junk("RIFF\x10\0\0\0WAVEjunk", 16);
+    std::ofstream(p, std::ios::binary) << junk;
     EXPECT_EQ(AudioClipInfo::wavLength(p.string()), 0.0f);
     EXPECT_EQ(AudioClipInfo::wavLength((fs::temp_directory_path() / "ct_no_such.wav").string()),
               0.0f);

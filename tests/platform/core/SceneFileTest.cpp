@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                (R"({"objects":[],"templates":{"T":)" + std::string(300, '[') +
                 std::string(300, ']') + "}}"),
                "nested deeper than 256 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Every number field of every script refuses a number no float holds, whatever
 // the field's own range: a box of size 1e308 was an infinite box.

@@ -99,8 +99,7 @@ TEST_F(InputTest, AxesFromKeysScrollHoldsAndVirtualAxes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine.reset();
-        EngineFixture::SetUp();
-        engine->emptyScene();
+        SetUp();
         c.feed(in());
         engine->frame();
         EXPECT_FLOAT_EQ(in().getAxis(c.axis), c.expected);

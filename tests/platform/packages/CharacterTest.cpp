@@ -16,7 +16,7 @@ namespace {
 class CharacterTest : public test::EngineFixture {
 protected:
     void run(double s) {
-        for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) engine->frame(0.02);
+        for (long i = 0, n = std::lround(s * 50); i < n; ++i) engine->frame(0.02);
     }
 };
 

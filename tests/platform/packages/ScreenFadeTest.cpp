@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/packages/ScreenFade.h"
 #include "support/EngineFixture.h"
 
@@ -13,7 +15,9 @@ protected:
         engine->emptyScene();
     }
     ScreenFade& fade() { return ScreenFade::get(); }
-    void runFor(double seconds) { engine->runFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void runFor(double seconds) {
+        engine->runFrames(static_cast<int>(std::lround(seconds * 60.0)));
+    }
 };
 
 TEST_F(ScreenFadeTest, CoversOverItsTimeThenClears) {

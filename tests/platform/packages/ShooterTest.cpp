@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/packages/AICharacter.h"
@@ -54,7 +56,7 @@ protected:
         return *obj(p).getComponent<HealthController>();
     }
     void run(double s) {
-        for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) engine->frame(0.02);
+        for (long i = 0, n = std::lround(s * 50); i < n; ++i) engine->frame(0.02);
     }
 };
 

@@ -23,7 +23,7 @@ protected:
     SplineFollower& follower() { return *obj("/Car").getComponent<SplineFollower>(); }
     glm::vec3 pos() { return obj("/Car").transform().position(); }
     void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) engine->frame(0.1);
+        for (long i = 0, n = std::lround(seconds * 10); i < n; ++i) engine->frame(0.1);
     }
 };
 

@@ -237,7 +237,7 @@ TEST_F(BodySettingsTest, KinematicMoveStillCountsAfterBodiesComeAndGo) {
         engine->frame(Engine::kFixedStep);
         const glm::vec3 start = k.transform().position();
         for (int i = 1; i <= 5; ++i) {
-            k.transform().setPosition(start + glm::vec3(0.1f * i, 0, 0));
+            k.transform().setPosition(start + glm::vec3(0.1f * float(i), 0, 0));
             engine->frame(Engine::kFixedStep);
         }
         EXPECT_NEAR(rb.velocity().x, 5.0f, 1e-3f);

@@ -62,7 +62,7 @@ struct Twin {
         for (int i = 0; i < 6; ++i) addStatic(box, {-12.0f + 4.0f * float(i), 0.5f, 12});
         for (int pile = 0; pile < 2; ++pile)
             for (int k = 0; k < 4; ++k)
-                addBody({pile * 8.0f + 0.1f * float(k), 1.0f + 1.2f * float(k), 0}, 2);
+                addBody({float(pile) * 8.0f + 0.1f * float(k), 1.0f + 1.2f * float(k), 0}, 2);
         addBody({-3, 0.5f, 0}, 0);  // the pusher
         for (int i = 0; i < 3; ++i) addStatic(box, {12.0f, 0.5f, -12.0f + 3.0f * float(i)});
     }
@@ -79,6 +79,7 @@ TEST(IslandTest, StepsLikeBulletsOwnWorld) {
     ours.build();
     auto bits = [](const btTransform& t) {
         std::vector<float> v;
+        v.reserve(7);
         for (int i = 0; i < 3; ++i) v.push_back(t.getOrigin()[i]);
         for (int i = 0; i < 4; ++i) v.push_back(t.getRotation()[i]);
         return v;

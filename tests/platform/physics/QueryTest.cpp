@@ -32,6 +32,7 @@ protected:
     }
     static std::vector<std::string> names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
+        out.reserve(cs.size());
         for (Collider* c : cs) out.push_back(c->gameObject().name());
         std::sort(out.begin(), out.end());
         return out;
@@ -176,8 +177,9 @@ TEST_F(QueryTest, RaysFindTheNearestOfManyBoxes) {
     std::vector<Box> boxes = {{"Ground", {0, -0.5f, 0}, {80, 1, 80}}};
     for (int i = 0; i < 36; ++i) {
         const float h = 2.0f + float((i * 7) % 11);
+        const int row = i / 6;
         boxes.push_back({"House" + std::to_string(i),
-                         {-25.0f + 10.0f * float(i % 6), h * 0.5f, -25.0f + 10.0f * float(i / 6)},
+                         {-25.0f + 10.0f * float(i % 6), h * 0.5f, -25.0f + 10.0f * float(row)},
                          {4.0f + float(i % 3), h, 5.0f + float(i % 4)}});
     }
     // Cars on the street and a box standing on a roof.
@@ -437,7 +439,7 @@ TEST_F(QueryTest, CapsuleAndRayQueriesSkipABodyOnlyWhenAllItsPartsAre) {
     wall.addComponent<BoxCollider>().setSize({1, 4, 4});
     engine->frame(Engine::kFixedStep);
 
-    auto skipping = [](std::vector<std::string> names) -> ColliderFilter {
+    auto skipping = [](const std::vector<std::string>& names) -> ColliderFilter {
         return [names](const Collider& c) {
             return std::find(names.begin(), names.end(), c.gameObject().name()) != names.end();
         };

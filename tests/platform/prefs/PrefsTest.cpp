@@ -11,9 +11,9 @@
 #include <random>
 #include <set>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/core/Log.h"
 
@@ -387,7 +387,7 @@ TEST_P(PrefsCorruptTest, MovedAsideIntactAndStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsCorruptTest, ::testing::ValuesIn(kCorruptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PrefsTest, RepeatedCorruptionKeepsEveryMovedAsideFile) {
     const std::string first = "first bad file", second = "second bad file";

@@ -27,7 +27,7 @@ public:
     void ping() { calls.push_back("ping"); }
     void toggle(int val) { calls.push_back("toggle " + std::to_string(val)); }
     void scale(float f) { calls.push_back("scale " + std::to_string(f)); }
-    void say(std::string s) { calls.push_back("say " + s); }
+    void say(const std::string& s) { calls.push_back("say " + s); }
     void take(GameObject* o) { calls.push_back("take " + (o ? o->name() : std::string("null"))); }
     void broken() {
         calls.push_back("broken");

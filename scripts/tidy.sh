@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# tidy.sh [--all]: clang-tidy (checks in .clang-tidy) over the files of the release build;
+# fails, naming file, line and check, on any finding.
+#
+# A full run takes long on a small machine, so by default only what changed since the commit
+# named in scripts/tidy.stamp (where a full run was clean) is tidied: every .cpp changed since
+# then (committed or not), and every .cpp whose last build read a changed header (ninja's
+# dependency records). --all tidies everything, and when clean writes HEAD into the stamp, to
+# be committed. A changed .clang-tidy, or a stamp naming no known commit, means a full run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=build/release
+stamp=scripts/tidy.stamp
+jobs=$(nproc 2>/dev/null || echo 2)
+
+all=0
+[ "${1:-}" = "--all" ] && all=1
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "tidy.sh: no $build/compile_commands.json; run ./scripts/build.sh release first" >&2
+  exit 1
+fi
+
+base=$(cat "$stamp" 2>/dev/null || true)
+if [ $all -eq 0 ] && ! git cat-file -e "${base:-none}^{commit}" 2>/dev/null; then
+  echo "tidy.sh: $stamp names no known commit; tidying everything"
+  all=1
+fi
+if [ $all -eq 0 ] && ! git diff --quiet "$base" -- .clang-tidy; then
+  echo "tidy.sh: .clang-tidy changed since $base; tidying everything"
+  all=1
+fi
+
+# Every translation unit the release build compiles, as absolute paths.
+units=$(python3 -c 'import json,sys; print("\n".join(sorted({e["file"] for e in json.load(open(sys.argv[1]))})))' \
+  "$build/compile_commands.json")
+
+if [ $all -eq 1 ]; then
+  todo=$units
+else
+  changed=$( (git diff --name-only "$base" -- src tests bench tools
+    git ls-files --others --exclude-standard -- src tests bench tools) |
+    grep -E '\.(cpp|h)$' | sed "s|^|$root/|" | sort -u || true)
+  # The sources whose recorded dependencies (the source itself first) hold a changed file.
+  todo=$(ninja -C "$build" -t deps 2>/dev/null |
+    awk -v list="$changed" '
+      BEGIN { n = split(list, c, "\n"); for (i = 1; i <= n; i++) hit[c[i]] = 1 }
+      /^[^ ]/ { src = ""; next }
+      /^    / { d = $1; if (src == "") src = d; if (d in hit) print src }' | sort -u)
+  # Changed sources the build has not compiled yet still count.
+  todo=$(printf '%s\n%s\n' "$todo" "$(grep -E '\.cpp$' <<<"$changed" || true)" | sort -u |
+    grep -Fx -f <(printf '%s\n' "$units") || true)
+fi
+
+count=$(grep -c . <<<"$todo" || true)
+if [ "$count" -eq 0 ]; then
+  echo "tidy.sh: nothing changed since $base"
+  exit 0
+fi
+echo "tidy.sh: $count files on $jobs jobs"
+start=$(date +%s)
+# The compile commands are GCC's; clang does not know some of its warning flags.
+status=0
+tr '\n' '\0' <<<"$todo" | xargs -0 -n 1 -P "$jobs" sh -c '
+  out=$(clang-tidy -p "$0" --quiet --warnings-as-errors="*" \
+    --extra-arg=-Wno-unknown-warning-option "$1" 2>&1) && exit 0
+  printf "%s\n" "$out" | grep -v "warnings\? generated\.$" >&2
+  exit 1' "$build" || status=1
+echo "tidy.sh: $count files in $(($(date +%s) - start)) s"
+if [ $all -eq 0 ] && [ "$count" -gt 40 ]; then
+  echo "tidy.sh: many files since $base; once clean, move the stamp: scripts/tidy.sh --all"
+fi
+if [ $status -ne 0 ]; then
+  echo "tidy.sh: fix the findings above (a NOLINT only with a reason, where the check is wrong)" >&2
+  exit 1
+fi
+if [ $all -eq 1 ]; then
+  if [ -n "$(git status --porcelain -- src tests bench tools .clang-tidy)" ]; then
+    echo "tidy.sh: clean, but with uncommitted changes; commit them and run --all again to move $stamp"
+  else
+    git rev-parse HEAD >"$stamp"
+    echo "tidy.sh: clean; $stamp now names $(git rev-parse --short HEAD): commit it"
+  fi
+fi
