@@ -4,7 +4,7 @@
 #
 # A full run takes long on a small machine, so by default only what changed since the commit
 # named in scripts/tidy.stamp (where a full run was clean) is tidied: every .cpp changed since
-# then (committed or not), and every .cpp whose last build read a changed header (ninja's
+# then (committed or not), and each changed header through one .cpp that includes it (ninja's
 # dependency records). --all tidies everything, and when clean writes HEAD into the stamp, to
 # be committed. A changed .clang-tidy, or a stamp naming no known commit, means a full run.
 set -euo pipefail
@@ -41,12 +41,22 @@ else
   changed=$( (git diff --name-only "$base" -- src tests bench tools
     git ls-files --others --exclude-standard -- src tests bench tools) |
     grep -E '\.(cpp|h)$' | sed "s|^|$root/|" | sort -u || true)
-  # The sources whose recorded dependencies (the source itself first) hold a changed file.
+  # A changed header is tidied through one source whose last build read it (its own .cpp
+  # where that includes it), not through all of them: a change to Engine.h would otherwise
+  # tidy the whole tree. ninja lists each object's dependencies, the source itself first.
   todo=$(ninja -C "$build" -t deps 2>/dev/null |
     awk -v list="$changed" '
-      BEGIN { n = split(list, c, "\n"); for (i = 1; i <= n; i++) hit[c[i]] = 1 }
+      function stem(p) { sub(/.*\//, "", p); sub(/\.[^.]*$/, "", p); return p }
+      BEGIN { n = split(list, c, "\n"); for (i = 1; i <= n; i++) if (c[i] != "") hit[c[i]] = 1 }
       /^[^ ]/ { src = ""; next }
-      /^    / { d = $1; if (src == "") src = d; if (d in hit) print src }' | sort -u)
+      /^    / {
+        d = $1
+        if (src == "") src = d
+        if (!(d in hit)) next
+        if (d == src) print src
+        else if (!(d in via) || stem(d) == stem(src)) via[d] = src
+      }
+      END { for (h in via) print via[h] }' | sort -u)
   # Changed sources the build has not compiled yet still count.
   todo=$(printf '%s\n%s\n' "$todo" "$(grep -E '\.cpp$' <<<"$changed" || true)" | sort -u |
     grep -Fx -f <(printf '%s\n' "$units") || true)
