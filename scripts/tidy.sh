@@ -31,9 +31,20 @@ if [ $all -eq 0 ] && ! git diff --quiet "$base" -- .clang-tidy; then
   all=1
 fi
 
-# Every translation unit the release build compiles, as absolute paths.
-units=$(python3 -c 'import json,sys; print("\n".join(sorted({e["file"] for e in json.load(open(sys.argv[1]))})))' \
-  "$build/compile_commands.json")
+# The release build's compile commands without its precompiled header (GCC's, which clang
+# cannot read; each file is checked with the includes it names itself), and every file they
+# compile, as absolute paths.
+db=$build/tidy
+mkdir -p "$db"
+units=$(python3 - "$build/compile_commands.json" "$db/compile_commands.json" <<'PY'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+for e in entries:
+    e["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", e["command"])
+json.dump(entries, open(sys.argv[2], "w"), indent=0)
+print("\n".join(sorted({e["file"] for e in entries})))
+PY
+)
 
 if [ $all -eq 1 ]; then
   todo=$units
@@ -70,12 +81,15 @@ fi
 echo "tidy.sh: $count files on $jobs jobs"
 start=$(date +%s)
 # The compile commands are GCC's; clang does not know some of its warning flags.
+# A finding in a header shows once, not once for each file that includes it.
 status=0
 tr '\n' '\0' <<<"$todo" | xargs -0 -n 1 -P "$jobs" sh -c '
   out=$(clang-tidy -p "$0" --quiet --warnings-as-errors="*" \
     --extra-arg=-Wno-unknown-warning-option "$1" 2>&1) && exit 0
-  printf "%s\n" "$out" | grep -v "warnings\? generated\.$" >&2
-  exit 1' "$build" || status=1
+  printf "%s\n" "$out" | grep -v "warnings\? generated\.$"
+  exit 1' "$db" >"$db/findings.txt" || status=1
+awk '/^[^ ].*:[0-9]+:[0-9]+: (error|warning): / { show = !($0 in seen); seen[$0] = 1 }
+     show' "$db/findings.txt" >&2
 echo "tidy.sh: $count files in $(($(date +%s) - start)) s"
 if [ $all -eq 0 ] && [ "$count" -gt 40 ]; then
   echo "tidy.sh: many files since $base; once clean, move the stamp: scripts/tidy.sh --all"

@@ -60,7 +60,7 @@ void GameConstants::restoreProgramStart() {
 
 void GameConstants::resetForGameplayStart() {
 #define CROAKTOWN_RESET_GLOBAL(type, name, start, resetAtGameplayStart) \
-    if (resetAtGameplayStart) name = (start);
+    if (resetAtGameplayStart) (name) = (start);
     CROAKTOWN_RUN_GLOBALS(CROAKTOWN_RESET_GLOBAL)
 #undef CROAKTOWN_RESET_GLOBAL
 }

@@ -70,9 +70,9 @@ Json FieldInfo::get(const Component& c) const {
     return out;
 }
 
-Json MethodInfo::call(Component& c, const Json& arg, RefResolver* resolver) const {
+Json MethodInfo::call(Component& c, const Json& value, RefResolver* resolver) const {
     Json out;
-    invoke(c, arg, resolver, out);
+    invoke(c, value, resolver, out);
     return out;
 }
 

@@ -70,7 +70,7 @@ struct MethodInfo {
     // `resolver` turns an object argument's path into an object.
     std::function<void(Component&, const Json&, RefResolver*, Json& result)> invoke;
 
-    Json call(Component& c, const Json& arg, RefResolver* resolver) const;
+    Json call(Component& c, const Json& value, RefResolver* resolver) const;
 };
 
 struct TypeInfo {
@@ -106,6 +106,8 @@ struct FieldTraits;
 
 // Each FieldTraits<T> has name(), load(T&, const Json&, RefResolver&) which
 // throws FieldError on a value that does not fit, and save(const T&, Json&).
+// T is a type, which cannot take the parentheses the check asks for.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define CT_FIELD_TRAITS(T, label)                              \
     template <>                                                \
     struct FieldTraits<T> {                                    \
@@ -113,6 +115,7 @@ struct FieldTraits;
         static void load(T& v, const Json& j, RefResolver& r); \
         static void save(const T& v, Json& out);               \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 CT_FIELD_TRAITS(int, "int");
 CT_FIELD_TRAITS(float, "float");
 CT_FIELD_TRAITS(bool, "bool");
