@@ -65,23 +65,23 @@ void LevelManager::placePlayer(int index) {
 }
 
 void LevelManager::loadLevel() {
-    const LevelDefinition& level = currentLevel();
-    const int n = level.number;
+    const LevelDefinition& def = currentLevel();
+    const int n = def.number;
     if (n < 1 || n > static_cast<int>(levels.size())) {
         logError("LevelManager.loadLevel: level " + std::to_string(n) +
                  " is not in this scene (levels 1 to " + std::to_string(levels.size()) + ")");
         return;
     }
     refAt(levels, n - 1, "LevelManager", "levels").setActive(true);
-    if (level.start == LevelStart::Cutscene) {
+    if (def.start == LevelStart::Cutscene) {
         // The hero stays where the scene put him until the cutscene ends.
         gpm->mainCanvas->setActive(false);
         gpm->minimap->setActive(false);
         gpm->gameControl();
         return;
     }
-    if (level.camera) gpm->mainCam->setActive(true);
-    if (level.start == LevelStart::Objective) gpm->dialogScript->showObjectiveBox(level.objective);
+    if (def.camera) gpm->mainCam->setActive(true);
+    if (def.start == LevelStart::Objective) gpm->dialogScript->showObjectiveBox(def.objective);
     placePlayer(n - 1);
 }
 
