@@ -9,8 +9,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/packages/MinimapMarker.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/MinimapMarker.h"
 #include "state/GameConstants.h"
 
 namespace ct {

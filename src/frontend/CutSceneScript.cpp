@@ -2,8 +2,8 @@
 
 #include "mission/RefList.h"
 #include "platform/core/Engine.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/ScreenFade.h"
 #include "state/GameConstants.h"
 
 namespace ct {

@@ -8,8 +8,8 @@
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
 #include "platform/console/Globals.h"
-#include "platform/input/KeyShortcuts.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "state/GameConstants.h"
 
 namespace ct {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "frontend/FrontendFixture.h"
-#include "platform/packages/ScreenFade.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace ct {
 namespace {

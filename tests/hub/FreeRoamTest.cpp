@@ -19,11 +19,11 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Templates.h"
 #include "platform/input/Input.h"
-#include "platform/input/KeyShortcuts.h"
 #include "platform/packages/CarController.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerEvent.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "sites/GarbageTruck.h"
 
 namespace ct::test {

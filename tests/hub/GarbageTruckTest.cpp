@@ -4,8 +4,8 @@
 
 #include "city/MyWayPoint.h"
 #include "mission/Timer.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/ScreenFade.h"
 #include "sites/GarbageTruck.h"
 #include "support/HubFixture.h"
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "mission/GamePlayManager.h"
-#include "platform/input/KeyShortcuts.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlaySceneFixture.h"
 

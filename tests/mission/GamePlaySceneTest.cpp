@@ -8,8 +8,8 @@
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/MinimapMarker.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {

@@ -4,9 +4,9 @@
 
 #include "mission/GamePlayFixture.h"
 #include "platform/core/Camera.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/packages/ThirdPersonCamera.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace ct {
 namespace {

@@ -7,8 +7,8 @@
 #include "mission/GamePlayFixture.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionScript.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/ScreenFade.h"
 
 namespace ct {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "cameras/MyLookAt.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/ui/ScreenFade.h"
 #include "sites/DestinationPoint.h"
 #include "support/HubFixture.h"
 

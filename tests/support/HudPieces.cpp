@@ -5,9 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/packages/Joystick.h"
-#include "platform/packages/Minimap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"

@@ -16,11 +16,11 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/CarController.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/MinimapMarker.h"
 #include "platform/packages/RaycastIgnoring.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GameConstants.h"
 

@@ -3,8 +3,8 @@
 #include "cameras/MyLookAt.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/MinimapMarker.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 
 namespace ct {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 extern char** environ;
 

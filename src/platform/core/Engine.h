@@ -11,7 +11,6 @@
 #include "platform/core/App.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/PassList.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
@@ -19,6 +18,7 @@
 #include "platform/core/SceneFileCache.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Templates.h"
+#include "platform/log/Log.h"
 
 namespace ct {
 

@@ -8,6 +8,7 @@
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/HealthController.h"
+#include "platform/packages/Joystick.h"
 #include "platform/packages/MeleeAttacker.h"
 #include "platform/packages/ProjectileLauncher.h"
 #include "platform/packages/ShooterManager.h"
@@ -19,6 +20,7 @@
 namespace ct {
 
 void registerStandInPackages() {
+    types().add<Joystick>("Joystick");
     types().add<SplineFollower>("SplineFollower");
     types().add<AutoMover>("AutoMover");
     types().add<MeleeAttacker>("MeleeAttacker");

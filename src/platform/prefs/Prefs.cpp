@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,6 @@
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/input/KeyShortcuts.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Gl.h"
 #include "platform/render/KeyTapLatch.h"
@@ -27,6 +26,7 @@
 #include "platform/render/SaveNotice.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/WindowInput.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {

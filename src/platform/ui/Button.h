@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/ClickBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#include "platform/ui/ClickBinding.h"
 
 namespace ct {
 

@@ -2,9 +2,9 @@
 
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {

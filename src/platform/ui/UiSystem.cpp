@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Text.h"
 
 namespace ct {

@@ -1,13 +1,12 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/Reflection.h"
-#include "platform/packages/Joystick.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/MinimapMarker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -22,8 +21,7 @@ void registerUi() {
     types().add<Slider>("Slider");
     types().add<Button>("Button");
     types().add<ButtonNavigator>("ButtonNavigator");
-    // The on-screen packages built on the UI.
-    types().add<Joystick>("Joystick");
+    // The on-screen pieces built on the UI.
     types().add<Minimap>("Minimap");
     types().add<MinimapMarker>("MinimapMarker");
 }

@@ -5,7 +5,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
-#include "platform/console/Console.h"
+#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct {
@@ -202,7 +202,7 @@ TEST_F(AnimatorTest, StatesFollowTheParameterTableWhenItChanges) {
          [](Engine&, Animator& a) { a.setBool("isRun", true); }, "run"},
         {"the table written from the console",
          [](Engine& e, Animator&) {
-             EXPECT_EQ(Console(e)
+             EXPECT_EQ(test::Commands(e)
                            .execute("set @Animator.parameters {\"isDead\": true}")
                            .rfind("{\"ok\":true", 0),
                        0u);

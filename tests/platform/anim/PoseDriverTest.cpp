@@ -5,8 +5,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseDriver.h"
-#include "platform/console/Console.h"
 #include "platform/core/MeshShape.h"
+#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct {
@@ -78,10 +78,11 @@ TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
         a.setBool("isReady", true);
         engine->runSeconds(1.0);
         ASSERT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, 0.0f, 0.02f);
-        ASSERT_EQ(Console(*engine).execute(c.command).rfind("{\"ok\":true", 0), 0u) << c.command;
+        ASSERT_EQ(test::Commands(*engine).execute(c.command).rfind("{\"ok\":true", 0), 0u)
+            << c.command;
         engine->runSeconds(1.5);
         EXPECT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, c.aim, 0.02f);
-        EXPECT_EQ(Console(*engine).execute("get @PoseDriver.throwParameter"),
+        EXPECT_EQ(test::Commands(*engine).execute("get @PoseDriver.throwParameter"),
                   R"({"ok":true,"value":"isThrow"})");
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/App.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 using namespace ct;
 

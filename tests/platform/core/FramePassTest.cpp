@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "Probe.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

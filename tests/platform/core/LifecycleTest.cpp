@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "Probe.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace ct {
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <functional>
 
-#include "Probe.h"
 #include "platform/core/Json.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Probe.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

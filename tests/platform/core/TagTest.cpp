@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/console/Console.h"
 #include "platform/core/Tag.h"
+#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 using namespace ct;
@@ -20,7 +20,7 @@ TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
         {"name": "Car", "tag": "Traffic"},
         {"name": "Odd", "tag": "never-seen-tag-3c"},
         {"name": "Plain"}]})");
-    Console console(*engine);
+    test::Commands console(*engine);
     ASSERT_EQ(console.execute("set /Car.tag \"Player\""), R"({"ok":true,"value":"Player"})");
     ASSERT_EQ(console.execute("set /Plain.tag \"fresh-from-console-9a\""),
               R"({"ok":true,"value":"fresh-from-console-9a"})");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/console/Console.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -116,7 +116,7 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
         Rigidbody& rb = b.addComponent<Rigidbody>();
         b.addComponent<BoxCollider>();
         e.runFrames(6);  // falling, in the world
-        Console console(e);
+        test::Commands console(e);
         EXPECT_EQ(console.execute(std::string("set @Rigidbody#Ball.") + c.setting + " " + c.value)
                       .rfind("{\"ok\":true", 0),
                   0u);

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "platform/console/Console.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -55,14 +55,15 @@ TEST_F(StaticColliderTest, EditsReachThePhysicsWorldAtTheNextStep) {
          [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setTrigger(true); }, 19.5f},
         {"size set at the console",
          [](Engine& e, GameObject&) {
-             EXPECT_EQ(
-                 Console(e).execute("set @BoxCollider#Wall.size [3,4,4]").rfind("{\"ok\":true", 0),
-                 0u);
+             EXPECT_EQ(test::Commands(e)
+                           .execute("set @BoxCollider#Wall.size [3,4,4]")
+                           .rfind("{\"ok\":true", 0),
+                       0u);
          },
          3.5f},
         {"centre set at the console",
          [](Engine& e, GameObject&) {
-             EXPECT_EQ(Console(e)
+             EXPECT_EQ(test::Commands(e)
                            .execute("set @BoxCollider#Wall.center [-1,0,0]")
                            .rfind("{\"ok\":true", 0),
                        0u);
@@ -70,7 +71,7 @@ TEST_F(StaticColliderTest, EditsReachThePhysicsWorldAtTheNextStep) {
          3.5f},
         {"made a volume at the console",
          [](Engine& e, GameObject&) {
-             EXPECT_EQ(Console(e)
+             EXPECT_EQ(test::Commands(e)
                            .execute("set @BoxCollider#Wall.isTrigger true")
                            .rfind("{\"ok\":true", 0),
                        0u);

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/SaveNotice.h"
 

@@ -13,9 +13,9 @@
 
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
-#include "platform/packages/ScreenFade.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenFade.h"
 #include "support/EngineFixture.h"
 #include "support/XvfbFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/console/Console.h"
 #include "platform/core/Reflection.h"
-#include "platform/packages/ScreenFade.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/UiConsole.h"
 #include "support/EngineFixture.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace fs = std::filesystem;

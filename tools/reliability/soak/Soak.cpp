@@ -7,7 +7,7 @@
 #include "app/autoplay/LevelBot.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"

@@ -1,10 +1,10 @@
-#include "platform/packages/Minimap.h"
+#include "platform/ui/Minimap.h"
 
 #include <cmath>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/packages/MinimapMarker.h"
+#include "platform/ui/MinimapMarker.h"
 
 namespace ct {
 

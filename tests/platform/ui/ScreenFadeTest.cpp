@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/packages/ScreenFade.h"
+#include "platform/ui/ScreenFade.h"
 #include "support/EngineFixture.h"
 
 namespace ct {

@@ -1,4 +1,4 @@
-#include "platform/packages/MinimapMarker.h"
+#include "platform/ui/MinimapMarker.h"
 
 #include "platform/core/Engine.h"
 

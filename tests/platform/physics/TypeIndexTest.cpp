@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "Probe.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

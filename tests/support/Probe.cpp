@@ -1,4 +1,4 @@
-#include "Probe.h"
+#include "support/Probe.h"
 
 namespace ct::test {
 

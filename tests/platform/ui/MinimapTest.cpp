@@ -3,8 +3,8 @@
 #include <map>
 
 #include "platform/core/Camera.h"
-#include "platform/packages/Minimap.h"
-#include "platform/packages/MinimapMarker.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 #include "support/EngineFixture.h"
 
 namespace ct {

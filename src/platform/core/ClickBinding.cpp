@@ -1,4 +1,4 @@
-#include "platform/ui/ClickBinding.h"
+#include "platform/core/ClickBinding.h"
 
 #include <cfloat>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "platform/packages/ScreenFade.h"
+#include "platform/ui/ScreenFade.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "Probe.h"
 #include "platform/core/CachedComponent.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/EngineFixture.h"
+#include "support/Probe.h"
 
 using namespace ct;
 using namespace ct::test;

@@ -1,10 +1,10 @@
-#include "platform/input/KeyShortcuts.h"
+#include "platform/ui/KeyShortcuts.h"
 
 #include <map>
 
+#include "platform/core/ClickBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ClickBinding.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ct {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/input/KeyShortcuts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
