@@ -29,6 +29,32 @@ function(croaktown_module name)
   croaktown_warnings(${name})
   croaktown_pch(${name})
   croaktown_layer(${name} "${M_DIRS}" "${M_DEPS}" "${checked}")
+  croaktown_arrow(${name} "->" "${M_DEPS}")
+endfunction()
+
+# Notes a target's arrows (its DEPS among our own libraries) for the list that
+# docs/design.md must show (written by croaktown_write_arrows).
+function(croaktown_arrow name how deps)
+  set(ours)
+  foreach(dep ${deps})
+    if(dep MATCHES "^ct_")
+      string(REGEX REPLACE "^ct_" "" dep ${dep})
+      list(APPEND ours ${dep})
+    endif()
+  endforeach()
+  string(REGEX REPLACE "^ct_" "" shown ${name})
+  string(REPLACE ";" " " ours "${ours}")
+  set(line "${shown}                ")
+  string(SUBSTRING "${line}" 0 12 line)
+  string(STRIP "${line}${how} ${ours}" line)
+  set_property(GLOBAL APPEND PROPERTY CROAKTOWN_ARROWS "${line}")
+endfunction()
+
+# Writes the arrows of every library so far, bottom to top, to `file`.
+function(croaktown_write_arrows file)
+  get_property(lines GLOBAL PROPERTY CROAKTOWN_ARROWS)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE ${file} "${text}\n")
 endfunction()
 
 # The hub: one class whose operations are spread over the folders of their
@@ -50,6 +76,27 @@ function(croaktown_hub name)
   croaktown_layer(${name} "" "${M_DEPS}" "${sources}")
   # Tests of the game's folders together (tests/hub) reach what the hub does.
   set_property(GLOBAL PROPERTY CROAKTOWN_MODULE_OF_hub ${name})
+  croaktown_arrow(${name} "->" "${M_DEPS}")
+  # Where each of its operations lives: the files, with the comment that
+  # opens each.
+  set(text)
+  foreach(src ${sources})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    file(STRINGS ${src} head LIMIT_COUNT 8)
+    set(said)
+    foreach(line ${head})
+      if(NOT line MATCHES "^// ")
+        break()
+      endif()
+      string(REGEX REPLACE "^// " "" line "${line}")
+      string(APPEND said "    ${line}\n")
+    endforeach()
+    if(NOT said)
+      set(said "    the class itself: its one reflect and what belongs to no one subsystem\n")
+    endif()
+    string(APPEND text "${rel}\n${said}")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/hub_files.txt "${text}")
 endfunction()
 
 # Records which folders a target's files may include (its own and those of its
@@ -120,6 +167,7 @@ function(croaktown_umbrella name)
   endif()
   target_link_libraries(${name} INTERFACE ${M_DEPS})
   croaktown_layer(${name} "" "${M_HUB};${M_DEPS}" "")
+  croaktown_arrow(${name} "=" "${M_HUB};${M_DEPS}")
 endfunction()
 
 # One test program per folder of tests, each test its own CTest case.

@@ -1,0 +1,36 @@
+# cmake -DDOC=docs/design.md -DBLOCK1=name=file [-DBLOCK2=...] -P DesignBlocks.cmake
+#
+# Each block of DOC that follows a line "<!-- generated: NAME -->" must be the
+# text of its file, which the build writes from the libraries themselves; on a
+# difference, prints the block as it should read.
+file(READ ${DOC} doc)
+set(failed 0)
+foreach(i RANGE 1 9)
+  set(entry "${BLOCK${i}}")
+  if(NOT entry)
+    continue()
+  endif()
+  string(REGEX REPLACE "=.*$" "" name "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
+  file(READ ${file} want)
+  set(marker "<!-- generated: ${name} -->\n```\n")
+  string(FIND "${doc}" "${marker}" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "${DOC}: no block \"<!-- generated: ${name} -->\" followed by ```")
+    set(failed 1)
+    continue()
+  endif()
+  string(LENGTH "${marker}" n)
+  math(EXPR at "${at} + ${n}")
+  string(SUBSTRING "${doc}" ${at} -1 rest)
+  string(FIND "${rest}" "```" end)
+  string(SUBSTRING "${rest}" 0 ${end} have)
+  if(NOT have STREQUAL want)
+    message(NOTICE "${DOC}: the block \"${name}\" differs from the build; it should read:\n"
+                   "<!-- generated: ${name} -->\n```\n${want}```\n")
+    set(failed 1)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "docs/design.md does not match the libraries")
+endif()
