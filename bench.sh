@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs the benchmarks with the given Google Benchmark flags:
 # croaktown_bench, then the drawing benchmarks (croaktown_render_bench), which get an Xvfb
-# screen of their own when there is no display.
+# screen of their own (big enough for the 1920 x 1080 frame) when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -17,7 +17,7 @@ if ./scripts/build.sh release croaktown_render_bench >&2 2>/dev/null && [ -x "$b
     if [ -n "${DISPLAY:-}" ]; then
       "$bin/croaktown_render_bench" "$@"
     else
-      xvfb-run -a -s '-screen 0 1280x720x24' "$bin/croaktown_render_bench" "$@"
+      xvfb-run -a -s '-screen 0 1920x1080x24' "$bin/croaktown_render_bench" "$@"
     fi
   fi
 else

@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "BenchWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+#include "support/CityRun.h"
+
+namespace {
+
+using namespace ct;
+
+// The frame the player sees: the GamePlay city at level 2 advanced by one
+// game frame (1/60 s) between draws, so traffic and walkers move and the
+// hero walks a wavy line down the street; the argument is the window's width
+// (16:9). Only the draw is timed, to the end of the GPU's work.
+void BM_RenderFrame_CityMoving(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 9 / 16;
+    bench::BenchWindow window(state, width, height);
+    if (!window.ok()) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window.window(), &w, &h);
+    if (w != width || h != height) {
+        state.SkipWithError("the window did not get the size asked for (a small screen?)");
+        return;
+    }
+    std::unique_ptr<Engine> city = bench::cityAtLevel(state, 2);
+    if (!city) return;
+    Engine& engine = *city;
+    Renderer renderer;
+    if (!renderer.ok()) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    bench::keepLevelRunning(engine);
+    engine.runFrames(120);
+    GameObject* hero = engine.findWithTag("Player");
+    if (!hero) {
+        state.SkipWithError("no hero in the city");
+        return;
+    }
+    const glm::vec3 start = hero->transform().position();
+    Input& input = Input::get();
+    using Clock = std::chrono::steady_clock;
+    double shadowDraws = 0, heroWalked = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        // Forward, turning a little one way then the other.
+        input.holdAxis("Vertical", 1.0f);
+        input.holdAxis("Horizontal", 0.4f * std::sin(static_cast<float>(frame++) * 0.02f));
+        const glm::vec3 before = hero->transform().position();
+        engine.frame(1.0 / 60.0);
+        heroWalked += glm::length(hero->transform().position() - before);
+        const auto t0 = Clock::now();
+        renderer.draw(engine, w, h);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        shadowDraws += renderer.stats().shadowDraws;
+    }
+    input.releaseAxis("Vertical");
+    input.releaseAxis("Horizontal");
+    if (engine.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
+    const auto perFrame = benchmark::Counter::kAvgIterations;
+    state.counters["shadowDraws"] = benchmark::Counter(shadowDraws, perFrame);
+    state.counters["heroMetres"] = benchmark::Counter(heroWalked, perFrame);
+    state.counters["heroFromStart"] = glm::length(hero->transform().position() - start);
+    state.counters["parts"] = renderer.stats().drawn;
+    state.counters["calls"] = renderer.stats().drawCalls;
+}
+BENCHMARK(BM_RenderFrame_CityMoving)
+    ->Arg(1280)
+    ->Arg(1920)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+}  // namespace
