@@ -50,7 +50,7 @@ void BM_RenderFrame_CityMoving(benchmark::State& state) {
     const glm::vec3 start = hero->transform().position();
     Input& input = Input::get();
     using Clock = std::chrono::steady_clock;
-    double shadowDraws = 0, heroWalked = 0;
+    double shadowDraws = 0, stillDraws = 0, heroWalked = 0;
     int frame = 0;
     for (auto _ : state) {
         // Forward, turning a little one way then the other.
@@ -64,12 +64,16 @@ void BM_RenderFrame_CityMoving(benchmark::State& state) {
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         shadowDraws += renderer.stats().shadowDraws;
+        stillDraws += renderer.stats().stillShadowDraws;
     }
     input.releaseAxis("Vertical");
     input.releaseAxis("Horizontal");
     if (engine.timeScale() == 0.0f) state.SkipWithError("the level ended during the run");
     const auto perFrame = benchmark::Counter::kAvgIterations;
     state.counters["shadowDraws"] = benchmark::Counter(shadowDraws, perFrame);
+    state.counters["stillShadowDraws"] = benchmark::Counter(stillDraws, perFrame);
+    state.counters["stillCasters"] = renderer.stats().stillCasters;
+    state.counters["movingCasters"] = renderer.stats().movingCasters;
     state.counters["heroMetres"] = benchmark::Counter(heroWalked, perFrame);
     state.counters["heroFromStart"] = glm::length(hero->transform().position() - start);
     state.counters["parts"] = renderer.stats().drawn;

@@ -345,10 +345,11 @@ const std::vector<MeshShape::WorldPart>& MeshShape::worldParts() const {
     const std::vector<Part>& local = cachedParts();
     const unsigned tv = transform().version();
     if (worldCached_ && tv == worldTransform_ && partsVersion_ == worldParts_) return world_;
+    movedFrame_ = engine().frameCount();
+    if (!worldCached_) placedFrame_ = movedFrame_;
     worldCached_ = true;
     worldTransform_ = tv;
     worldParts_ = partsVersion_;
-    movedFrame_ = engine().frameCount();
     const glm::mat4 toWorld = transform().localToWorld();
     const glm::vec3 scale = glm::abs(transform().lossyScale());
     world_.resize(local.size());

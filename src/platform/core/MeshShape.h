@@ -89,6 +89,8 @@ public:
     const std::vector<WorldPart>& worldParts() const;
     // The engine frame in which worldParts() last had to be rebuilt.
     uint64_t lastMovedFrame() const { return movedFrame_; }
+    // The engine frame in which worldParts() was first built.
+    uint64_t placedFrame() const { return placedFrame_; }
 
     static const char* primitiveName(Primitive p);
     static const char* modelName(Model m);
@@ -114,7 +116,7 @@ private:
     mutable std::vector<WorldPart> world_;
     mutable unsigned worldTransform_ = 0, worldParts_ = 0;
     mutable bool worldCached_ = false;
-    mutable uint64_t movedFrame_ = 0;
+    mutable uint64_t movedFrame_ = 0, placedFrame_ = 0;
     glm::vec3 lastPosition_{0.0f};
     float lastYaw_ = 0.0f;
     bool tracked_ = false;

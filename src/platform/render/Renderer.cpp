@@ -17,7 +17,9 @@
 #include "platform/render/Gl.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/ShadowPlacement.h"
 #include "platform/render/ShapeShaders.h"
+#include "platform/render/StillCasters.h"
 
 namespace ct {
 
@@ -115,6 +117,8 @@ struct Renderer::Impl {
     ShapeShaders shaders;
     PrimitiveMeshes meshes;
     ShadowMap shadow;
+    ShadowPlacement place;
+    StillCasters still;
     EffectRenderer effects;
     GLuint instanceVbo = 0;
     unsigned frame = 0;
@@ -130,11 +134,17 @@ struct Renderer::Impl {
     };
     std::vector<Order> order;
     std::array<float, kBatches> nearest{};
-    // Parts that cast into the shadow map, by mesh.
-    std::array<std::vector<Instance>, Kind::kKinds> casters;
+    // Parts that cast over the still map, with the meshes they take there
+    // and in the frame map (0xff: not over it), and which of them are still.
+    std::vector<StillCasters::Caster> candidates;
+    std::vector<std::pair<Kind, unsigned char>> candidateKinds;
+    std::vector<char> isStill;
+    // Parts drawn into the still map and the moving ones drawn into the
+    // frame map, by mesh.
+    std::array<std::vector<Instance>, Kind::kKinds> stillCasters, casters;
     std::vector<Instance> upload;
-    // What the shadow map holds: drawn again only when the sun's view or a
-    // caster in it changed.
+    // What the frame map holds: drawn again only when the still map, the
+    // frame map's place or a moving caster in it changed.
     bool shadowHeld = false;
     glm::mat4 shadowVP{1.0f};
     std::array<std::vector<glm::mat4>, Kind::kKinds> shadowModels;
@@ -248,27 +258,39 @@ void Renderer::draw(Engine& engine, int width, int height) {
     s.order.clear();
     s.nearest.fill(1e30f);
     for (auto& b : s.casters) b.clear();
+    for (auto& b : s.stillCasters) b.clear();
+    s.candidates.clear();
+    s.candidateKinds.clear();
     const auto planes = frustumPlanes(f.viewProj);
+    bool mapMoved = false;
     if (shadows) {
-        s.shadow.fit(f.eye, cam->transform().forward(), f.lightDir);
-        f.lightVP = s.shadow.lightVP();
+        mapMoved = s.place.fit(f.eye, cam->transform().forward(), f.lightDir);
+        f.lightVP = s.place.lightVP();
     }
     for (MeshShape* shape : ActiveSet<MeshShape>::of(engine).items()) {
         ++stats_.shapes;
         const bool casts = shadows && shape->castShadows;
-        for (const MeshShape::WorldPart& w : shape->worldParts()) {
+        const std::vector<MeshShape::WorldPart>& parts = shape->worldParts();
+        for (size_t pi = 0; pi < parts.size(); ++pi) {
+            const MeshShape::WorldPart& w = parts[pi];
             const float dist = glm::length(w.centre - f.eye);
             const bool inView = dist - w.radius < reach && w.radius > dist * kTinyPart &&
                                 sphereVisible(planes, w.centre, w.radius);
-            const bool overMap = shadows && s.shadow.covers(w.centre, w.radius);
-            const bool inShadow = casts && overMap && w.radius > kSmallCaster &&
-                                  w.part.primitive != MeshShape::Primitive::Plane;
-            if (!inView && !inShadow) continue;
+            const bool overMap = shadows && s.place.covers(w.centre, w.radius);
             const Kind kind = kindOf(w.part.primitive, w.radius < dist * kFarRound);
+            if (casts && w.radius > kSmallCaster &&
+                w.part.primitive != MeshShape::Primitive::Plane &&
+                s.place.stillCovers(w.centre, w.radius)) {
+                s.candidates.push_back({shape, static_cast<unsigned>(pi), shape->placedFrame(),
+                                        shape->lastMovedFrame(), w.model});
+                // Drawn once, the still map takes the fine mesh whatever the
+                // distance.
+                s.candidateKinds.emplace_back(kindOf(w.part.primitive, false),
+                                              overMap ? static_cast<unsigned char>(kind) : 0xff);
+            }
+            if (!inView) continue;
             Instance in;
             in.model = w.model;
-            if (inShadow) s.casters[kind].push_back(in);
-            if (!inView) continue;
             in.normalMat = w.normal;
             in.color = w.part.color;
             in.sizeGlow = glm::vec4(w.size, w.part.emission);
@@ -308,14 +330,36 @@ void Renderer::draw(Engine& engine, int width, int height) {
                   return x.depth < y.depth;
               });
 
-    // One upload for the frame: the casters (when the map must be drawn
-    // again), then the seen parts.
-    const bool drawShadow = shadows && !s.shadowStillHolds(f.lightVP);
+    bool drawStill = false;
+    if (shadows) {
+        drawStill = s.still.plan(engine.frameCount(), mapMoved, s.candidates, s.isStill);
+        for (size_t i = 0; i < s.candidates.size(); ++i) {
+            Instance in;
+            in.model = s.candidates[i].model;
+            if (s.isStill[i]) {
+                if (drawStill) s.stillCasters[s.candidateKinds[i].first].push_back(in);
+            } else if (s.candidateKinds[i].second != 0xff) {
+                s.casters[s.candidateKinds[i].second].push_back(in);
+            }
+        }
+        stats_.stillCasters = static_cast<int>(s.still.held());
+        for (const auto& c : s.casters) stats_.movingCasters += static_cast<int>(c.size());
+    } else {
+        s.still.forget();
+    }
+
+    // One upload for the frame: the casters of each map that must be drawn
+    // again, then the seen parts.
+    const bool drawShadow = shadows && (drawStill || !s.shadowStillHolds(f.lightVP));
     s.upload.clear();
-    std::array<size_t, Kind::kKinds> casterAt{};
+    std::array<size_t, Kind::kKinds> casterAt{}, stillAt{};
     for (size_t k = 0; k < s.casters.size() && drawShadow; ++k) {
         casterAt[k] = s.upload.size();
         s.upload.insert(s.upload.end(), s.casters[k].begin(), s.casters[k].end());
+    }
+    for (size_t k = 0; k < s.stillCasters.size() && drawStill; ++k) {
+        stillAt[k] = s.upload.size();
+        s.upload.insert(s.upload.end(), s.stillCasters[k].begin(), s.stillCasters[k].end());
     }
     const size_t seenAt = s.upload.size();
     for (const Impl::Order& o : s.order) s.upload.push_back(s.seen[o.at]);
@@ -331,23 +375,35 @@ void Renderer::draw(Engine& engine, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    if (drawShadow) {
-        s.shadow.begin();
-        s.shaders.useShadow(f.lightVP);
-        for (size_t k = 0; k < s.casters.size(); ++k) {
-            const auto n = static_cast<GLsizei>(s.casters[k].size());
+    const auto drawCasters = [&](const std::array<std::vector<Instance>, Kind::kKinds>& casters,
+                                 const std::array<size_t, Kind::kKinds>& at) {
+        for (size_t k = 0; k < casters.size(); ++k) {
+            const auto n = static_cast<GLsizei>(casters[k].size());
             if (n == 0) continue;
             const PrimitiveMeshes::Mesh& m = s.meshes.get(static_cast<Kind>(k));
             glBindVertexArray(m.vao);
-            bindInstances(s.instanceVbo, casterAt[k], false);
+            bindInstances(s.instanceVbo, at[k], false);
             glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, n);
             ++stats_.drawCalls;
         }
+    };
+    if (drawStill) {
+        s.shadow.beginStill();
+        s.shaders.useShadow(s.place.stillVP());
+        drawCasters(s.stillCasters, stillAt);
+        ++stats_.stillShadowDraws;
+    }
+    if (drawShadow) {
+        // The still map's square under the frame map, then what moves.
+        s.shadow.beginFrame(s.place.offset().x, s.place.offset().y);
+        s.shaders.useShadow(f.lightVP);
+        drawCasters(s.casters, casterAt);
         s.shadow.end(width, height);
         s.holdShadow(f.lightVP);
         ++stats_.shadowDraws;
     } else if (!shadows) {
         s.shadowHeld = false;
+        s.place.forget();
     }
     if (shadows) {
         glActiveTexture(GL_TEXTURE0);

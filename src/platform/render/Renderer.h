@@ -29,10 +29,13 @@ public:
     void draw(Engine& engine, int width, int height);
 
     struct Stats {
-        int shapes = 0;       // shapes in the scene
-        int drawn = 0;        // parts that passed the view test
-        int drawCalls = 0;    // including the shadow pass
-        int shadowDraws = 0;  // 1 when the shadow map was drawn again this frame
+        int shapes = 0;            // shapes in the scene
+        int drawn = 0;             // parts that passed the view test
+        int drawCalls = 0;         // including the shadow pass
+        int shadowDraws = 0;       // 1 when the frame's shadow map was drawn again
+        int stillShadowDraws = 0;  // 1 when the still shadow map was drawn again
+        int stillCasters = 0;      // parts held in the still map
+        int movingCasters = 0;     // parts drawn into the frame map on top of it
         int particles = 0;
         int lines = 0;
     };

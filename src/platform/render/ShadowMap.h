@@ -1,39 +1,37 @@
 #pragma once
-#include <glm/glm.hpp>
-
 #include "platform/render/Gl.h"
 
 namespace ct {
 
-// The sun's depth map over a square of ground ahead of the camera. Needs a
-// current GL context for its whole life.
+// The sun's depth maps (see ShadowPlacement): the still map and the frame
+// map the shapes read. Needs a current GL context for its whole life.
 class ShadowMap {
 public:
-    static constexpr int kSize = 768;
-    static constexpr float kRadius = 45.0f;    // half the square's side, metres: 12 cm a texel
-    static constexpr float kDepthStep = 1.0f;  // metres; the depth range is 400 m
-
     ShadowMap();
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
     bool ok() const { return ok_; }
 
-    // Places the square for this frame's camera and sun.
-    void fit(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& lightDir);
-    const glm::mat4& lightVP() const { return lightVP_; }
-    // Whether a sphere lies over the square (casts into it or receives from it).
-    bool covers(const glm::vec3& centre, float radius) const;
-
-    // Renders into the map until end(); the viewport is the map's.
-    void begin();
+    // Renders into the cleared still map until end().
+    void beginStill();
+    // Copies the still map's square at texel (x, y) into the frame map, then
+    // renders into the frame map until end().
+    void beginFrame(int x, int y);
+    // Back to the screen's w x h viewport.
     void end(int width, int height);
-    GLuint texture() const { return tex_; }
+    GLuint texture() const { return frame_.tex; }
 
 private:
-    GLuint fbo_ = 0, tex_ = 0;
+    struct Target {
+        GLuint fbo = 0, tex = 0;
+        int size = 0;
+    };
+    static bool make(Target& t, int size);
+    static void bind(const Target& t);
+
+    Target still_, frame_;
     bool ok_ = false;
-    glm::mat4 lightView_{1.0f}, lightVP_{1.0f};
 };
 
 }  // namespace ct

@@ -101,6 +101,8 @@ protected:
         EngineFixture::TearDown();
     }
 
+    void shadowFollowsAMovedCaster(int moveAt);
+
     // A fresh engine for the next case of a table.
     void restart() {
         engine.reset();
@@ -210,14 +212,22 @@ TEST_F(WindowTest, SunlitFacesAreBrighterThanFacesTurnedAway) {
     EXPECT_GT(brightness(dark), 0);  // ambient light still shows it
 }
 
-// The sun's shadow map is kept while nothing in it changes, and drawn again
-// when a caster moves: a box moved after some frames leaves the same picture
-// as a box that stood there from the start, shadow included.
+// The sun's shadow maps are kept while nothing in them changes, and drawn
+// again when a caster moves: a box moved after some frames leaves the same
+// picture as a box that stood there from the start, shadow included. Early
+// on the box is still new; later it has joined the still map.
 TEST_F(WindowTest, ShadowFollowsACasterMovedAfterTheMapWasKept) {
+    for (const int moveAt : {8, 90}) {
+        SCOPED_TRACE("moved at frame " + std::to_string(moveAt));
+        shadowFollowsAMovedCaster(moveAt);
+    }
+}
+
+void WindowTest::shadowFollowsAMovedCaster(int moveAt) {
     auto shot = [&](float startX, float movedX) {
         restart();
         FrameHook::hook = [&, movedX](int frame) {
-            if (frame == 8) obj("/Box").transform().setPosition({movedX, 0.5f, 0});
+            if (frame == moveAt) obj("/Box").transform().setPosition({movedX, 0.5f, 0});
         };
         std::string json = R"({"name": "T", "objects": [
             {"name": "Cam", "position": [0, 7, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
@@ -228,7 +238,7 @@ TEST_F(WindowTest, ShadowFollowsACasterMovedAfterTheMapWasKept) {
             {"name": "Box", "position": [)" +
                            std::to_string(startX) + R"(, 0.5, 0], "components": [
                {"type": "MeshShape", "size": [1, 1, 1], "color": [0.9, 0.1, 0.1, 1]}]}]})";
-        return render(json, 14);
+        return render(json, moveAt + 6);
     };
     // Pixels whose brightness differs by more than a little.
     auto differing = [](const Shot& a, const Shot& b) {
