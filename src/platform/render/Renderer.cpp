@@ -421,14 +421,27 @@ void Renderer::draw(Engine& engine, int width, int height) {
         while (j < s.order.size() && s.order[j].batch == batch) ++j;
         const Kind kind = Impl::kindOfBatch(batch);
         const ShapeShaders::Variant v = Impl::variantOfBatch(batch);
-        if (s.shaders.use(v, f, s.frame)) {
-            const PrimitiveMeshes::Mesh& m = s.meshes.get(kind);
-            glFrontFace(batch % 2 ? GL_CCW : GL_CW);
-            glBindVertexArray(m.vao);
-            bindInstances(s.instanceVbo, seenAt + i, true);
+        const PrimitiveMeshes::Mesh& m = s.meshes.get(kind);
+        glFrontFace(batch % 2 ? GL_CCW : GL_CW);
+        glBindVertexArray(m.vao);
+        bindInstances(s.instanceVbo, seenAt + i, true);
+        const auto run = [&](const ShapeShaders::Variant& as) {
+            if (!s.shaders.use(as, f, s.frame)) return;
             glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
+        };
+        if (v.shadows && !v.smooth) {
+            // A flat face turned from the sun is unlit whatever the shadow
+            // map holds: it skips the look-up, the costliest part of shading.
+            ShapeShaders::Variant toward = v, away = v;
+            toward.sunSide = 1;
+            away.sunSide = 2;
+            away.shadows = false;
+            run(toward);
+            run(away);
+        } else {
+            run(v);
         }
         i = j;
     }

@@ -15,6 +15,13 @@ layout(location = 6) in mat3 iNormalMat;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iSizeGlow;
 uniform mat4 uViewProj;
+#if SHADOWS
+uniform mat4 uLightVP;
+out vec3 vShadow;
+#endif
+#if SUN_SIDE != 0
+uniform vec3 uLightDir;
+#endif
 out vec3 vWorld;
 #if SMOOTH
 out vec3 vNormal;
@@ -45,6 +52,20 @@ void main() {
     vLocalNormal = aNormal;
 #endif
     gl_Position = uViewProj * w;
+#if SHADOWS
+    // The sun's view is orthographic: its coordinates interpolate exactly.
+    vShadow = (uLightVP * w).xyz * 0.5 + 0.5;
+#endif
+#if SUN_SIDE != 0
+    // Flat faces drawn in two runs, those facing the sun and those turned
+    // from it; the other run's faces fall outside the view and are dropped.
+    float toSun = dot(vNormal, -uLightDir);
+#if SUN_SIDE == 1
+    if (toSun <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#else
+    if (toSun > 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
+#endif
 }
 )";
 
@@ -69,7 +90,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uEye;
 #if SHADOWS
-uniform mat4 uLightVP;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 #if LAMPS
@@ -91,7 +112,7 @@ float hash(vec3 p) {
 
 #if SHADOWS
 float shadowFactor(vec3 n) {
-    vec3 p = (uLightVP * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // The depth range is 400 m: 0.0002 is 8 cm, more on faces turned from the sun.
     float bias = 0.0002 + 0.0006 * (1.0 - abs(dot(n, -uLightDir)));
@@ -177,7 +198,8 @@ std::string header(const ShapeShaders::Variant& v) {
     return "#version 330 core\n#define PATTERN " + std::to_string(v.pattern) + "\n#define SMOOTH " +
            std::to_string(v.smooth ? 1 : 0) + "\n#define SHADOWS " +
            std::to_string(v.shadows ? 1 : 0) + "\n#define LAMPS " +
-           std::to_string(v.lamps ? 1 : 0) + "\n";
+           std::to_string(v.lamps ? 1 : 0) + "\n#define SUN_SIDE " + std::to_string(v.sunSide) +
+           "\n";
 }
 
 }  // namespace
@@ -195,7 +217,7 @@ ShapeShaders::ShapeShaders() {
 }
 
 ShapeShaders::Program& ShapeShaders::build(const Variant& v) {
-    Program& p = programs_[v.index()];
+    Program& p = programs_[v.program()];
     if (p.gl) return p;
     p.gl = std::make_unique<GlProgram>(header(v) + kVertex, header(v) + kFragment);
     const GlProgram& g = *p.gl;

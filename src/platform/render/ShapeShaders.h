@@ -31,9 +31,14 @@ public:
         bool smooth = false;
         bool shadows = false;
         bool lamps = false;
+        // Flat faces only: 0 all, 1 those facing the sun, 2 those turned from it.
+        int sunSide = 0;
+        // The material, which the renderer batches by; the program adds the side.
         int index() const { return pattern | (smooth << 2) | (shadows << 3) | (lamps << 4); }
+        int program() const { return index() | (sunSide << 5); }
     };
     static constexpr int kVariants = 32;
+    static constexpr int kPrograms = kVariants * 3;
 
     // The depth-only program of the shadow pass. Empty error() when it built.
     ShapeShaders();
@@ -55,7 +60,7 @@ private:
     };
     Program& build(const Variant& v);
 
-    std::array<Program, kVariants> programs_;
+    std::array<Program, kPrograms> programs_;
     std::unique_ptr<GlProgram> shadow_;
     GLint shadowLightVP_ = -1;
     std::string error_;
