@@ -19,14 +19,18 @@ uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 out vec3 vShadow;
 #endif
-#if SUN_SIDE != 0
-uniform vec3 uLightDir;
-#endif
 out vec3 vWorld;
 #if SMOOTH
 out vec3 vNormal;
 #else
 flat out vec3 vNormal;
+// The sun's angle, the sky's light and the fill are the same all over a
+// flat face: worked out once a vertex instead of once a pixel.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out float vFacing;
+flat out vec3 vFaceLight;
 #endif
 flat out vec4 vColor;
 flat out float vGlow;
@@ -34,6 +38,18 @@ flat out float vGlow;
 out vec3 vMetres;
 flat out vec3 vLocalNormal;
 flat out vec3 vSize;
+#endif
+#if PATTERN == 1
+// Along the wall in window bays (2.5 m), up it in floors (3 m), and metres up.
+out vec3 vBays;
+#endif
+#if !SMOOTH
+void faceLight(vec3 n) {
+    vFacing = dot(n, -uLightDir);
+    float sky = 0.8 + 0.2 * n.y;
+    float fill = max(dot(n, vec3(uLightDir.x, 0.0, uLightDir.z)), 0.0) * 0.25;
+    vFaceLight = uAmbient * sky + uLightColor * fill;
+}
 #endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
@@ -43,6 +59,7 @@ void main() {
 #else
     // Flat faces of boxes and planes: any scale keeps their normal's direction.
     vNormal = normalize(mat3(iModel) * aNormal);
+    faceLight(vNormal);
 #endif
     vColor = iColor;
     vGlow = iSizeGlow.w;
@@ -50,6 +67,11 @@ void main() {
     vSize = iSizeGlow.xyz;
     vMetres = aPos * iSizeGlow.xyz;
     vLocalNormal = aNormal;
+#endif
+#if PATTERN == 1
+    float along = (abs(aNormal.x) > 0.5 ? vMetres.z : vMetres.x) + 100.0;
+    float up = vMetres.y + vSize.y * 0.5;
+    vBays = vec3(along / 2.5, up / 3.0, up);
 #endif
     gl_Position = uViewProj * w;
 #if SHADOWS
@@ -59,11 +81,10 @@ void main() {
 #if SUN_SIDE != 0
     // Flat faces drawn in two runs, those facing the sun and those turned
     // from it; the other run's faces fall outside the view and are dropped.
-    float toSun = dot(vNormal, -uLightDir);
 #if SUN_SIDE == 1
-    if (toSun <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    if (vFacing <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #else
-    if (toSun > 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    if (vFacing > 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
 #endif
 }
@@ -75,6 +96,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 #else
 flat in vec3 vNormal;
+flat in float vFacing;
+flat in vec3 vFaceLight;
 #endif
 flat in vec4 vColor;
 flat in float vGlow;
@@ -82,6 +105,9 @@ flat in float vGlow;
 in vec3 vMetres;
 flat in vec3 vLocalNormal;
 flat in vec3 vSize;
+#endif
+#if PATTERN == 1
+in vec3 vBays;
 #endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -135,12 +161,9 @@ void main() {
 #if PATTERN == 1
     if (abs(vLocalNormal.y) < 0.5) {
         // Windows: a bay every 2.5 m along the wall, a floor every 3 m.
-        bool sideX = abs(vLocalNormal.x) > 0.5;
-        float u = (sideX ? vMetres.z : vMetres.x) + 100.0;
-        float v = vMetres.y + vSize.y * 0.5;
-        vec2 cell = floor(vec2(u / 2.5, v / 3.0));
-        vec2 f = fract(vec2(u / 2.5, v / 3.0));
-        if (f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.82 && v < vSize.y - 0.8) {
+        vec2 cell = floor(vBays.xy);
+        vec2 f = vBays.xy - cell;
+        if (f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.82 && vBays.z < vSize.y - 0.8) {
             float lit = hash(vec3(cell, sign(vLocalNormal.x) + 3.0 * sign(vLocalNormal.z)));
             if (lit > 0.55) { base = vec3(1.0, 0.86, 0.52); glow = 0.85; }
             else base = vec3(0.16, 0.21, 0.3);
@@ -157,17 +180,23 @@ void main() {
         else if (abs(abs(vMetres.x) - (halfWidth - 0.35)) < 0.08) base = vec3(0.9);
     }
 #endif
+#if SMOOTH
     float facing = dot(n, -uLightDir);
+    // Sky from above, a little bounce from below, and a soft fill opposite
+    // the sun so faces in shade keep their shape.
+    float sky = 0.8 + 0.2 * n.y;
+    float fill = max(dot(n, vec3(uLightDir.x, 0.0, uLightDir.z)), 0.0) * 0.25;
+    vec3 faceLight = uAmbient * sky + uLightColor * fill;
+#else
+    float facing = vFacing;
+    vec3 faceLight = vFaceLight;
+#endif
 #if SHADOWS
     float diffuse = facing > 0.0 ? facing * shadowFactor(n) : 0.0;
 #else
     float diffuse = max(facing, 0.0);
 #endif
-    // Sky from above, a little bounce from below, and a soft fill opposite
-    // the sun so faces in shade keep their shape.
-    float sky = 0.8 + 0.2 * n.y;
-    float fill = max(dot(n, vec3(uLightDir.x, 0.0, uLightDir.z)), 0.0) * 0.25;
-    vec3 light = uAmbient * sky + uLightColor * (diffuse + fill);
+    vec3 light = faceLight + uLightColor * diffuse;
 #if LAMPS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLamp = uPointPosRange[i].xyz - vWorld;
