@@ -6,9 +6,9 @@
 
 #include "arsenal/ExplosionPush.h"
 #include "mission/GamePlayManager.h"
-#include "mission/RefList.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"

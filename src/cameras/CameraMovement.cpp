@@ -1,5 +1,7 @@
 #include "cameras/CameraMovement.h"
 
+#include <algorithm>
+
 #include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
 
@@ -33,7 +35,7 @@ void CameraMovement::update() {
     if (in.getMouseButton(0)) {
         rotationX += in.getAxis("Mouse X") * sensX * dt;
         rotationY += in.getAxis("Mouse Y") * sensY * dt;
-        rotationY = math::clamp(rotationY, minY, maxY);
+        rotationY = std::clamp(rotationY, minY, maxY);
         transform().setLocalEulerAngles({-rotationY, rotationX, 0.0f});
     }
 }

@@ -1,5 +1,7 @@
 #include "cameras/OrbitCam.h"
 
+#include <algorithm>
+
 #include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,7 +32,7 @@ void OrbitCam::start() {
 float OrbitCam::ClampAngle(float angle, float min, float max) {
     if (angle < -360.0f) angle += 360.0f;
     if (angle > 360.0f) angle -= 360.0f;
-    return math::clamp(angle, min, max);
+    return std::clamp(angle, min, max);
 }
 
 void OrbitCam::lateUpdate() {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "mission/GamePlayManager.h"
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "state/GameConstants.h"
 
 namespace ct {

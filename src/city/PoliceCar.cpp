@@ -8,9 +8,9 @@
 
 #include "enemies/EnemyAI.h"
 #include "mission/GamePlayManager.h"
-#include "mission/RefList.h"
 #include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/AutoMover.h"
 

@@ -4,8 +4,8 @@
 
 #include "cameras/MyLookAt.h"
 #include "mission/GamePlayManager.h"
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/CharacterSelection.h"
 
 #include "mission/Levels.h"
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/RewardedVideoAds.h"
 #include "services/Analytics.h"

@@ -1,7 +1,7 @@
 #include "frontend/CutSceneScript.h"
 
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/ScreenFade.h"
 #include "state/GameConstants.h"

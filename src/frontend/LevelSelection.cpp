@@ -1,7 +1,7 @@
 #include "frontend/LevelSelection.h"
 
 #include "mission/GameLevels.h"
-#include "mission/RefList.h"
+#include "platform/core/RefList.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "services/Analytics.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "mission/RefList.h"
 #include "platform/anim/MeshMaterials.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RefList.h"
 #include "state/GameConstants.h"
 
 namespace ct {

@@ -1,7 +1,7 @@
 #include "frontend/Marketing.h"
 
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "state/GameConstants.h"
 
 namespace ct {

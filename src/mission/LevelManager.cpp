@@ -3,8 +3,8 @@
 #include "mission/DialogScript.h"
 #include "mission/GamePlayManager.h"
 #include "mission/Levels.h"
-#include "mission/RefList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RefList.h"
 #include "platform/packages/ThirdPersonCamera.h"
 #include "state/GameConstants.h"
 

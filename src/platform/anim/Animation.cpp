@@ -187,7 +187,7 @@ float Animation::localTime(const AnimationClip& c, float u) const {
     switch (c.wrap) {
         case AnimationClip::Wrap::Once:
         case AnimationClip::Wrap::Clamp:
-            return math::clamp(u, 0.0f, L);
+            return std::clamp(u, 0.0f, L);
         case AnimationClip::Wrap::Loop: {
             float t = std::fmod(u, L);
             if (t < 0) t += L;
@@ -213,7 +213,7 @@ void Animation::advance(float dt) {
     float from = pb.unwrapped, to = from + step;
     bool finished = false;
     if (c.wrap == AnimationClip::Wrap::Once || c.wrap == AnimationClip::Wrap::Clamp) {
-        to = math::clamp(to, 0.0f, c.length);
+        to = std::clamp(to, 0.0f, c.length);
         if (c.wrap == AnimationClip::Wrap::Once &&
             ((step > 0 && to >= c.length) || (step < 0 && to <= 0)))
             finished = true;

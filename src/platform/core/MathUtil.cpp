@@ -6,14 +6,12 @@
 
 namespace ct::math {
 
-float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int saturatingAdd(int a, int b) {
     int out = 0;
     if (!__builtin_add_overflow(a, b, &out)) return out;
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
-float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * clamp01(t); }
 

@@ -7,8 +7,6 @@ namespace ct::math {
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
 
-float clamp(float v, float lo, float hi);
-int clamp(int v, int lo, int hi);
 // a + b held at the ends of int instead of wrapping (cash near the top of the range).
 int saturatingAdd(int a, int b);
 float clamp01(float v);

@@ -111,8 +111,8 @@ void CarController::fixedUpdate() {
     float throttle = 0.0f, steerIn = 0.0f, brake = 0.0f;
     if (canControl) {
         Input& in = Input::get();
-        if (in.hasAxis(throttleAxis)) throttle = math::clamp(in.getAxis(throttleAxis), -1.0f, 1.0f);
-        if (in.hasAxis(steerAxis)) steerIn = math::clamp(in.getAxis(steerAxis), -1.0f, 1.0f);
+        if (in.hasAxis(throttleAxis)) throttle = std::clamp(in.getAxis(throttleAxis), -1.0f, 1.0f);
+        if (in.hasAxis(steerAxis)) steerIn = std::clamp(in.getAxis(steerAxis), -1.0f, 1.0f);
         if (!brakeKey.empty() && in.getKey(brakeKey)) brake = 1.0f;
     } else {
         brake = 1.0f;  // nobody drives: the car brakes to a stand
@@ -186,7 +186,7 @@ void CarController::fixedUpdate() {
 
         // Sideways: cancel the slide within a step, as far as grip allows.
         const float slip = glm::dot(pv, wr);
-        const float lateral = math::clamp(-slip * wheelMass / dt, -maxGrip, maxGrip);
+        const float lateral = std::clamp(-slip * wheelMass / dt, -maxGrip, maxGrip);
         float longitudinal = 0.0f;
         if (!w.front) longitudinal += throttle * motorForce * 0.5f;
         const float rolling = glm::dot(pv, wf);
@@ -198,7 +198,7 @@ void CarController::fixedUpdate() {
             // Rolling resistance lets a car coast to a stop.
             longitudinal -= rolling * wheelMass * 0.15f;
         }
-        longitudinal = math::clamp(longitudinal, -maxGrip, maxGrip);
+        longitudinal = std::clamp(longitudinal, -maxGrip, maxGrip);
         rb.addForceAtPosition(wr * lateral + wf * longitudinal, mount);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/packages/ThirdPersonCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -39,7 +40,7 @@ void ThirdPersonCamera::snapBehind() {
     glm::vec3 f = t->transform().forward();
     f.y = 0;
     if (glm::length(f) > 1e-4f) yaw_ = std::atan2(f.x, f.z) * math::kRad2Deg;
-    pitch_ = math::clamp(startPitch, minPitch, maxPitch);
+    pitch_ = std::clamp(startPitch, minPitch, maxPitch);
 }
 
 void ThirdPersonCamera::lateUpdate() {
@@ -60,7 +61,7 @@ void ThirdPersonCamera::lateUpdate() {
     dx += axis(stickAxisX) * stickSpeed * dt;
     dy += axis(stickAxisY) * stickSpeed * dt;
     yaw_ = std::fmod(yaw_ + dx, 360.0f);
-    pitch_ = math::clamp(pitch_ - dy, minPitch, maxPitch);
+    pitch_ = std::clamp(pitch_ - dy, minPitch, maxPitch);
 
     const glm::quat view = math::angleAxis(yaw_, {0, 1, 0}) * math::angleAxis(pitch_, {1, 0, 0});
     const glm::vec3 head = t->transform().position() + glm::vec3(0, height, 0);

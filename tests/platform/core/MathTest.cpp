@@ -40,7 +40,7 @@ TEST(Math, PingPongClampLerpAndSignedModulo) {
     EXPECT_FLOAT_EQ(math::pingPong(1.5f, 1.0f), 0.5f);
     EXPECT_FLOAT_EQ(math::pingPong(2.25f, 1.0f), 0.25f);
     EXPECT_FLOAT_EQ(math::lerp(0, 10, 2.0f), 10.0f);
-    EXPECT_EQ(math::clamp(7, 0, 5), 5);
+    EXPECT_FLOAT_EQ(math::clamp01(7.0f), 1.0f);
     EXPECT_EQ(math::signedMod(-7, 3), -1);
     EXPECT_FLOAT_EQ(math::signedMod(-7.5f, 2.0f), -1.5f);
 }
