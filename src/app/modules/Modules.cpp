@@ -1,18 +1,18 @@
 #include "app/modules/Modules.h"
 
 #include "arsenal/ArsenalModule.h"
-#include "cameras/CameraTypes.h"
-#include "city/TrafficModule.h"
+#include "cameras/CamerasModule.h"
+#include "city/CityModule.h"
 #include "enemies/EnemiesModule.h"
 #include "frontend/FrontendModule.h"
 #include "mission/MissionModule.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/core/CoreTypes.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/packages/StandInTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/ui/UiTypes.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
+#include "platform/nav/NavModule.h"
+#include "platform/packages/PackagesModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/ui/UiModule.h"
 #include "services/ServicesModule.h"
 #include "sites/SitesModule.h"
 #include "state/StateModule.h"
@@ -32,13 +32,13 @@ void registerAll() {
     registerServices();
     registerMission();
     registerFrontend();
-    registerTraffic();
+    registerCity();
     registerArsenal();
     registerEnemies();
     registerSites();
     registerAnim();
     registerAudio();
-    registerStandInPackages();
+    registerPackages();
 }
 
 }  // namespace ct

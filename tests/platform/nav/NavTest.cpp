@@ -11,16 +11,16 @@
 
 #include <cstring>
 
-#include "platform/core/CoreTypes.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Json.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/NavModule.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsModule.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;

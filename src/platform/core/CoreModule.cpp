@@ -1,4 +1,4 @@
-#include "platform/core/CoreTypes.h"
+#include "platform/core/CoreModule.h"
 
 #include "platform/core/Camera.h"
 #include "platform/core/Light.h"

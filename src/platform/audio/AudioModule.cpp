@@ -1,4 +1,4 @@
-#include "platform/audio/AudioTypes.h"
+#include "platform/audio/AudioModule.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflection.h"

@@ -4,6 +4,6 @@ namespace ct {
 
 // Registers our stand-ins for the character, vehicle, path-follow and
 // auto-mover packages.
-void registerStandInPackages();
+void registerPackages();
 
 }  // namespace ct

@@ -1,4 +1,4 @@
-#include "cameras/CameraTypes.h"
+#include "cameras/CamerasModule.h"
 
 #include "cameras/AnimationSet.h"
 #include "cameras/BackLightsEffect.h"

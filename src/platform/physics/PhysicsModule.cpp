@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsModule.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimModule.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"

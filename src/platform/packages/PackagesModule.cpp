@@ -1,4 +1,4 @@
-#include "platform/packages/StandInTypes.h"
+#include "platform/packages/PackagesModule.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/packages/AICharacter.h"
@@ -19,7 +19,7 @@
 
 namespace ct {
 
-void registerStandInPackages() {
+void registerPackages() {
     types().add<Joystick>("Joystick");
     types().add<SplineFollower>("SplineFollower");
     types().add<AutoMover>("AutoMover");

@@ -1,4 +1,4 @@
-#include "city/TrafficModule.h"
+#include "city/CityModule.h"
 
 #include "city/CreateAI.h"
 #include "city/HijackTraffic.h"
@@ -10,7 +10,7 @@
 
 namespace ct {
 
-void registerTraffic() {
+void registerCity() {
     types().add<Traffic>("Traffic");
     types().add<HijackTraffic>("HijackTraffic");
     types().add<StraightTraffic>("StraightTraffic");

@@ -3,6 +3,6 @@
 namespace ct {
 
 // Registers the traffic cars' and walkers' script types.
-void registerTraffic();
+void registerCity();
 
 }  // namespace ct

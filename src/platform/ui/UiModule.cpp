@@ -1,4 +1,4 @@
-#include "platform/ui/UiTypes.h"
+#include "platform/ui/UiModule.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/ui/Button.h"

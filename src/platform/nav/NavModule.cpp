@@ -1,4 +1,4 @@
-#include "platform/nav/NavTypes.h"
+#include "platform/nav/NavModule.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/nav/NavMeshAgent.h"
