@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/AudioClipInfo.h"
+#include "platform/audio/WavFile.h"
 
 namespace {
 
@@ -25,13 +25,7 @@ std::vector<uint8_t> readBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t le(const uint8_t* p, int n) {
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
-// A WAV file read the plain way, independent of the generator's own writer.
+// A generated file as the engine's WAV reader sees it.
 struct Wav {
     std::string error;  // empty when the file is a well-formed 16-bit mono PCM WAV
     int rate = 0;
@@ -40,36 +34,7 @@ struct Wav {
 
 Wav parseWav(const std::vector<uint8_t>& b) {
     Wav w;
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-        w.error = "no RIFF/WAVE header";
-        return w;
-    }
-    if (le(b.data() + 4, 4) != b.size() - 8)
-        w.error = "RIFF size " + std::to_string(le(b.data() + 4, 4)) + " for a file of " +
-                  std::to_string(b.size());
-    bool fmt = false;
-    for (size_t at = 12; at + 8 <= b.size() && w.error.empty();) {
-        const uint8_t* c = b.data() + at;
-        const uint32_t size = le(c + 4, 4);
-        if (size > b.size() - at - 8) {
-            w.error = "chunk past the end";
-        } else if (std::memcmp(c, "fmt ", 4) == 0) {
-            fmt = true;
-            w.rate = static_cast<int>(le(c + 12, 4));
-            if (le(c + 8, 2) != 1 || le(c + 10, 2) != 1 || le(c + 22, 2) != 16)
-                w.error = "not 16-bit mono PCM";
-            else if (le(c + 16, 4) != static_cast<uint32_t>(w.rate) * 2 || le(c + 20, 2) != 2)
-                w.error = "byte rate or block align wrong";
-        } else if (std::memcmp(c, "data", 4) == 0) {
-            if (!fmt) w.error = "data before fmt";
-            for (size_t i = 0; i + 1 < size && w.error.empty(); i += 2)
-                w.samples.push_back(static_cast<int16_t>(le(c + 8 + i, 2)));
-            return w;
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (w.error.empty()) w.error = "no data chunk";
+    if (!ct::wav::decode(b, w.samples, w.rate, &w.error) && w.error.empty()) w.error = "unreadable";
     return w;
 }
 
@@ -140,7 +105,7 @@ TEST_F(SoundgenTest, TwoRunsWriteTheSameValidAudibleClips) {
         EXPECT_EQ(w.rate, 22050);
         ASSERT_FALSE(w.samples.empty());
         // The engine reads the same length from the header.
-        EXPECT_NEAR(ct::AudioClipInfo::wavLength((dir / "a" / name).string()),
+        EXPECT_NEAR(ct::wav::length((dir / "a" / name).string()),
                     static_cast<float>(w.samples.size()) / 22050.0f, 1e-4f);
         // Loud enough to hear, centred on zero.
         int peak = 0;

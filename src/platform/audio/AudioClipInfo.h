@@ -10,8 +10,6 @@ struct AudioClipInfo {
     float length = 0.0f;  // seconds; 0 when unknown
 
     bool found() const { return !file.empty(); }
-    // Reads the length of a PCM WAV file from its header; 0 when it is not one.
-    static float wavLength(const std::string& file);
 };
 
 }  // namespace ct

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/WavFile.h"
 
 namespace ct {
 
@@ -60,7 +61,7 @@ const AudioClipInfo& AudioSystem::clip(const std::string& name) {
             std::error_code ec;
             if (fs::is_regular_file(p, ec)) {
                 info.file = p.string();
-                info.length = AudioClipInfo::wavLength(info.file);
+                info.length = wav::length(info.file);
                 break;
             }
         }

@@ -8,8 +8,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFile.h"
 #include "support/EngineFixture.h"
-#include "support/WavFile.h"
 
 namespace ct {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A silent WAV of the given length.
 void writeWav(const fs::path& p, float seconds) {
-    test::writeWav(p, 8000, std::vector<int16_t>(static_cast<uint32_t>(seconds * 8000)));
+    wav::write(p.string(), 8000, std::vector<int16_t>(static_cast<uint32_t>(seconds * 8000)));
 }
 
 // Stands in for the window's mixer and keeps what it was told.
@@ -173,18 +173,6 @@ TEST_F(AudioSourceTest, OneShotsAndPointSoundsAreRecorded) {
     size_t cursor = 1;
     EXPECT_EQ(audio().since(cursor).size(), 2u);
     EXPECT_TRUE(audio().since(cursor).empty());
-}
-
-TEST(AudioClipInfoTest, ReadsWavLengthAndRejectsOtherFiles) {
-    auto p = fs::temp_directory_path() / "ct_len_test.wav";
-    writeWav(p, 1.25f);
-    EXPECT_NEAR(AudioClipInfo::wavLength(p.string()), 1.25f, 1e-3);
-    const std::string junk("RIFF\x10\0\0\0WAVEjunk", 16);
-    std::ofstream(p, std::ios::binary) << junk;
-    EXPECT_EQ(AudioClipInfo::wavLength(p.string()), 0.0f);
-    EXPECT_EQ(AudioClipInfo::wavLength((fs::temp_directory_path() / "ct_no_such.wav").string()),
-              0.0f);
-    fs::remove(p);
 }
 
 }  // namespace

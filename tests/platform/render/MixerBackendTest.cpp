@@ -11,9 +11,9 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/audio/WavFile.h"
 #include "platform/render/MixerBackend.h"
 #include "support/EngineFixture.h"
-#include "support/WavFile.h"
 
 namespace ct::test {
 
@@ -25,7 +25,7 @@ void writeTone(const std::filesystem::path& file, float seconds) {
     std::vector<int16_t> samples(static_cast<uint32_t>(seconds * rate));
     for (uint32_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
-    writeWav(file, rate, samples);
+    ASSERT_TRUE(wav::write(file.string(), rate, samples));
 }
 
 }  // namespace
