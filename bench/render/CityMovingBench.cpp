@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "BenchWindow.h"
+#include "DrawnCity.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
-#include "support/CityRun.h"
 
 namespace {
 
@@ -32,16 +32,10 @@ void BM_RenderFrame_CityMoving(benchmark::State& state) {
         state.SkipWithError("the window did not get the size asked for (a small screen?)");
         return;
     }
-    std::unique_ptr<Engine> city = bench::cityAtLevel(state, 2);
+    bench::DrawnCity city = bench::drawnCity(state, 2);
     if (!city) return;
-    Engine& engine = *city;
-    Renderer renderer;
-    if (!renderer.ok()) {
-        state.SkipWithError(renderer.error().c_str());
-        return;
-    }
-    bench::keepLevelRunning(engine);
-    engine.runFrames(120);
+    Engine& engine = *city.engine;
+    Renderer& renderer = *city.renderer;
     GameObject* hero = engine.findWithTag("Player");
     if (!hero) {
         state.SkipWithError("no hero in the city");

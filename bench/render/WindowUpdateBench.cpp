@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "BenchWindow.h"
+#include "DrawnCity.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
-#include "support/CityRun.h"
 
 namespace {
 
@@ -20,16 +20,10 @@ void BM_GamePlayUpdate_Window(benchmark::State& state) {
     const bool drawn = state.range(0) != 0;
     bench::BenchWindow window(state);
     if (!window.ok()) return;
-    std::unique_ptr<Engine> city = bench::cityAtLevel(state, 2);
+    bench::DrawnCity city = bench::drawnCity(state, 2);
     if (!city) return;
-    Engine& engine = *city;
-    Renderer renderer;
-    if (!renderer.ok()) {
-        state.SkipWithError(renderer.error().c_str());
-        return;
-    }
-    bench::keepLevelRunning(engine);
-    engine.runFrames(120);
+    Engine& engine = *city.engine;
+    Renderer& renderer = *city.renderer;
     using Clock = std::chrono::steady_clock;
     int shadowDraws = 0;
     for (auto _ : state) {
