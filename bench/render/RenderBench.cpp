@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Light.h"
 #include "platform/core/MeshShape.h"
+#include "platform/core/ShapeModels.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "state/GameConstants.h"
@@ -21,6 +23,17 @@ namespace {
 using ct::MeshShape;
 
 MeshShape& shapeOn(ct::GameObject& o) { return o.addComponent<MeshShape>(); }
+
+// A model the engine or the game has registered (registerAll); a missing one
+// would quietly draw boxes and measure another city.
+const ct::ShapeModel* model(const char* name) {
+    const ct::ShapeModel* m = ct::shapeModels().find(name);
+    if (!m) {
+        std::fprintf(stderr, "no model '%s' registered\n", name);
+        std::abort();
+    }
+    return m;
+}
 
 // A city of 10 x 10 blocks: four buildings a block, streets both ways, 120
 // cars and 200 people, the camera at street level.
@@ -62,7 +75,7 @@ void buildCity(ct::Engine& e) {
                     b.transform().setPosition({float(gx) * block + block / 2 + dx, 0,
                                                float(gz) * block + block / 2 + dz});
                     auto& m = shapeOn(b);
-                    m.model = MeshShape::Model::Building;
+                    m.model = model("building");
                     m.size = {13, static_cast<float>(r.rangeInclusive(10, 36)), 13};
                     m.color = {r.range(0.5f, 0.85f), r.range(0.5f, 0.8f), r.range(0.5f, 0.75f), 1};
                 }
@@ -72,11 +85,11 @@ void buildCity(ct::Engine& e) {
                                    0, r.range(-200.0f, 200.0f)});
         c.transform().setEulerAngles({0, r.range(0, 2) ? 0.0f : 180.0f, 0});
         auto& m = shapeOn(c);
-        m.model = MeshShape::Model::Car;
+        m.model = model("car");
         m.color = {r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), r.range(0.0f, 1.0f), 1};
     }
-    const MeshShape::Model people[] = {MeshShape::Model::Character, MeshShape::Model::Officer,
-                                       MeshShape::Model::Gangster};
+    const ct::ShapeModel* const people[] = {model("character"), model("officer"),
+                                            model("gangster")};
     for (int i = 0; i < 200; ++i) {
         auto& p = e.createObject("Person");
         p.transform().setPosition({float(r.range(-5, 6)) * block + (r.range(0, 2) ? 6.0f : -6.0f),
@@ -88,7 +101,7 @@ void buildCity(ct::Engine& e) {
     }
     auto& hero = e.createObject("Hero");
     hero.transform().setPosition({5, 0, -4});
-    shapeOn(hero).model = MeshShape::Model::Hero;
+    shapeOn(hero).model = model("hero");
 }
 
 using ct::bench::BenchWindow;

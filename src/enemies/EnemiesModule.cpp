@@ -7,6 +7,7 @@
 #include "enemies/EnemyScript.h"
 #include "enemies/IKHandling.h"
 #include "enemies/IKHandling2.h"
+#include "enemies/PeopleModels.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/AICharacter.h"
 #include "platform/packages/ShooterWeapon.h"
@@ -40,6 +41,7 @@ void registerEnemies() {
     types().add<IKHandling>("IKHandling");
     types().add<IKHandling2>("IKHandling2");
     types().add<AnimationLoader>("AnimationLoader");
+    addPeopleModels();
 
     AICharacter::setDeathHook([](AICharacter& c) {
         if (!c.diesByAnimation()) return;

@@ -5,6 +5,7 @@
 #include "platform/core/MeshShape.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/ShowWhileTagged.h"
+#include "platform/core/StockModels.h"
 
 namespace ct {
 
@@ -13,6 +14,7 @@ void registerCore() {
     types().add<MeshShape>("MeshShape");
     types().add<Light>("Light");
     types().add<ShowWhileTagged>("ShowWhileTagged");
+    addStockModels();
 }
 
 }  // namespace ct

@@ -10,31 +10,33 @@
 
 namespace ct {
 
+struct ShapeModel;
+
 // A visible shape: one primitive, or a model built from primitives (cars,
-// people, buildings). Pure data, so headless runs load and step it too; the
+// people, buildings) by a builder registered under the model's name (see
+// ShapeModels.h). Pure data, so headless runs load and step it too; the
 // window draws what parts() returns.
 class MeshShape : public Component {
 public:
     enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
-    enum class Model { None, Car, Character, Hero, Officer, Gangster, Building, Arrow };
     // Surface patterns drawn by the renderer from the part's size in metres.
     enum class Pattern { None, Windows, Grid, Road };
 
     Primitive primitive = Primitive::Box;
-    Model model = Model::None;
+    const ShapeModel* model = nullptr;  // none: the primitive alone
     Pattern pattern = Pattern::None;
     // Primitives: box edges, sphere/capsule/cylinder diameter (x, z) and
-    // height (y), plane extent (x, z), in metres. Buildings take it as their
-    // footprint and height; the other models scale their natural size by it.
+    // height (y), plane extent (x, z), in metres. A model scales the space its
+    // parts are laid out in by it (a building's is a unit footprint).
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};  // local centre of the shape
-    // Primitives and buildings: the colour. Cars: the paint. People: the shirt.
+    // Primitives: the colour. Models read it as they choose (a car's paint).
     glm::vec4 color{1.0f};
     float emission = 0.0f;  // 0 lit by the sun, 1 shows its own colour at night too
     bool castShadows = true;
 
-    // Cars only: wheel roll (radians) and front wheel steer (degrees), kept
-    // up to date from the car's own motion while it is on show.
+    // Models with wheels (cars) only: wheel roll (radians) and front wheel
+    // steer (degrees), kept up to date from the car's own motion while on show.
     float wheelSpin = 0.0f;
     float wheelSteer = 0.0f;
 
@@ -64,7 +66,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    // Cars: turns the wheels by the motion since the last call.
+    // Models with wheels: turns them by the motion since the last call.
     void rollWheels(float dt);
 
     // The primitives that make up the shape, relative to the object.
@@ -93,13 +95,14 @@ public:
     uint64_t placedFrame() const { return placedFrame_; }
 
     static const char* primitiveName(Primitive p);
-    static const char* modelName(Model m);
+    // The model's name, "none" for a plain primitive.
+    const std::string& modelName() const;
     static const char* patternName(Pattern p);
 
 private:
     struct Key {
         Primitive primitive;
-        Model model;
+        const ShapeModel* model;
         Pattern pattern;
         glm::vec3 size, offset;
         glm::vec4 color;
@@ -129,11 +132,12 @@ struct FieldTraits<MeshShape::Primitive> {
     static void load(MeshShape::Primitive& v, const Json& j, RefResolver&);
     static void save(const MeshShape::Primitive& v, Json& out);
 };
+// A model by its registered name; "none" is no model.
 template <>
-struct FieldTraits<MeshShape::Model> {
+struct FieldTraits<const ShapeModel*> {
     static const char* name() { return "model"; }
-    static void load(MeshShape::Model& v, const Json& j, RefResolver&);
-    static void save(const MeshShape::Model& v, Json& out);
+    static void load(const ShapeModel*& v, const Json& j, RefResolver&);
+    static void save(const ShapeModel* const& v, Json& out);
 };
 template <>
 struct FieldTraits<MeshShape::Pattern> {

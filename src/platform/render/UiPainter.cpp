@@ -12,6 +12,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshShape.h"
+#include "platform/core/ShapeModels.h"
 #include "platform/packages/Joystick.h"
 #include "platform/render/Gl.h"
 #include "platform/ui/Button.h"
@@ -227,9 +228,10 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
     const ImVec2 mlo{c.x - rad, c.y - rad}, mhi{c.x + rad, c.y + rad};
     dl.AddRectFilled(mlo, mhi, IM_COL32(30, 38, 34, 215), 6.0f);
     dl.PushClipRect(mlo, mhi, true);
+    const ShapeModel* const buildingModel = shapeModels().find("building");
     for (MeshShape* s : ActiveSet<MeshShape>::of(engine()).items()) {
         const bool road = s->pattern == MeshShape::Pattern::Road;
-        const bool building = s->model == MeshShape::Model::Building;
+        const bool building = buildingModel && s->model == buildingModel;
         if (!road && !building) continue;
         const std::vector<MeshShape::WorldPart>& parts = s->worldParts();
         if (parts.empty()) continue;

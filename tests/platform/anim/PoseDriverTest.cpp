@@ -21,7 +21,7 @@ protected:
     }
     void place() {
         loadScene(R"({"objects": [{"name": "P", "components": [
-            {"type": "MeshShape", "model": "character"}, {"type": "Animator"},
+            {"type": "MeshShape"}, {"type": "Animator"},
             {"type": "PoseDriver", "throwParameter": "isThrow"}]}]})");
         engine->frame(0.0);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/ActiveSet.h"
 #include "platform/core/MeshShape.h"
+#include "platform/core/ShapeModels.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -44,8 +45,12 @@ TEST_F(MeshShapeTest, SceneFilesNameShapesByWord) {
         R"("primitive": "capsule", "model": "none", "pattern": "road", "size": [1, 2, 1])"));
     EXPECT_EQ(shape().primitive, MeshShape::Primitive::Capsule);
     EXPECT_EQ(shape().pattern, MeshShape::Pattern::Road);
-    restartWith(R"("model": "officer")");
-    EXPECT_EQ(shape().model, MeshShape::Model::Officer);
+    EXPECT_EQ(shape().model, nullptr);
+    EXPECT_EQ(shape().modelName(), "none");
+    restartWith(R"("model": "car")");
+    ASSERT_NE(shape().model, nullptr);
+    EXPECT_EQ(shape().model, shapeModels().find("car"));
+    EXPECT_EQ(shape().type().field("model")->get(shape()), "car");
 }
 
 TEST_F(MeshShapeTest, UnknownWordsFailTheLoadNamingTheField) {
@@ -54,7 +59,8 @@ TEST_F(MeshShapeTest, UnknownWordsFailTheLoadNamingTheField) {
     } cases[] = {
         {R"("primitive": "cube")", "unknown 'cube'"},
         {R"("primitive": 2)", "expected one of box, sphere, capsule, cylinder, plane"},
-        {R"("model": "frog")", "car, character, hero"},
+        {R"("model": "frog")", "unknown 'frog', expected one of none, "},
+        {R"("model": 3)", "expected one of none, "},
         {R"("pattern": "stripes")", "unknown 'stripes'"},
     };
     for (const Case& c : cases) {
@@ -66,6 +72,10 @@ TEST_F(MeshShapeTest, UnknownWordsFailTheLoadNamingTheField) {
         EXPECT_NE(errors[0].find(field), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.mustSay), std::string::npos) << errors[0];
     }
+    // The choices are the models registered so far.
+    const std::string said = loadErrors(oneShape(R"("model": "frog")")).at(0);
+    for (const char* registered : {"arrow", "building", "car"})
+        EXPECT_NE(said.find(registered), std::string::npos) << said;
 }
 
 TEST_F(MeshShapeTest, CapsuleKeepsRoundEndsInsideItsSize) {
@@ -89,18 +99,14 @@ TEST_F(MeshShapeTest, CapsuleKeepsRoundEndsInsideItsSize) {
     EXPECT_NEAR(e.y, 1.0f, 1e-5f);
 }
 
-TEST_F(MeshShapeTest, ModelsStandOnTheGroundAtTheirSize) {
+TEST_F(MeshShapeTest, StockModelsStandOnTheGroundAtTheirSize) {
     struct Case {
         const char* fields;
         float minHeight, maxHeight, maxHalfWidth;
     } cases[] = {
-        {R"("model": "character")", 1.7f, 2.0f, 0.5f},
-        {R"("model": "hero")", 1.8f, 2.1f, 0.5f},
-        {R"("model": "officer")", 1.7f, 2.0f, 0.5f},
-        {R"("model": "gangster")", 1.7f, 2.0f, 0.5f},
         {R"("model": "car")", 1.4f, 1.8f, 1.2f},
+        {R"("model": "car", "size": [2, 2, 2])", 2.8f, 3.6f, 2.4f},
         {R"("model": "building", "size": [12, 30, 10])", 29.9f, 30.5f, 6.2f},
-        {R"("model": "character", "size": [2, 2, 2])", 3.4f, 4.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -110,6 +116,47 @@ TEST_F(MeshShapeTest, ModelsStandOnTheGroundAtTheirSize) {
         EXPECT_LE(highest(shape()).y, c.maxHeight);
         EXPECT_LE(highest(shape()).x, c.maxHalfWidth);
     }
+}
+
+namespace {
+
+void buildPost(ModelParts& b, const MeshShape& m) {
+    b.add(MeshShape::Primitive::Box, {0, 0.5f, 0}, {0.2f, 1, 0.2f}, m.color);
+}
+void buildTestPerson(ModelParts& b, const MeshShape& m) {
+    buildPerson(b, {m.color, m.color, m.color}, m.pose);
+}
+
+}  // namespace
+
+// A model added by name, as the game adds its people: built from the shape's
+// fields, then scaled by its size and moved by its offset.
+TEST_F(MeshShapeTest, AModelAddedByNameIsBuiltFromTheShapesFields) {
+    shapeModels().add("test-post", buildPost);
+    restartWith(R"("model": "test-post", "size": [1, 3, 1], "offset": [2, 0, 0],
+                   "color": [0.1, 0.2, 0.3, 1], "emission": 0.5)");
+    auto parts = shape().parts();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].color, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(parts[0].emission, 0.5f);
+    EXPECT_EQ(parts[0].size, glm::vec3(0.2f, 3, 0.2f));
+    EXPECT_NEAR(lowest(shape()).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(highest(shape()).y, 3.0f, 1e-5f);
+    EXPECT_NEAR(lowest(shape()).x, 1.9f, 1e-5f);
+    EXPECT_EQ(shape().type().field("model")->get(shape()), "test-post");
+}
+
+TEST_F(MeshShapeTest, APersonTakesThePoseItIsGiven) {
+    shapeModels().add("test-person", buildTestPerson);
+    restartWith(R"("model": "test-person")");
+    EXPECT_GT(highest(shape()).y, 1.5f);
+    EXPECT_LT(highest(shape()).z, 0.2f);
+    shape().pose.aim = 1;  // both arms forward
+    EXPECT_GT(highest(shape()).z, 0.5f);
+    shape().pose = {};
+    shape().pose.fall = 1;  // on his back
+    EXPECT_LT(highest(shape()).y, 0.5f);
+    EXPECT_LT(lowest(shape()).z, -1.4f);
 }
 
 TEST_F(MeshShapeTest, CarWheelsRollWithTheCarAndSteerIntoTurns) {
