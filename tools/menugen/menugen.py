@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the front end's scenes (Intro, MainMenu, CharacterSelection,
-VehicleSelection, LevelSelection) into assets/scenes, and the promotion
-icons into assets/sprites. Run from the source tree: tools/menugen/menugen.py
+VehicleSelection, LevelSelection) into assets/scenes, and the promotion,
+missile and police icons into assets/sprites. Run from the source tree: tools/menugen/menugen.py
 """
 import json
 import math
@@ -273,6 +273,26 @@ def icon_missile(x, y, n=64):
     if 2 <= u < 12 and abs(v) <= (u - 2) / 2.0:
         return (255, 170, 40, 255) if abs(v) <= (u - 2) / 4.0 else (255, 110, 30, 255)
     return (0, 0, 0, 0)
+
+
+def icon_police(x, y, n=64):
+    # The minimap's officers and police cars: a badge, white so the marker's colour tints it,
+    # ringed dark so it reads on the streets, with a dark star on its face.
+    cx, cy = (n - 1) / 2.0, (n - 1) / 2.0
+    u, v = (x - cx) / (n / 2.0), (y - cy) / (n / 2.0)  # -1..1, v down
+    half = 0.8 if v < 0.2 else 0.8 - (v - 0.2) * 1.0  # straight sides, then narrowing to a point
+    inside = -0.85 <= v <= 1.0 and abs(u) <= half
+    if not inside:
+        return (0, 0, 0, 0)
+    edge = -0.85 + 0.14 > v or abs(u) > half - 0.14 or v > 0.86
+    if edge:
+        return (20, 20, 30, 255)
+    a = math.atan2(u, -(v + 0.05))
+    r = math.hypot(u, v + 0.05)
+    spike = 0.2 + 0.25 * (0.5 + 0.5 * math.cos(5 * a))  # a five-pointed star
+    if r <= spike:
+        return (20, 20, 30, 255)
+    return (255, 255, 255, 255)
 
 
 PROMOS = [("promo_racer", icon_racer, "Frog Racer"), ("promo_pond", icon_pond, "Pond Jump"),
@@ -560,6 +580,7 @@ def main():
     for name, fn, _ in PROMOS:
         png(os.path.join(SPRITES, name + ".png"), 64, 64, fn)
     png(os.path.join(SPRITES, "missile.png"), 64, 64, icon_missile)
+    png(os.path.join(SPRITES, "police.png"), 64, 64, icon_police)
     for name, build in [("Intro", intro), ("MainMenu", main_menu), ("CharacterSelection", character_selection),
                         ("VehicleSelection", vehicle_selection), ("LevelSelection", level_selection)]:
         print(write_scene(name, build()))
