@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "platform/sdk/AdLedger.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/RewardedVideoAds.h"
+#include "platform/ui/UiSystem.h"
 #include "services/OrvoAdsManager.h"
 
 namespace ct {
@@ -84,6 +86,24 @@ TEST_F(GamePlayManagerTest, TheLastTwoLevelsHideNextAndDismissedTutorialStaysHid
         start(level);
         EXPECT_EQ(onSelf("/HUD/LevelCompletePanel/NextBtn"), level == 8);
         EXPECT_FALSE(onSelf("/HUD/Tutorial"));
+
+        // The card's top row closes up round what it shows: equal gaps, centred on the card.
+        gpm().LevelComplete();
+        engine->frame();
+        ScreenRect card;
+        std::vector<ScreenRect> row;
+        for (const UiElement& e : UiSystem::get().layout()) {
+            const std::string p = e.object->path();
+            if (p == kCompletePanel) card = e.rect;
+            for (const char* b : {"RestartBtn", "NextBtn", "CharactersBtn", "MainMenuBtn"})
+                if (p == std::string(kCompletePanel) + "/" + b) row.push_back(e.rect);
+        }
+        ASSERT_EQ(row.size(), level == 8 ? 4u : 3u);
+        std::sort(row.begin(), row.end(),
+                  [](const ScreenRect& a, const ScreenRect& b) { return a.min.x < b.min.x; });
+        for (size_t k = 1; k + 1 < row.size(); ++k)
+            EXPECT_NEAR(row[k + 1].min.x - row[k].min.x, row[1].min.x - row[0].min.x, 1.0f) << k;
+        EXPECT_NEAR((row.front().min.x + row.back().max().x) * 0.5f, card.center().x, 1.0f);
     }
 }
 

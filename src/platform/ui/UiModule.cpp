@@ -8,6 +8,7 @@
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RowLayout.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +22,7 @@ void registerUi() {
     types().add<Slider>("Slider");
     types().add<Button>("Button");
     types().add<ButtonNavigator>("ButtonNavigator");
+    types().add<RowLayout>("RowLayout");
     // The on-screen pieces built on the UI.
     types().add<Minimap>("Minimap");
     types().add<MinimapMarker>("MinimapMarker");
