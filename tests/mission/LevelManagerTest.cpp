@@ -29,8 +29,8 @@ TEST_F(LevelManagerTest, LevelsTwoToTenShowTheirFirstObjectiveAtTheirStart) {
         {8, "Goto Boss Alphonse Place For Next Mission"},
         {9, "Goto Boss Alphonse Place For Next Mission"},
         {10,
-         "Free Roam: Drive the Garbage Truck to Both Trash Cans, Ride the Goat in the Park and "
-         "Run the Obstacle Course"},
+         "Free Roam: Empty Both Trash Cans with the Garbage Truck, or Run the Obstacle Course in "
+         "the Park, to Finish. The Goat in the Park Is Yours to Ride"},
     };
     for (auto [level, text] : cases) {
         SCOPED_TRACE(level);
