@@ -27,7 +27,8 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
     t.field("motorForce", &CarController::motorForce);
     t.field("brakeForce", &CarController::brakeForce);
     t.field("maxSteerAngle", &CarController::maxSteerAngle);
-    t.field("steerRate", &CarController::steerRate);
+    t.field("steerTime", &CarController::steerTime);
+    t.field("cornering", &CarController::cornering);
     t.field("grip", &CarController::grip);
     t.field("wheelRadius", &CarController::wheelRadius);
     t.field("suspensionLength", &CarController::suspensionLength);
@@ -69,6 +70,16 @@ float CarController::currentSpeed() const {
     const Rigidbody* rb = body_ ? body_ : getComponent<Rigidbody>();
     if (!rb) return 0.0f;
     return glm::dot(rb->velocity(), transform().forward()) * kMsToKmh;
+}
+
+float CarController::lockAt(float speed) const {
+    // Kinematic turn: lateral acceleration = v^2 tan(lock) / wheel base.
+    // Backing, the steered wheels trail and the car swings out easily: half
+    // the allowance keeps it a turn.
+    const float lateral = cornering * grip * kGravity * (speed < 0.0f ? 0.5f : 1.0f);
+    const float v2 = speed * speed;
+    if (v2 < 1e-3f) return maxSteerAngle;
+    return std::min(maxSteerAngle, std::atan(wheelBase * lateral / v2) * math::kRad2Deg);
 }
 
 bool CarController::castDown(const glm::vec3& from, const glm::vec3& dir, float length,
@@ -117,11 +128,16 @@ void CarController::fixedUpdate() {
     } else {
         brake = 1.0f;  // nobody drives: the car brakes to a stand
     }
-    steer_ = math::moveTowards(steer_, steerIn * maxSteerAngle, steerRate * dt);
-
     Transform& t = transform();
     const glm::vec3 up = t.up(), fwd = t.forward();
     const float forwardSpeed = glm::dot(rb.velocity(), fwd);
+
+    // Back to straight twice as fast as away from it, so a let-go key or a
+    // turn the other way takes hold at once.
+    const bool outwards = steerIn * steerPos_ >= 0.0f && std::abs(steerIn) > std::abs(steerPos_);
+    const float travel = dt / std::max(steerTime, 1e-3f) * (outwards ? 1.0f : 2.0f);
+    steerPos_ = math::moveTowards(steerPos_, steerIn, travel);
+    steer_ = steerPos_ * lockAt(forwardSpeed);
     // Pushing against the way the car rolls brakes first, then reverses.
     if (throttle != 0.0f && forwardSpeed * throttle < -0.5f) {
         brake = std::max(brake, std::abs(throttle));

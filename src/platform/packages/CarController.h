@@ -15,6 +15,13 @@ class Rigidbody;
 // springs, tyre grip, rear-wheel drive, brakes on all four and front-wheel
 // steering, read from the input axes while `canControl` is set.
 //
+// The wheel follows the stick over `steerTime` (a tap turns it a little, a
+// held key all the way), and the lock narrows with speed so that a full turn
+// asks the tyres for `cornering` of their grip: the same input gives a
+// turn of about the same feel at any speed, and the car neither spins nor
+// ploughs on. Backing up, the car turns as a real one does: its tail goes the
+// way the wheel points.
+//
 // Switching the component off leaves the body to whatever moves it (traffic
 // cars are kinematic and follow their path). With the component on but
 // `canControl` clear the car keeps its wheels and brakes to a stand.
@@ -37,8 +44,9 @@ public:
     float reverseSpeed = 25.0f;   // km/h
     float motorForce = 6000.0f;   // N, shared by the driven wheels
     float brakeForce = 9000.0f;   // N, shared by all wheels
-    float maxSteerAngle = 30.0f;  // degrees
-    float steerRate = 120.0f;     // degrees per second the front wheels turn
+    float maxSteerAngle = 30.0f;  // degrees, at walking pace
+    float steerTime = 0.25f;      // s for the wheel to go from straight to full lock
+    float cornering = 0.9f;       // share of the tyres' grip a full turn uses
     float grip = 1.2f;            // tyre friction coefficient
     float wheelRadius = 0.35f;
     float suspensionLength = 0.4f;
@@ -67,7 +75,11 @@ private:
 
     std::vector<Wheel> wheels_;
     Rigidbody* body_ = nullptr;
-    float steer_ = 0.0f;
+    // The lock at this forward speed (m/s, negative backing), in degrees.
+    float lockAt(float speed) const;
+
+    float steerPos_ = 0.0f;  // where the wheel is, -1 (full left) to 1 (full right)
+    float steer_ = 0.0f;     // degrees the front wheels are turned
     int grounded_ = 0;
     bool warned_ = false;
 };
