@@ -116,6 +116,7 @@ void Input::pointerDown(int id, int button, glm::vec2 p) {
 void Input::pointerMove(int id, glm::vec2 p) { queue_.push_back({Event::Move, {}, id, 0, p}); }
 void Input::pointerUp(int id, glm::vec2 p) { queue_.push_back({Event::Up, {}, id, 0, p}); }
 void Input::mouseMove(glm::vec2 p) { queue_.push_back({Event::Hover, {}, 0, 0, p}); }
+void Input::placePointer(glm::vec2 p) { queue_.push_back({Event::Place, {}, 0, 0, p}); }
 void Input::scroll(float notches) {
     Event e{Event::Scroll};
     e.amount = notches;
@@ -140,6 +141,7 @@ void Input::beginFrame() {
     buttonsUp_.clear();
     delta_ = glm::vec2(0.0f);
     scroll_ = 0.0f;
+    lockRequested_ = false;
     // Take the queue first: a handler that feeds more input lands in the next frame.
     std::vector<Event> queue;
     queue.swap(queue_);
@@ -178,6 +180,9 @@ void Input::beginFrame() {
             }
             case Event::Hover:
                 moveTo(e.position, true);
+                break;
+            case Event::Place:
+                moveTo(e.position, false);
                 break;
             case Event::Scroll:
                 scroll_ += e.amount;

@@ -48,6 +48,15 @@ public:
     float getAxis(const std::string& name) const;
     bool hasAxis(const std::string& name) const;
 
+    // True while the window holds the mouse for looking round: every move of
+    // it turns the view, with no button held (the "Mouse X"/"Mouse Y" axes).
+    bool pointerLocked() const { return locked_; }
+    // Asked each frame by whatever wants the mouse for looking (the on-foot
+    // camera while the game is played); the window locks the mouse while some
+    // frame asked for it and frees it for the cursor the first frame none did.
+    void requestPointerLock() { lockRequested_ = true; }
+    bool pointerLockRequested() const { return lockRequested_; }
+
     // Pointer events of this frame, in the order they came.
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
     // Where pointer `id` is while it is held; false when it is not.
@@ -63,7 +72,12 @@ public:
     void pointerUp(int id, glm::vec2 position);
     // Cursor movement with no button held.
     void mouseMove(glm::vec2 position);
+    // The cursor put somewhere without moving it there (the window taking
+    // the mouse): no "Mouse X"/"Mouse Y" for the jump.
+    void placePointer(glm::vec2 position);
     void scroll(float notches);
+    // The window tells whether it holds the mouse (see pointerLocked).
+    void setPointerLocked(bool locked) { locked_ = locked; }
     // Holds an axis at a value from the next frame until changed (console `axis`).
     void holdAxis(const std::string& name, float value);
     void releaseAxis(const std::string& name);
@@ -80,7 +94,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { KeyDown, KeyUp, Down, Move, Up, Hover, Scroll } kind;
+        enum Kind { KeyDown, KeyUp, Down, Move, Up, Hover, Place, Scroll } kind;
         std::string key;
         int id = 0;
         int button = 0;
@@ -103,6 +117,7 @@ private:
     std::set<int> buttonsDown_, buttonsUp_;
     glm::vec2 position_{0.0f}, delta_{0.0f};
     float scroll_ = 0.0f;
+    bool locked_ = false, lockRequested_ = false;
     std::map<std::string, float> holds_;
     std::map<std::string, float> virtual_;
     mutable std::set<std::string> warned_;

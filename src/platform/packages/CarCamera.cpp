@@ -4,6 +4,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/packages/RaycastIgnoring.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace ct {
 
@@ -14,6 +17,7 @@ void CarCamera::reflect(TypeBuilder<CarCamera>& t) {
     t.field("lookAtHeight", &CarCamera::lookAtHeight);
     t.field("followDamping", &CarCamera::followDamping);
     t.field("rotationDamping", &CarCamera::rotationDamping);
+    t.field("wallMargin", &CarCamera::wallMargin);
     t.method("setTarget", &CarCamera::setTarget);
 }
 
@@ -43,8 +47,17 @@ void CarCamera::lateUpdate() {
         p = want;
     else if (dt > 0)
         p = glm::mix(p, want, 1.0f - std::exp(-followDamping * dt));
+    // A wall, a pillar or a building corner between the car and that place
+    // stops the camera in front of it, so the view never opens inside one.
+    const glm::vec3 aim = carT.position() + glm::vec3(0, lookAtHeight, 0);
+    glm::vec3 out = p - aim;
+    const float len = glm::length(out);
+    RaycastHit hit;
+    const ColliderFilter own = [car](const Collider& c) { return isUnder(&c.gameObject(), *car); };
+    if (len > 1e-3f && Physics::capsuleCast({aim, aim, wallMargin}, out / len, hit, len, own))
+        p = aim + out / len * std::max(0.0f, hit.distance - 0.03f);
     transform().setPosition(p);
-    transform().lookAt(carT.position() + glm::vec3(0, lookAtHeight, 0));
+    transform().lookAt(aim);
 }
 
 }  // namespace ct

@@ -6,6 +6,7 @@ namespace ct {
 
 // Follows the car it is given from behind and above, turning with the car's
 // heading; it moves after the frame's updates so it sees where the car ended.
+// What stands between the car and that place pulls it in front of it.
 class CarCamera : public Component {
 public:
     static void reflect(TypeBuilder<CarCamera>& t);
@@ -20,6 +21,7 @@ public:
     float lookAtHeight = 1.0f;     // aims this high above the car's origin
     float followDamping = 6.0f;    // how fast it closes on its place, per second
     float rotationDamping = 3.0f;  // how fast it swings round behind the car, per second
+    float wallMargin = 0.3f;       // radius of the sphere kept clear round the camera
 
 private:
     GameObject* last_ = nullptr;

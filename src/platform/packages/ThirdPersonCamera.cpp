@@ -7,6 +7,8 @@
 #include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
 #include "platform/packages/RaycastIgnoring.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace ct {
 
@@ -21,11 +23,19 @@ void ThirdPersonCamera::reflect(TypeBuilder<ThirdPersonCamera>& t) {
     t.field("maxPitch", &ThirdPersonCamera::maxPitch);
     t.field("startPitch", &ThirdPersonCamera::startPitch);
     t.field("wallMargin", &ThirdPersonCamera::wallMargin);
+    t.field("minDistance", &ThirdPersonCamera::minDistance);
+    t.field("riseLimit", &ThirdPersonCamera::riseLimit);
+    t.field("recenterDelay", &ThirdPersonCamera::recenterDelay);
+    t.field("recenterRate", &ThirdPersonCamera::recenterRate);
     t.field("lookButton", &ThirdPersonCamera::lookButton);
+    t.field("mouseLookWhile", &ThirdPersonCamera::mouseLookWhile);
+    t.field("mouseLook", &ThirdPersonCamera::mouseLook);
     t.field("lookAxisX", &ThirdPersonCamera::lookAxisX);
     t.field("lookAxisY", &ThirdPersonCamera::lookAxisY);
     t.field("stickAxisX", &ThirdPersonCamera::stickAxisX);
     t.field("stickAxisY", &ThirdPersonCamera::stickAxisY);
+    t.field("moveAxisX", &ThirdPersonCamera::moveAxisX);
+    t.field("moveAxisY", &ThirdPersonCamera::moveAxisY);
     t.method("snapBehind", &ThirdPersonCamera::snapBehind);
 }
 
@@ -41,6 +51,42 @@ void ThirdPersonCamera::snapBehind() {
     f.y = 0;
     if (glm::length(f) > 1e-4f) yaw_ = std::atan2(f.x, f.z) * math::kRad2Deg;
     pitch_ = std::clamp(startPitch, minPitch, maxPitch);
+    shownPitch_ = pitch_;
+    shownDistance_ = distance;
+    idle_ = 0.0f;
+    lastTarget_ = t->transform().position();
+}
+
+float ThirdPersonCamera::clearance(const glm::vec3& from, const glm::vec3& dir, float len) const {
+    if (len <= 0.0f) return 0.0f;
+    const GameObject* hero = target.get();
+    const ColliderFilter skip = [hero](const Collider& c) {
+        return hero && isUnder(&c.gameObject(), *hero);
+    };
+    RaycastHit hit;
+    if (!Physics::capsuleCast({from, from, wallMargin}, dir, hit, len, skip)) return len;
+    // Short of touching, so a sweep from there along the wall starts free.
+    return std::max(0.0f, hit.distance - 0.03f);
+}
+
+void ThirdPersonCamera::recenter(float dt, bool looked) {
+    const glm::vec3 at = target->transform().position();
+    const glm::vec3 moved = at - lastTarget_;
+    lastTarget_ = at;
+    if (looked) idle_ = 0.0f;
+    if (dt <= 0.0f) return;
+    idle_ += dt;
+    if (idle_ < recenterDelay) return;
+    Input& in = Input::get();
+    const float v = in.hasAxis(moveAxisY) ? in.getAxis(moveAxisY) : 0.0f;
+    const float h = in.hasAxis(moveAxisX) ? in.getAxis(moveAxisX) : 0.0f;
+    // Only while he is pushed straight on: backing up or walking sideways
+    // turns him, never the view.
+    if (v < 0.5f || std::abs(h) > 0.2f) return;
+    const glm::vec2 step(moved.x, moved.z);
+    if (glm::length(step) < 0.5f * dt) return;  // standing, or held at a wall
+    const float travel = std::atan2(step.x, step.y) * math::kRad2Deg;
+    yaw_ += math::deltaAngle(yaw_, travel) * (1.0f - std::exp(-recenterRate * dt));
 }
 
 void ThirdPersonCamera::lateUpdate() {
@@ -49,10 +95,13 @@ void ThirdPersonCamera::lateUpdate() {
     if (snap_) snapBehind();
     Input& in = Input::get();
     auto axis = [&](const std::string& name) { return in.hasAxis(name) ? in.getAxis(name) : 0.0f; };
-    // Pointer movement turns it only while the look button is held, so moving
-    // the cursor to a button or dragging the on-screen stick leaves it alone.
+    const bool playing =
+        !mouseLookWhile.isSet() || (mouseLookWhile.get() && mouseLookWhile->activeInHierarchy());
+    if (mouseLook && playing && engine().timeScale() > 0.0f) in.requestPointerLock();
+    // A free cursor turns nothing on its way to a button or while dragging the
+    // on-screen stick; a held look button or a mouse the window holds does.
     float dx = 0.0f, dy = 0.0f;
-    if (in.getMouseButton(lookButton)) {
+    if (in.getMouseButton(lookButton) || (mouseLook && in.pointerLocked())) {
         dx = axis(lookAxisX) * sensitivity;
         dy = axis(lookAxisY) * sensitivity;
     }
@@ -62,22 +111,38 @@ void ThirdPersonCamera::lateUpdate() {
     dy += axis(stickAxisY) * stickSpeed * dt;
     yaw_ = std::fmod(yaw_ + dx, 360.0f);
     pitch_ = std::clamp(pitch_ - dy, minPitch, maxPitch);
+    recenter(engine().deltaTime(), dx != 0.0f || dy != 0.0f);
 
-    const glm::quat view = math::angleAxis(yaw_, {0, 1, 0}) * math::angleAxis(pitch_, {1, 0, 0});
+    const glm::quat turn = math::angleAxis(yaw_, {0, 1, 0});
     const glm::vec3 head = t->transform().position() + glm::vec3(0, height, 0);
-    const glm::vec3 want = head + view * glm::vec3(rightOffset, 0, -distance);
-    // A wall between the hero's head and the camera's place pulls it in front of the wall.
-    glm::vec3 toCam = want - head;
-    const float full = glm::length(toCam);
-    glm::vec3 p = want;
-    RaycastHit hit;
-    if (full > 1e-4f) {
-        toCam /= full;
-        if (raycastIgnoring(*t, head, toCam, full + wallMargin, hit))
-            p = head + toCam * std::max(0.2f, hit.distance - wallMargin);
+    // Over the shoulder only as far as there is room beside him.
+    const glm::vec3 right = turn * glm::vec3(1, 0, 0);
+    const float side = rightOffset >= 0 ? 1.0f : -1.0f;
+    const glm::vec3 pivot =
+        head + right * side * clearance(head, right * side, std::abs(rightOffset));
+    auto backAt = [&](float p) {
+        return (turn * math::angleAxis(p, {1, 0, 0})) * glm::vec3(0, 0, -1);
+    };
+    // Hemmed in (a wall, a car or someone close behind him), it looks down
+    // over his head rather than from inside him.
+    float want = pitch_;
+    const float enough = std::min(minDistance, distance);
+    if (float best = clearance(pivot, backAt(want), distance); best < enough) {
+        for (float p = pitch_; p < riseLimit;) {
+            p = std::min(p + 5.0f, riseLimit);
+            const float room = clearance(pivot, backAt(p), distance);
+            if (room > best + 1e-3f) best = room, want = p;
+            if (room >= enough) break;
+        }
     }
-    transform().setPosition(p);
-    transform().setRotation(view);
+    const float frame = std::min(dt, 0.1f);
+    // In at once, so no wall shows its inside; out again gently.
+    shownPitch_ = want >= shownPitch_ ? want : math::moveTowards(shownPitch_, want, 90.0f * frame);
+    const glm::vec3 back = backAt(shownPitch_);
+    const float room = clearance(pivot, back, distance);
+    shownDistance_ = room <= shownDistance_ ? room : std::min(room, shownDistance_ + 4.0f * frame);
+    transform().setPosition(pivot + back * shownDistance_);
+    transform().setRotation(turn * math::angleAxis(std::min(shownPitch_, 85.0f), {1, 0, 0}));
 }
 
 }  // namespace ct

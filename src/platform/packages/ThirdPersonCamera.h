@@ -1,15 +1,24 @@
 #pragma once
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
 namespace ct {
 
-// The on-foot camera: orbits the hero while the secondary pointer button is
-// held (the mouse's right button) and by the look axes (a pad's right stick),
-// keeps its angle while he turns, and pulls in when a wall would come
-// between them. Each time it is switched on it starts behind him.
+// The on-foot camera. It looks where the player looks, not where the hero
+// faces: it turns only by the look input (the mouse while the window holds
+// it or while the secondary button is held, a pad's right stick), so walking
+// and turning the hero round leave the view alone. After a few seconds
+// without look input, while the stick is held mostly forward, it swings
+// gently round to the way he actually goes (along a wall he slides on).
+//
+// It never ends inside a wall, a car, a person or the hero: a sphere swept
+// from his head out to its place stops it in front of what is in the way;
+// where that leaves it too close to him it rises over him instead. Each
+// time it is switched on it starts behind him.
 class ThirdPersonCamera : public Component {
 public:
     static void reflect(TypeBuilder<ThirdPersonCamera>& t);
@@ -30,16 +39,34 @@ public:
     float minPitch = -30.0f;
     float maxPitch = 60.0f;
     float startPitch = 12.0f;
-    float wallMargin = 0.3f;  // kept between the camera and a wall behind it
+    float wallMargin = 0.3f;     // radius of the sphere kept clear round the camera
+    float minDistance = 1.2f;    // closest it comes to the pivot before rising over him
+    float riseLimit = 90.0f;     // steepest it rises to when hemmed in (90: straight over him)
+    float recenterDelay = 3.0f;  // seconds without look input before it swings round
+    float recenterRate = 0.8f;   // share of the way turned per second when it does
     int lookButton = 1;
+    // The mouse turns the view without a button while this object is shown
+    // (the HUD of play), so menus and dialogue boxes keep a free cursor.
+    Ref<GameObject> mouseLookWhile;
+    bool mouseLook = true;
     std::string lookAxisX = "Mouse X";
     std::string lookAxisY = "Mouse Y";
     std::string stickAxisX = "Look X";
     std::string stickAxisY = "Look Y";
+    std::string moveAxisX = "Horizontal";
+    std::string moveAxisY = "Vertical";
 
 private:
+    // How far from `from` a sphere of wallMargin gets along `dir` within `len`.
+    float clearance(const glm::vec3& from, const glm::vec3& dir, float len) const;
+    void recenter(float dt, bool looked);
+
     float yaw_ = 0.0f;
     float pitch_ = 12.0f;
+    float shownPitch_ = 12.0f;  // pitch_ or steeper while hemmed in
+    float shownDistance_ = 0.0f;
+    float idle_ = 0.0f;  // seconds since the last look input
+    glm::vec3 lastTarget_{0.0f};
     bool snap_ = true;
 };
 

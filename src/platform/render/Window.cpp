@@ -230,6 +230,9 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         const Uint64 updateStart = SDL_GetPerformanceCounter();
         engine.frame(std::clamp(dt, 0.0, 0.1));
         timings.updateMs = msSince(updateStart);
+        winInput.lockForLook(input.pointerLockRequested() && !overlay.consoleOpen() &&
+                                 (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS),
+                             input);
         if (engine.app().quitRequested()) break;
 
         const Uint64 renderStart = SDL_GetPerformanceCounter();

@@ -105,12 +105,34 @@ void WindowInput::capture() {
     if (captured_) return;
     captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     look_ = cursor_;
+    // Taking the mouse warps it to the middle; that jump is no look.
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    settleUntil_ = SDL_GetTicks() + 120;
 }
 
 void WindowInput::releaseMouse() {
+    locked_ = false;
     if (!captured_) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     captured_ = false;
+}
+
+void WindowInput::lockForLook(bool wanted, Input& in) {
+    if (wanted && !locked_) {
+        capture();
+        locked_ = captured_;
+        if (locked_) in.placePointer(look_);
+    } else if (!wanted && locked_) {
+        releaseMouse();
+        if (attackHeld_) in.keyUp("space");
+        attackHeld_ = false;
+        // The cursor comes back in the middle, where a panel's buttons are.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_WarpMouseInWindow(window_, w / 2, h / 2);
+        cursor_ = toPointer(w / 2, h / 2);
+    }
+    in.setPointerLocked(locked_);
 }
 
 void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool mouseFree) {
@@ -119,11 +141,12 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
         case SDL_KEYUP: {
             if (ev.key.repeat) return;
             const bool down = ev.type == SDL_KEYDOWN;
-            // Esc first gives the mouse back; only a free mouse lets it through
-            // to the game as the back key.
+            // Esc during a right-button drag only gives the mouse back; held for
+            // play, the mouse goes back and Esc reaches the game (the pause panel).
             if (down && ev.key.keysym.sym == SDLK_ESCAPE && captured_) {
+                const bool forPlay = locked_;
                 releaseMouse();
-                return;
+                if (!forPlay) return;
             }
             // Releases always go through, so no key stays stuck down behind the overlay.
             if (down && !keyboardFree) return;
@@ -140,6 +163,7 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
         case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             if (captured_) {
+                if (!SDL_TICKS_PASSED(SDL_GetTicks(), settleUntil_)) return;
                 look_ += glm::vec2(static_cast<float>(ev.motion.xrel),
                                    static_cast<float>(-ev.motion.yrel));
                 in.mouseMove(look_);
@@ -157,6 +181,23 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             if (ev.button.which == SDL_TOUCH_MOUSEID) return;
             const int b = buttonIndex(ev.button.button);
             const glm::vec2 p = captured_ ? look_ : toPointer(ev.button.x, ev.button.y);
+            if (b == 0 && ev.type == SDL_MOUSEBUTTONUP && attackHeld_) {
+                attackHeld_ = false;
+                in.keyUp("space");
+                return;
+            }
+            if (locked_) {
+                // Held for play there is no cursor to click with: the left
+                // button attacks, as Space does.
+                if (b == 0 && ev.type == SDL_MOUSEBUTTONDOWN && mouseFree) {
+                    attackHeld_ = true;
+                    in.keyDown("space");
+                    if (onKeyPressed) onKeyPressed("space");
+                } else if (ev.type == SDL_MOUSEBUTTONUP) {
+                    in.pointerUp(b, p);  // a drag that began before the game took the mouse
+                }
+                return;
+            }
             if (ev.type == SDL_MOUSEBUTTONDOWN) {
                 if (!mouseFree) return;
                 if (b == 1) capture();  // hold the right button to look around

@@ -12,8 +12,9 @@ class Input;
 
 // Turns the window's SDL events into the engine's Input: keys by name,
 // mouse buttons and touches as pointers (pixels from the bottom left), mouse
-// look while the right button is held, and a game controller's sticks,
-// triggers and buttons as axes and keys.
+// look while the game asks for it (Input::requestPointerLock) or while the
+// right button is held, and a game controller's sticks, triggers and buttons
+// as axes and keys.
 class WindowInput {
 public:
     explicit WindowInput(SDL_Window* window);
@@ -28,6 +29,9 @@ public:
 
     bool mouseCaptured() const { return captured_; }
     void releaseMouse();
+    // After each frame: holds the mouse for looking while `wanted` (the game
+    // asked and the window has the keyboard), gives the cursor back otherwise.
+    void lockForLook(bool wanted, Input& in);
     // Last cursor position, from the bottom left; negative outside the window.
     glm::vec2 cursor() const { return cursor_; }
 
@@ -48,6 +52,9 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 100;
     bool captured_ = false;
+    bool locked_ = false;      // held because the game asked, not for a right-button drag
+    bool attackHeld_ = false;  // the left button is down as Space
+    Uint32 settleUntil_ = 0;   // motion before this tick is the warp of taking the mouse
     glm::vec2 cursor_{-1.0f};
     glm::vec2 look_{0.0f};  // virtual cursor while captured, so look deltas keep flowing
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/input/Input.h"
 #include "platform/packages/CarCamera.h"
@@ -187,6 +188,27 @@ TEST_F(VehicleTest, CarCameraFollowsTheCarItIsGiven) {
     cam.setTarget(&obj("/Car"));
     engine->frame(1.0 / 60);
     EXPECT_NEAR(obj("/CarCam").transform().position().y - carT().position().y, 5.5f, 0.05f);
+}
+
+TEST_F(VehicleTest, CarCameraStopsInFrontOfAWallBehindTheCar) {
+    // A wall across the road 3 m behind the car.
+    std::string track = kTrack;
+    track.replace(track.find('[') + 1, 0, R"(
+        {"name": "Wall", "position": [0, 3, -3], "components": [{"type": "BoxCollider", "size": [30, 6, 0.4]}]},)");
+    loadScene(track);
+    settle();
+    CarCamera& cam = *obj("/CarCam").getComponent<CarCamera>();
+    cam.setTarget(&obj("/Car"));
+    for (int i = 0; i < 30; ++i) {
+        engine->frame(1.0 / 60);
+        const glm::vec3 p = obj("/CarCam").transform().position();
+        ASSERT_GT(p.z, -3.2f + cam.wallMargin - 0.05f)
+            << "frame " << i << ": in or behind the wall";
+    }
+    // Still looking at the car.
+    const glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) -
+                                           obj("/CarCam").transform().position());
+    EXPECT_GT(glm::dot(toCar, obj("/CarCam").transform().forward()), 0.99f);
 }
 
 }  // namespace
