@@ -7,7 +7,10 @@
 # the compiler would, beside the including file first, then from src/ and the
 # other include roots (LAYER_ROOTS); <x> only from those roots. Headers found
 # nowhere in the project are third-party. In LAYER_MIRROR (tests/), the
-# helpers of a folder's tests are as reachable as the folder itself.
+# helpers of a folder's tests are as reachable as the folder itself. A header of
+# a LAYER_LOCAL folder that is not one of LAYER_FILES (tests/support, shared by
+# every test) is read too, and its includes held to the same reach, so a shared
+# helper cannot carry a test past its folder's arrows.
 include(${LAYER_LIST})
 if(NOT PROJECT_ROOT)
   get_filename_component(PROJECT_ROOT ${SOURCE_ROOT}/.. ABSOLUTE)
@@ -42,7 +45,10 @@ endfunction()
 
 set(include_re "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
 set(violations 0)
-foreach(file ${LAYER_FILES})
+set(queue ${LAYER_FILES})
+set(seen ${LAYER_FILES})
+while(queue)
+  list(POP_FRONT queue file)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   get_filename_component(here ${file} DIRECTORY)
   foreach(line ${lines})
@@ -76,6 +82,12 @@ foreach(file ${LAYER_FILES})
       under(${found} ${dir} in_local)
       if(in_local)
         set(ok TRUE)
+        list(FIND seen ${found} at)
+        if(at EQUAL -1)
+          list(APPEND seen ${found})
+          list(APPEND queue ${found})
+          set("reached_from_${found}" ${file})
+        endif()
         break()
       endif()
     endforeach()
@@ -112,13 +124,20 @@ foreach(file ${LAYER_FILES})
       else()
         set(written "\"${header}\"")
       endif()
-      message(SEND_ERROR "${shown}:${n}: includes ${written}, but ${LAYER_TARGET} may include only "
+      set(through "")
+      set(from "${reached_from_${file}}")
+      while(from)
+        file(RELATIVE_PATH f ${PROJECT_ROOT} ${from})
+        string(APPEND through " (reached from ${f})")
+        set(from "${reached_from_${from}}")
+      endwhile()
+      message(SEND_ERROR "${shown}:${n}: includes ${written}${through}, but ${LAYER_TARGET} may include only "
                          "src/ folders it depends on: ${reach}${local} "
                          "(the allowed arrows are in src/CMakeLists.txt and docs/design.md)")
       math(EXPR violations "${violations} + 1")
     endif()
   endforeach()
-endforeach()
+endwhile()
 if(violations GREATER 0)
   message(FATAL_ERROR "${LAYER_TARGET}: ${violations} include(s) climb the wrong way")
 endif()

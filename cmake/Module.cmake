@@ -142,6 +142,12 @@ function(croaktown_include_check name allowed files local roots mirror)
   endif()
   set(list ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.cmake)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers/${name}.checked)
+  # The check reads the shared headers a file includes (tests/support) too.
+  set(shared)
+  foreach(dir ${local})
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND shared ${headers})
+  endforeach()
   file(GENERATE OUTPUT ${list} CONTENT
     "set(LAYER_TARGET ${name})\nset(LAYER_ALLOWED \"${allowed}\")\nset(LAYER_FILES \"${files}\")
 set(LAYER_LOCAL \"${local}\")\nset(LAYER_ROOTS \"${roots}\")\nset(LAYER_MIRROR \"${mirror}\")\n")
@@ -150,7 +156,7 @@ set(LAYER_LOCAL \"${local}\")\nset(LAYER_ROOTS \"${roots}\")\nset(LAYER_MIRROR \
             -DPROJECT_ROOT=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files} ${list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${files} ${shared} ${list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMENT "Checking the includes of ${name}"
     VERBATIM)
   add_custom_target(${name}_includes DEPENDS ${stamp})

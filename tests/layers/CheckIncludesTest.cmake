@@ -4,7 +4,8 @@
 # includes that stay in reach pass, each way of climbing up is refused with its
 # file and line, and headers from outside the tree are left alone. Both forms
 # of include are read, and a test folder beside src/ is held to what the folder
-# it tests reaches, its own headers and tests/support.
+# it tests reaches, its own headers and tests/support, whose headers are held to
+# the same reach when a test includes them.
 file(REMOVE_RECURSE ${WORK})
 set(root ${WORK}/src)
 file(WRITE ${root}/low/A.h "#pragma once\n#include <vector>\n#include \"imgui.h\"\n")
@@ -22,6 +23,11 @@ file(WRITE ${tests}/low/LowTest.cpp
   "#include \"Helper.h\"\n#include \"low/A.h\"\n#include <support/Fixture.h>\n#include \"low/LowFixture.h\"\n"
   "#include \"high/HighFixture.h\"\n#include <high/B.h>\n#include \"../high/HighFixture.h\"\n")
 file(WRITE ${tests}/high/HighTest.cpp "#include \"low/LowFixture.h\"\n#include <high/B.h>\n#include \"HighFixture.h\"\n")
+# A shared helper that hands out a header of "high", two includes deep.
+file(WRITE ${tests}/support/Chain.h "#pragma once\n#include \"HighSupport.h\"\n")
+file(WRITE ${tests}/support/HighSupport.h "#pragma once\n#include \"support/Fixture.h\"\n#include <high/B.h>\n")
+file(WRITE ${tests}/low/LowSupportTest.cpp "#include \"low/A.h\"\n#include <support/Chain.h>\n")
+file(WRITE ${tests}/high/HighSupportTest.cpp "#include <support/Chain.h>\n")
 
 function(check name allowed files expect_ok)
   set(list ${WORK}/${name}.cmake)
@@ -67,3 +73,12 @@ check(test_low "low" "${tests}/low/LowTest.cpp" FALSE)
 expect_refused(test_low "tests/low/LowTest.cpp:5: includes \"high/HighFixture.h\""
                "tests/low/LowTest.cpp:6: includes <high/B.h>" "tests/low/LowTest.cpp:7: includes \"../high/HighFixture.h\""
                "test_low: 3 include(s)")
+
+# A helper of tests/support is fine for the tests of "high", not for those of "low".
+set(local "${tests}/high;${tests}/support")
+check(test_high_support "high;low" "${tests}/high/HighSupportTest.cpp" TRUE)
+set(local "${tests}/low;${tests}/support")
+check(test_low_support "low" "${tests}/low/LowSupportTest.cpp" FALSE)
+expect_refused(test_low_support
+               "tests/support/HighSupport.h:3: includes <high/B.h> (reached from tests/support/Chain.h) (reached from tests/low/LowSupportTest.cpp)"
+               "test_low_support: 1 include(s)")

@@ -1,6 +1,4 @@
 #pragma once
-#include "services/OrvoAdsManager.h"
-#include "services/RewardedVideo.h"
 #include "state/GameConstants.h"
 #include "support/EngineFixture.h"
 
@@ -8,20 +6,12 @@ namespace ct::test {
 
 // A fresh engine and a fresh run: the run-wide globals and the static state
 // of the ad manager and the rewarded ad back at their program-start values.
+// What it resets lives in its .cpp, so the tests of the folders below the
+// services may use it.
 class RunStateFixture : public EngineFixture {
 protected:
-    void SetUp() override {
-        GameConstants::restoreProgramStart();
-        OrvoAdsManager::restoreProgramStart();
-        RewardedVideo::restoreProgramStart();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        GameConstants::restoreProgramStart();
-        OrvoAdsManager::restoreProgramStart();
-        RewardedVideo::restoreProgramStart();
-    }
+    void SetUp() override;
+    void TearDown() override;
 };
 
 }  // namespace ct::test

@@ -5,7 +5,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
-#include "support/Commands.h"
+#include "platform/core/Json.h"
 #include "support/EngineFixture.h"
 
 namespace ct {
@@ -200,12 +200,9 @@ TEST_F(AnimatorTest, StatesFollowTheParameterTableWhenItChanges) {
     const std::vector<Case> cases = {
         {"a name the scene did not declare, set later",
          [](Engine&, Animator& a) { a.setBool("isRun", true); }, "run"},
-        {"the table written from the console",
-         [](Engine& e, Animator&) {
-             EXPECT_EQ(test::Commands(e)
-                           .execute("set @Animator.parameters {\"isDead\": true}")
-                           .rfind("{\"ok\":true", 0),
-                       0u);
+        {"the table written by name, as the console and scene files do",
+         [](Engine&, Animator& a) {
+             setReflectedField(a, "parameters", Json::parse(R"({"isDead": true})"));
          },
          "fall"},
         {"a copied table",

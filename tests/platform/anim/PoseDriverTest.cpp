@@ -5,8 +5,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseDriver.h"
+#include "platform/core/Json.h"
 #include "platform/core/MeshShape.h"
-#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct {
@@ -54,21 +54,23 @@ TEST_F(PoseDriverTest, TheControllersBoolsSetThePose) {
     }
 }
 
-// The names are looked up once; renaming a setting from the console, or the
+// The names are looked up once; renaming a setting by name (the console), or the
 // controller getting a new table, is still followed at the next frame.
 TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
     struct Case {
         const char* what;
-        const char* command;
+        const char* type;
+        const char* field;
+        const char* value;
         float aim;
     };
     const Case cases[] = {
-        {"aim read from another bool", "set @PoseDriver.aimParameter \"isReady\"", 1},
-        {"aim switched off", "set @PoseDriver.aimParameter \"\"", 0},
-        {"the table written anew",
-         "set @Animator.parameters {\"isAiming\": true, \"isReady\": false}", 1},
-        {"the table written anew, aim off",
-         "set @Animator.parameters {\"isAiming\": false, \"isReady\": true}", 0},
+        {"aim read from another bool", "PoseDriver", "aimParameter", R"("isReady")", 1},
+        {"aim switched off", "PoseDriver", "aimParameter", R"("")", 0},
+        {"the table written anew", "Animator", "parameters",
+         R"({"isAiming": true, "isReady": false})", 1},
+        {"the table written anew, aim off", "Animator", "parameters",
+         R"({"isAiming": false, "isReady": true})", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,12 +80,11 @@ TEST_F(PoseDriverTest, ThePoseFollowsRenamedSettingsAndNewTables) {
         a.setBool("isReady", true);
         engine->runSeconds(1.0);
         ASSERT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, 0.0f, 0.02f);
-        ASSERT_EQ(test::Commands(*engine).execute(c.command).rfind("{\"ok\":true", 0), 0u)
-            << c.command;
+        setReflectedField(*obj("/P").findComponent(c.type), c.field, Json::parse(c.value));
         engine->runSeconds(1.5);
         EXPECT_NEAR(obj("/P").getComponent<MeshShape>()->pose.aim, c.aim, 0.02f);
-        EXPECT_EQ(test::Commands(*engine).execute("get @PoseDriver.throwParameter"),
-                  R"({"ok":true,"value":"isThrow"})");
+        const PoseDriver& driver = *obj("/P").getComponent<PoseDriver>();
+        EXPECT_EQ(driver.type().field("throwParameter")->get(driver), "isThrow");
     }
 }
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
+#include "platform/core/ObjectMembers.h"
 #include "platform/core/Tag.h"
-#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 using namespace ct;
@@ -11,7 +12,7 @@ namespace {
 
 class Tags : public EngineFixture {};
 
-// Tags as scene files, templates and the console give them, renamed on the
+// Tags as scene files, templates and the member by name give them, renamed on the
 // way: each object matches exactly the tag it carries now, by name and by
 // its interned number, and a name no object ever carried stays unknown.
 TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
@@ -20,10 +21,11 @@ TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
         {"name": "Car", "tag": "Traffic"},
         {"name": "Odd", "tag": "never-seen-tag-3c"},
         {"name": "Plain"}]})");
-    test::Commands console(*engine);
-    ASSERT_EQ(console.execute("set /Car.tag \"Player\""), R"({"ok":true,"value":"Player"})");
-    ASSERT_EQ(console.execute("set /Plain.tag \"fresh-from-console-9a\""),
-              R"({"ok":true,"value":"fresh-from-console-9a"})");
+    // As the console and scene files write it: the object's member by name.
+    const ObjectMember& tag = *objectMember("tag");
+    tag.set(obj("/Car"), "Player");
+    tag.set(obj("/Plain"), "fresh-by-name-9a");
+    ASSERT_EQ(tag.get(obj("/Plain")), "fresh-by-name-9a");
     GameObject* cone = engine->instantiate(Prefab{"Cone"});
     ASSERT_NE(cone, nullptr);
     struct Case {
@@ -33,7 +35,7 @@ TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
     } cases[] = {
         {"/Car", "Player", {"Traffic", "Untagged"}},
         {"/Odd", "never-seen-tag-3c", {"Untagged", "never-seen-tag-3"}},
-        {"/Plain", "fresh-from-console-9a", {"Untagged"}},
+        {"/Plain", "fresh-by-name-9a", {"Untagged"}},
         {"/Cone", "roadworks-7f", {"Untagged", "Traffic"}},
     };
     for (const Case& c : cases) {
@@ -54,12 +56,11 @@ TEST_F(Tags, ObjectsMatchTheTagTheyCarryNowHoweverItCame) {
     obj("/Car").setTag("Traffic");
     EXPECT_EQ(engine->findWithTag("Traffic"), &obj("/Car"));
     EXPECT_EQ(engine->findWithTag("Player"), nullptr);
-    EXPECT_EQ(console.execute("find Traffic"), R"({"ok":true,"value":["/Car"]})");
+    EXPECT_EQ(engine->findAllWithTag("Traffic"), std::vector<GameObject*>{&obj("/Car")});
 
     // Searching for a name nobody carries finds nothing and adds no tag.
     EXPECT_EQ(engine->findWithTag("no-such-tag-5e"), nullptr);
     EXPECT_TRUE(engine->findAllWithTag("no-such-tag-5e").empty());
-    EXPECT_EQ(console.execute("find no-such-tag-5e"), R"({"ok":true,"value":[]})");
     EXPECT_FALSE(Tag::existing("no-such-tag-5e").has_value());
     EXPECT_TRUE(Tag::existing("never-seen-tag-3c").has_value());
     EXPECT_EQ(Tag().name(), "Untagged");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -116,17 +116,13 @@ TEST_F(BodySettingsTest, ChangedSettingsApplyFromTheNextStep) {
         Rigidbody& rb = b.addComponent<Rigidbody>();
         b.addComponent<BoxCollider>();
         e.runFrames(6);  // falling, in the world
-        test::Commands console(e);
-        EXPECT_EQ(console.execute(std::string("set @Rigidbody#Ball.") + c.setting + " " + c.value)
-                      .rfind("{\"ok\":true", 0),
-                  0u);
+        setReflectedField(rb, c.setting, Json::parse(c.value));
         const float before = b.transform().position().y;
         rb.setVelocity({0, 0, 0});
         e.runFrames(30);
         EXPECT_EQ(b.transform().position().y < before - 0.5f, c.falls)
             << b.transform().position().y;
-        EXPECT_EQ(console.execute(std::string("get @Rigidbody#Ball.") + c.setting),
-                  std::string("{\"ok\":true,\"value\":") + c.value + "}");
+        EXPECT_EQ(rb.type().field(c.setting)->get(rb), Json::parse(c.value));
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "platform/core/Json.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "support/Commands.h"
 #include "support/EngineFixture.h"
 
 namespace ct::test {
@@ -53,28 +53,19 @@ TEST_F(StaticColliderTest, EditsReachThePhysicsWorldAtTheNextStep) {
          3.5f},
         {"made a volume by a script",
          [](Engine&, GameObject& w) { w.getComponent<BoxCollider>()->setTrigger(true); }, 19.5f},
-        {"size set at the console",
-         [](Engine& e, GameObject&) {
-             EXPECT_EQ(test::Commands(e)
-                           .execute("set @BoxCollider#Wall.size [3,4,4]")
-                           .rfind("{\"ok\":true", 0),
-                       0u);
+        {"size set by name",
+         [](Engine&, GameObject& w) {
+             setReflectedField(*w.getComponent<BoxCollider>(), "size", Json::parse("[3,4,4]"));
          },
          3.5f},
-        {"centre set at the console",
-         [](Engine& e, GameObject&) {
-             EXPECT_EQ(test::Commands(e)
-                           .execute("set @BoxCollider#Wall.center [-1,0,0]")
-                           .rfind("{\"ok\":true", 0),
-                       0u);
+        {"centre set by name",
+         [](Engine&, GameObject& w) {
+             setReflectedField(*w.getComponent<BoxCollider>(), "center", Json::parse("[-1,0,0]"));
          },
          3.5f},
-        {"made a volume at the console",
-         [](Engine& e, GameObject&) {
-             EXPECT_EQ(test::Commands(e)
-                           .execute("set @BoxCollider#Wall.isTrigger true")
-                           .rfind("{\"ok\":true", 0),
-                       0u);
+        {"made a volume by name",
+         [](Engine&, GameObject& w) {
+             setReflectedField(*w.getComponent<BoxCollider>(), "isTrigger", Json::parse("true"));
          },
          19.5f},
         {"moved",
