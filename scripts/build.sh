@@ -29,11 +29,18 @@ jobs=$(nproc 2>/dev/null || echo 2)
 touch "$tree/.building-$$"
 trap 'rm -f "$tree/.building-$$"' EXIT
 # Hold back new compile jobs while the machine is already loaded (several builds at once).
-limit=(-- -l "$((jobs + 2))")
+# The load average counts every core of the machine, so it is weighed against all of them:
+# against the two a pinned build may use (taskset), any other work on the machine would
+# hold that build to one job.
+cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo "$jobs")
+[ "$cores" -ge "$jobs" ] || cores=$jobs
+limit=(-- -l "$((cores + 2))")
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$jobs" --target "$@" "${limit[@]}"
 else
   cmake --build --preset "$preset" -j "$jobs" "${limit[@]}"
 fi
 mv "$tree/.building-$$" "$stamp"
-ln -sf "build/$preset/compile_commands.json" compile_commands.json 2>/dev/null || true
+# For editors: the compile commands of each file, not of the batches the build compiles.
+python3 scripts/file-commands.py "$tree/compile_commands.json" "$tree/compile_commands.files.json" \
+  >/dev/null && ln -sf "$tree/compile_commands.files.json" compile_commands.json 2>/dev/null || true

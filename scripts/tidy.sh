@@ -31,20 +31,13 @@ if [ $all -eq 0 ] && ! git diff --quiet "$base" -- .clang-tidy; then
   all=1
 fi
 
-# The release build's compile commands without its precompiled header (GCC's, which clang
-# cannot read; each file is checked with the includes it names itself), and every file they
-# compile, as absolute paths.
+# The release build's compile commands, one per file (the build compiles batches of them),
+# without its precompiled header (GCC's, which clang cannot read; each file is checked with the
+# includes it names itself), and every file they compile, as absolute paths.
 db=$build/tidy
 mkdir -p "$db"
-units=$(python3 - "$build/compile_commands.json" "$db/compile_commands.json" <<'PY'
-import json, re, sys
-entries = json.load(open(sys.argv[1]))
-for e in entries:
-    e["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", e["command"])
-json.dump(entries, open(sys.argv[2], "w"), indent=0)
-print("\n".join(sorted({e["file"] for e in entries})))
-PY
-)
+units=$(python3 scripts/file-commands.py "$build/compile_commands.json" "$db/compile_commands.json" \
+  --no-pch)
 
 if [ $all -eq 1 ]; then
   todo=$units
@@ -54,7 +47,8 @@ else
     grep -E '\.(cpp|h)$' | sed "s|^|$root/|" | sort -u || true)
   # A changed header is tidied through one source whose last build read it (its own .cpp
   # where that includes it), not through all of them: a change to Engine.h would otherwise
-  # tidy the whole tree. ninja lists each object's dependencies, the source itself first.
+  # tidy the whole tree. ninja lists each object's dependencies in the order they were read:
+  # a batch's sources each followed by the headers it brought in first.
   todo=$(ninja -C "$build" -t deps 2>/dev/null |
     awk -v list="$changed" '
       function stem(p) { sub(/.*\//, "", p); sub(/\.[^.]*$/, "", p); return p }
@@ -62,8 +56,8 @@ else
       /^[^ ]/ { src = ""; next }
       /^    / {
         d = $1
-        if (src == "") src = d
-        if (!(d in hit)) next
+        if (d ~ /\.cpp$/) src = d
+        if (!(d in hit) || src == "") next
         if (d == src) print src
         else if (!(d in via) || stem(d) == stem(src)) via[d] = src
       }

@@ -5,13 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "sites/RadialCountdown.h"
+#include "sites/SiteFade.h"
 #include "state/Tags.h"
 
 namespace ct {
 
 namespace {
-constexpr float kFade = 1.5f;
-constexpr float kAfterFade = 1.2f;
 constexpr float kDoorOpens = 2.0f;
 
 bool isPlayer(const Collider& c) { return c.gameObject().compareTag(tags::Player); }
@@ -43,8 +42,8 @@ void CoolDown::onTriggerStay(Collider& other) {
     // Leaving does not empty the ring: a later stay carries on from there.
     if (oneTimeCheck || !isPlayer(other)) return;
     if (!fillRadialBar(*gpm, radialBarCheck, counted_)) return;
-    gpm->fadeIn(kFade);
-    invoke("startCoolDown", kAfterFade);
+    gpm->fadeIn(kSiteFade);
+    invoke("startCoolDown", kSiteAfterFade);
     oneTimeCheck = true;
 }
 

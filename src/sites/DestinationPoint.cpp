@@ -13,6 +13,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/prefs/Prefs.h"
 #include "sites/RadialCountdown.h"
+#include "sites/SiteFade.h"
 #include "state/GameConstants.h"
 #include "state/Tags.h"
 
@@ -24,8 +25,6 @@ namespace {
 
 bool isPlayer(const GameObject& o) { return o.compareTag(tags::Player); }
 
-constexpr float kFade = 1.5f;
-constexpr float kAfterFade = 1.2f;
 // The contact timer grows by itself every step until it reaches this.
 constexpr float kContactDone = 6.0f;
 
@@ -104,7 +103,7 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
     } else if (tagged(tags::store)) {
         // Every visit asks again.
         startFade();
-        invoke("showStore", kAfterFade);
+        invoke("showStore", kSiteAfterFade);
     } else if (tagged(tags::dest)) {
         gpm->gameControl();
         gameObject().setActive(false);
@@ -123,24 +122,24 @@ void DestinationPoint::onTriggerStay(Collider& other) {
     if (tagged(tags::cooldown)) {
         if (oneTimeCheck) return;
         radialStep([this] {
-            gpm->fadeIn(kFade);
-            invoke("startCoolDown", kAfterFade);
+            gpm->fadeIn(kSiteFade);
+            invoke("startCoolDown", kSiteAfterFade);
         });
     } else if (tagged(tags::basket)) {
         if (oneTimeCheck) return;
         radialStep([this] {
-            gpm->fadeIn(kFade);
-            invoke("Complete", kAfterFade);
+            gpm->fadeIn(kSiteFade);
+            invoke("Complete", kSiteAfterFade);
         });
     } else if (tagged(tags::Start)) {
         radialStep([this] {
             switch (currentLevel().startSite) {
                 case StartSite::Complete:
-                    invoke("Complete", kAfterFade);
+                    invoke("Complete", kSiteAfterFade);
                     break;
                 case StartSite::DumpTruck:
-                    gpm->fadeIn(kFade);
-                    invoke("level3DumpTruck", kAfterFade);
+                    gpm->fadeIn(kSiteFade);
+                    invoke("level3DumpTruck", kSiteAfterFade);
                     break;
                 case StartSite::DumpGravel:
                     gpm->dialogScript->showDialogBox(
@@ -155,8 +154,8 @@ void DestinationPoint::onTriggerStay(Collider& other) {
     } else if (tagged(tags::Finish)) {
         if (!currentLevel().finishSite) return;
         radialStep([this] {
-            gpm->fadeIn(kFade);
-            invoke("Complete", kAfterFade);
+            gpm->fadeIn(kSiteFade);
+            invoke("Complete", kSiteAfterFade);
         });
     } else if (tagged(tags::End)) {
         if (!currentLevel().endSite) return;
@@ -197,7 +196,7 @@ void DestinationPoint::onCollisionStay(Collision& c) {
     engine().destroy(&gameObject());
 }
 
-void DestinationPoint::startFade() { gpm->fadeIn(kFade); }
+void DestinationPoint::startFade() { gpm->fadeIn(kSiteFade); }
 
 void DestinationPoint::showStore() { gpm->shop().toggleQuestionPanel(true); }
 

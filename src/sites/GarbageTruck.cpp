@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "sites/SiteFade.h"
 #include "state/GameConstants.h"
 #include "state/PathWalker.h"
 #include "state/Tags.h"
@@ -18,7 +19,6 @@ using GC = GameConstants;
 namespace {
 constexpr float kLift = 7.0f;
 constexpr float kEmpty = 7.0f;
-constexpr float kFade = 1.5f;
 constexpr float kBackToPlay = 1.3f;
 constexpr float kComplete = 1.5f;
 constexpr float kBumpCost = 3.0f;
@@ -76,7 +76,7 @@ void GarbageTruck::dropGarbage() {
 }
 
 void GarbageTruck::startFade() {
-    gpm->fadeIn(kFade);
+    gpm->fadeIn(kSiteFade);
     invoke("returnToGame", kBackToPlay);
 }
 

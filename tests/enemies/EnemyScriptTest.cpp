@@ -35,7 +35,7 @@ protected:
     }
 };
 
-struct LevelCase {
+struct AlertCase {
     int level;
     bool starts;  // set off by the alert
     float speed;
@@ -43,7 +43,7 @@ struct LevelCase {
 };
 
 TEST_F(EnemyScriptTest, TheAlertStartsTheRunnerOncePerLevelRule) {
-    const std::vector<LevelCase> cases = {
+    const std::vector<AlertCase> cases = {
         {6, true, 3.0f, "1"}, {3, true, 1.5f, "2"},  {2, false, 3.0f, "1"},
         {1, true, 1.5f, "2"}, {9, false, 3.0f, "1"}, {8, true, 1.5f, "2"},
     };

@@ -13,7 +13,7 @@ namespace {
 
 using GC = GameConstants;
 
-const glm::vec3 kAway{0, 0, -50};
+const glm::vec3 kOutside{0, 0, -50};
 
 // A garage bay at the origin: a 4 m trigger, a door with its controller and
 // the door camera (hidden).
@@ -68,7 +68,7 @@ TEST_F(GarageAndHazardTest, GarageClosesCountsDownClearsTheStarsAndOpens) {
 
     // Half the countdown, out and back in: the ring keeps its fill.
     seconds(5);
-    heroAt(kAway);
+    heroAt(kOutside);
     steps(5);
     const float half = fill();
     EXPECT_NEAR(half, 0.5f, 0.02f);
@@ -98,7 +98,7 @@ TEST_F(GarageAndHazardTest, GarageClosesCountsDownClearsTheStarsAndOpens) {
     EXPECT_FALSE(on("/Garage/Cam"));
 
     // Spent: a second visit neither closes the door nor clears new stars.
-    heroAt(kAway);
+    heroAt(kOutside);
     steps(2);
     gpm().isSet = false;
     GC::civilianDeadCount = 8;

@@ -10,8 +10,6 @@
 namespace soundgen {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDt = 1.0f / WavFile::kRate;
 constexpr size_t kStep = WavFile::kRate * 60 / (FunkLoop::kBpm * 4);
 
 float hz(int semitonesFromE2) {

@@ -11,8 +11,6 @@
 namespace soundgen {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDt = 1.0f / WavFile::kRate;
 
 float decay(float t, float tau) { return std::exp(-t / tau); }
 // Rises over `attack` seconds, then decays with time constant `tau`.

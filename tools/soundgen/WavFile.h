@@ -14,4 +14,8 @@ public:
     static bool write(const std::string& path, const std::vector<float>& samples, std::string* why);
 };
 
+// The sample step (s) and pi, for the generators.
+inline constexpr float kDt = 1.0f / WavFile::kRate;
+inline constexpr float kPi = 3.14159265358979f;
+
 }  // namespace soundgen

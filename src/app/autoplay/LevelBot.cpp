@@ -28,7 +28,6 @@ namespace ct {
 
 namespace {
 constexpr float kReadTime = 0.4f;  // seconds a box stays up before the bot confirms it
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
 // Somewhere under an object named "Tutorial" (the first-time hints).
 bool insideTutorial(const GameObject& o) {

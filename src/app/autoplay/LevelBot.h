@@ -61,6 +61,8 @@ private:
     Minimap* mapOnScreen() const;
     // A body on the ground (a target's marker stays over it).
     static bool isDown(const GameObject& o);
+    // Where `v` lies on the ground plane.
+    static glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
     // The on-screen button whose press calls `method` (with `arg`, unless null).
     bool pressCall(const std::string& method, const Json& arg = nullptr);
 

@@ -35,7 +35,6 @@ constexpr float kChest = 1.3f;
 // walker's; a foe who has not noticed the hero stands, so the bot closes in
 // within that before it punches.
 constexpr float kPunchFrom = 1.0f;
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 }  // namespace
 
 float LevelBot::heroHealth() const { return gpm_->health ? gpm_->health->value : 100.0f; }

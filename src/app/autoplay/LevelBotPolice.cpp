@@ -19,7 +19,6 @@ namespace ct {
 
 namespace {
 constexpr float kInGarage = 16.0f;  // s from the door to the stars going out
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 }  // namespace
 
 int LevelBot::starsLit() const {

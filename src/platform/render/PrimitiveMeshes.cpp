@@ -11,29 +11,29 @@ namespace ct {
 
 namespace {
 
-struct Vertex {
+struct MeshVertex {
     glm::vec3 pos, normal;
 };
 
 using Mesh = PrimitiveMeshes::Mesh;
 
-Mesh upload(const std::vector<Vertex>& v, const std::vector<unsigned>& idx) {
+Mesh upload(const std::vector<MeshVertex>& v, const std::vector<unsigned>& idx) {
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)),
                  idx.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(idx.size());
     return m;
@@ -41,7 +41,7 @@ Mesh upload(const std::vector<Vertex>& v, const std::vector<unsigned>& idx) {
 
 // Quads are listed counter-clockwise seen from outside, in a right-handed
 // sense; the renderer picks the front face to match the mirrored view.
-void addQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 a, glm::vec3 b,
+void addQuad(std::vector<MeshVertex>& v, std::vector<unsigned>& idx, glm::vec3 a, glm::vec3 b,
              glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     const unsigned base = static_cast<unsigned>(v.size());
     for (const glm::vec3& p : {a, b, c, d}) v.push_back({p, n});
@@ -49,7 +49,7 @@ void addQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 a, gl
 }
 
 Mesh makeBox() {
-    std::vector<Vertex> v;
+    std::vector<MeshVertex> v;
     std::vector<unsigned> idx;
     for (int axis = 0; axis < 3; ++axis)
         for (float s : {1.0f, -1.0f}) {
@@ -68,7 +68,7 @@ Mesh makeBox() {
 }
 
 Mesh makeSphere(int slices, int stacks) {
-    std::vector<Vertex> v;
+    std::vector<MeshVertex> v;
     std::vector<unsigned> idx;
     for (int i = 0; i <= stacks; ++i) {
         float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(stacks);
@@ -88,7 +88,7 @@ Mesh makeSphere(int slices, int stacks) {
 }
 
 Mesh makeCylinder(int slices) {
-    std::vector<Vertex> v;
+    std::vector<MeshVertex> v;
     std::vector<unsigned> idx;
     for (int j = 0; j < slices; ++j) {
         float t0 = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(slices);
@@ -119,7 +119,7 @@ Mesh makeCylinder(int slices) {
 }
 
 Mesh makePlane() {
-    std::vector<Vertex> v;
+    std::vector<MeshVertex> v;
     std::vector<unsigned> idx;
     addQuad(v, idx, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f},
             {0, 1, 0});

@@ -14,14 +14,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
 
 namespace ct {
 namespace {
 
-void expectNear(glm::vec3 a, glm::vec3 b, float tol) {
-    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                        << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using test::expectNear;
 
 class ShooterTest : public test::EngineFixture {
 protected:

@@ -5,9 +5,12 @@
 
 #include "platform/packages/SplineFollower.h"
 #include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
 
 namespace ct {
 namespace {
+
+using test::expectNear;
 
 class SplineFollowerTest : public test::EngineFixture {
 protected:
@@ -26,11 +29,6 @@ protected:
         for (long i = 0, n = std::lround(seconds * 10); i < n; ++i) engine->frame(0.1);
     }
 };
-
-void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
-    EXPECT_LT(glm::distance(a, b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                        << b.x << ", " << b.y << ", " << b.z << ")";
-}
 
 TEST_F(SplineFollowerTest, DrivesAClosedLoopAtItsSpeedFacingTheWay) {
     road();

@@ -13,7 +13,7 @@ namespace {
 
 // A still wall (a child of Holder) whose near face a ray along +X meets at
 // 4.5 m, a wall behind it at 19.5 m, and a spare parent one metre back.
-const char* kScene = R"({"objects": [
+const char* kWalls = R"({"objects": [
   {"name": "Holder", "children": [
      {"name": "Wall", "position": [5, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]}]},
   {"name": "Back", "position": [20, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 4]}]},
@@ -138,7 +138,7 @@ TEST_F(StaticColliderTest, EditsReachThePhysicsWorldAtTheNextStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        loadScene(kScene);
+        loadScene(kWalls);
         engine->frame(Engine::kFixedStep);
         ASSERT_NEAR(faceAt(), 4.5f, 1e-3f);
         c.edit(*engine, obj("/Holder/Wall"));
