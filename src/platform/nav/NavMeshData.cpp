@@ -402,12 +402,12 @@ bool NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to,
         query_->closestPointOnPoly(path[size_t(n - 1)], pb, end, nullptr);
     else if (complete && !dtStatusDetail(st, DT_PARTIAL_RESULT))
         *complete = true;
-    constexpr int kMaxCorners = 512;
+    constexpr int kPathCorners = 512;
     std::vector<float>& pts = cornerScratch_;
-    pts.resize(kMaxCorners * 3);
+    pts.resize(kPathCorners * 3);
     int nc = 0;
     query_->findStraightPath(pa, end, path.data(), n, pts.data(), nullptr, nullptr, &nc,
-                             kMaxCorners);
+                             kPathCorners);
     for (int i = 0; i < nc; ++i)
         corners.emplace_back(pts[size_t(i) * 3], pts[size_t(i) * 3 + 1], pts[size_t(i) * 3 + 2]);
     return nc > 0;
