@@ -1,6 +1,6 @@
 #pragma once
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 namespace ct::test {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/ActiveSet.h"
+#include "platform/core/Json.h"
 #include "platform/core/MeshShape.h"
 #include "platform/core/ShapeModels.h"
 #include "support/EngineFixture.h"
