@@ -5,6 +5,7 @@
 #include "city/MyWayPoint.h"
 #include "city/PlayerDetect.h"
 #include "city/PoliceCar.h"
+#include "city/RideOffer.h"
 #include "city/StraightTraffic.h"
 #include "city/Traffic.h"
 
@@ -18,6 +19,7 @@ void registerCity() {
     types().add<PlayerDetect>("PlayerDetect");
     types().add<CreateAI>("CreateAI");
     types().add<PoliceCar>("PoliceCar");
+    types().add<RideOffer>("RideOffer");
 }
 
 }  // namespace ct

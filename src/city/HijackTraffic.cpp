@@ -54,17 +54,23 @@ void HijackTraffic::onTriggerEnter(Collider& other) {
 void HijackTraffic::onTriggerStay(Collider& other) {
     if (!isTraffic()) return;
     gap_.notice(traffic::carObject(*this), other);
-    // Any collider will do; enterCheck is never cleared, so this happens once.
-    if (GC::enterCarCheck && !enterCheck) {
+    player_.saw(other, *gpm);
+    // Only for the hero standing by it: a request made anywhere else is not
+    // this car's, whatever else its volume holds. enterCheck is never
+    // cleared, so this happens once.
+    if (GC::enterCarCheck && !enterCheck && traffic::isHero(other, *gpm)) {
         invoke("enterCar", 1.0f);
         enterCheck = true;
     }
 }
 
 void HijackTraffic::fixedUpdate() {
+    player_.step();
     if (!isTraffic()) return;
     gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
+
+bool HijackTraffic::offersRide() const { return player_.held() && !enterCheck && isTraffic(); }
 
 void HijackTraffic::onTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();

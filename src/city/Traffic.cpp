@@ -66,6 +66,7 @@ void Traffic::onTriggerStay(Collider& other) {
     if (!gameObject().compareTag(tags::Traffic)) return;
     gap_.notice(traffic::carObject(*this), other);
     if (!other.gameObject().compareTag(tags::Player)) return;
+    player_.saw(other, *gpm);
     // Asked on every step the player stays, so a press while he is here is honoured.
     if (GC::enterCarCheck && !enterCheck) {
         invoke("enterCar", 1.0f);
@@ -74,6 +75,7 @@ void Traffic::onTriggerStay(Collider& other) {
 }
 
 void Traffic::fixedUpdate() {
+    player_.step();
     if (!gameObject().compareTag(tags::Traffic)) return;
     gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
@@ -99,6 +101,10 @@ void Traffic::onCollisionEnter(Collision& c) {
     if (!walker) throw MissingReference(o.path(), "DestroyGameObject");
     walker->isDead = true;
     walker->die();
+}
+
+bool Traffic::offersRide() const {
+    return player_.held() && gameObject().compareTag(tags::Traffic);
 }
 
 void Traffic::enterCar() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "city/TrafficGap.h"
+#include "city/TrafficMotion.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -35,10 +36,15 @@ public:
     void enterCar();
     void resumeMove();
 
+    // The player stands in the volume of this car, which is traffic: the
+    // enter button takes him into it.
+    bool offersRide() const;
+
 private:
     void stopCar(GameObject& cause);
     void resumeCar();
     TrafficGap gap_;
+    traffic::PlayerLatch player_;
 };
 
 }  // namespace ct

@@ -2,10 +2,13 @@
 
 #include "city/HijackTraffic.h"
 #include "city/Traffic.h"
+#include "mission/GamePlayManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/packages/AutoMover.h"
 #include "platform/packages/CarController.h"
+#include "platform/packages/RaycastIgnoring.h"
 #include "platform/packages/SplineFollower.h"
+#include "platform/physics/Collider.h"
 
 namespace ct::traffic {
 
@@ -21,6 +24,15 @@ void setMovers(GameObject& car, bool on) {
     for (AutoMover* m : car.getComponentsInChildren<AutoMover>(true)) m->setEnabled(on);
 }
 }  // namespace
+
+bool isHero(const Collider& other, const GamePlayManager& gpm) {
+    const GameObject* hero = gpm.player.get();
+    return hero && isUnder(&other.gameObject(), *hero);
+}
+
+void PlayerLatch::saw(const Collider& other, const GamePlayManager& gpm) {
+    if (isHero(other, gpm)) seen_ = true;
+}
 
 SplineFollower& follower(const Component& script) {
     if (SplineFollower* f = upwards<SplineFollower>(script)) return *f;

@@ -6,11 +6,32 @@
 namespace ct {
 
 class CarController;
+class Collider;
+class GamePlayManager;
 class SplineFollower;
 
 // What Traffic and HijackTraffic share: finding the car's parts from the
 // script, halting and releasing the car, and reading another car's state.
 namespace traffic {
+
+// The collider is the hero's own, on foot (not the car he drives, which
+// carries his tag).
+bool isHero(const Collider& other, const GamePlayManager& gpm);
+
+// Whether the hero on foot stood in a car's volume at the last physics step:
+// told by the car's trigger stay, moved on once per step.
+class PlayerLatch {
+public:
+    void saw(const Collider& other, const GamePlayManager& gpm);
+    void step() {
+        held_ = seen_;
+        seen_ = false;
+    }
+    bool held() const { return held_; }
+
+private:
+    bool seen_ = false, held_ = false;
+};
 
 // The path follower on the script's object, else on its nearest parent that
 // has one; a car without one is a scene fault named after the script.

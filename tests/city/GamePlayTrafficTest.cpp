@@ -6,17 +6,21 @@
 
 #include "cameras/MyLookAt.h"
 #include "city/HijackTraffic.h"
+#include "city/RideOffer.h"
 #include "city/StraightTraffic.h"
 #include "city/Traffic.h"
 #include "enemies/DestroyGameObject.h"
 #include "mission/GamePlayFixture.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/AutoMover.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/SplineFollower.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcuts.h"
 
 namespace ct {
 namespace {
@@ -48,10 +52,38 @@ protected:
         run(0.1);
     }
     void pressEnter() { press("/HUD/MainCanvas/EnterCarBtn"); }
+    // The cars whose mark says "this one can be taken".
+    std::vector<GameObject*> marked() {
+        std::vector<GameObject*> out;
+        for (RideOffer* r : engine->findObjectsOfType<RideOffer>())
+            if (r->mark && r->mark->activeInHierarchy()) out.push_back(&r->gameObject());
+        return out;
+    }
+    // Steps the hero to `goal` by the stick, up being the way the camera looks.
+    bool stepTo(glm::vec3 goal, double limit) {
+        Input& in = Input::get();
+        bool there = false;
+        for (double t = 0; t < limit && !there; t += Engine::kFixedStep) {
+            glm::vec3 to = goal - hero().transform().position();
+            to.y = 0.0f;
+            there = glm::length(to) < 0.25f;
+            glm::vec3 f = obj("/MainCamera").transform().forward();
+            f.y = 0.0f;
+            f = glm::normalize(f);
+            const glm::vec3 d = there ? glm::vec3(0.0f) : glm::normalize(to);
+            in.holdAxis("Horizontal", glm::dot(d, glm::vec3(f.z, 0.0f, -f.x)));
+            in.holdAxis("Vertical", glm::dot(d, f));
+            engine->frame(Engine::kFixedStep);
+        }
+        in.holdAxis("Horizontal", 0);
+        in.holdAxis("Vertical", 0);
+        return there;
+    }
 };
 
 TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
     start(1);
+    run(0.1);
     std::vector<GameObject*> cars = engine->findAllWithTag("Traffic");
     ASSERT_GE(cars.size(), 4u);
     int helpCars = 0, hijackCars = 0;
@@ -69,6 +101,16 @@ TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
         EXPECT_TRUE(car->getComponent<SplineFollower>()->isMoving()) << "drives its loop";
         EXPECT_NE(car->getComponent<StraightTraffic>(), nullptr);
         EXPECT_FALSE(car->getComponentsInChildren<AutoMover>().empty());
+        auto* offer = car->getComponent<RideOffer>();
+        ASSERT_NE(offer, nullptr) << "the car can show that it may be taken";
+        ASSERT_TRUE(offer->mark);
+        EXPECT_FALSE(offer->mark->activeSelf()) << "no one stands by it";
+        // From its lane (3 m off the street's middle) its volume reaches over
+        // the kerb (6 m), so a hero waiting at the pavement's edge stops it.
+        float reach = 0.0f;
+        for (BoxCollider* c : car->getComponentsInChildren<BoxCollider>(true))
+            if (c->isTrigger()) reach = std::max(reach, c->size().x * 0.5f);
+        EXPECT_GE(reach, 3.4f);
         auto* t = car->getComponent<Traffic>();
         auto* h = car->getComponentInChildren<HijackTraffic>();
         ASSERT_TRUE(t || h);
@@ -129,6 +171,9 @@ TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) 
          "Now Park this Car in Roode's Station"},
         {2, "/Mission/Level2SUV", "/Mission/Level2SUV", 8, "Now Park this Car in Roode's Station"},
         {3, "/Mission/Level3Car", "/Mission/Level3Car", 11, "Park this Car in Roode's Station"},
+        // Any parked car near the mall will do, as the objective says.
+        {1, "/Mission/Level1Car", "/Mission/Level1Car/Parked3", 41,
+         "Now Park this Car in Roode's Station"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.car);
@@ -263,6 +308,77 @@ TEST_F(GamePlayTrafficTest, DrivenCarPlacedIntoTheRoadSettles) {
             1.0f);
     }
     EXPECT_EQ(errors(), "");
+}
+
+// Level 1 sends the hero from the phone booth to steal a car. From the
+// pavement he steps to the kerb and waits, whenever he gets there: a car in
+// the near lane stops for him and is marked as the one to take, and E puts
+// him in it within 20 s of his reaching the kerb.
+TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
+    struct Case {
+        const char* where;
+        float x;      // along the booth's street
+        double late;  // s he stands on the pavement first
+    } cases[] = {{"at the booth", 145, 0},
+                 {"at the booth, later", 145, 4},
+                 {"at the booth, later still", 145, 8},
+                 {"down the street", 110, 2},
+                 {"up the street", 180, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        GC::restoreProgramStart();
+        engine->prefs().setInt(GC::tutorial, 1);
+        start(1);
+        // The opening cutscene over: he is sent to the booth and takes the call.
+        dialog().hideDialogBox();
+        gpm().objectiveCount = 18;
+        gpm().loadLevel1();
+        run(0.5);
+        press(kObjOk);
+        run(0.5);
+        hero().transform().setPosition(obj("/Mission/Level1Phone").transform().position());
+        run(0.3);
+        for (int line = 0; line < 8 && onSelf(kDialogBox); ++line) {
+            press(kDialogBox);
+            run(0.3);
+        }
+        ASSERT_TRUE(onSelf(kObjBox));
+        ASSERT_EQ(dialog().objText->text.rfind("Steal A Car", 0), 0u) << dialog().objText->text;
+        press(kObjOk);
+        const glm::vec3 booth = obj("/Mission/Level1Phone").transform().position();
+        hero().transform().setPosition({c.x, 0, booth.z + 0.5f});  // mid-pavement
+        run(2.0 + c.late);
+        EXPECT_TRUE(marked().empty());
+        ASSERT_TRUE(stepTo({c.x, 0, booth.z - 1.2f}, 5.0)) << "to the kerb";
+        const double reached = engine->time();
+        GameObject* got = nullptr;
+        bool pressed = false;
+        while (!got && engine->time() - reached < 20.0) {
+            if (!pressed && onSelf("/HUD/MainCanvas/EnterCarBtn")) {
+                run(0.3);  // he sees it
+                const std::vector<GameObject*> cars = marked();
+                ASSERT_EQ(cars.size(), 1u) << "one car is marked as the one to take";
+                EXPECT_LT(
+                    glm::distance(cars[0]->transform().position(), hero().transform().position()),
+                    7.0f);
+                ASSERT_TRUE(KeyShortcuts::press("e"));
+                pressed = true;
+            }
+            engine->frame(Engine::kFixedStep);
+            GameObject* ride = hero().parent();
+            if (ride && ride->compareTag("Player")) got = ride;
+        }
+        ASSERT_NE(got, nullptr) << "no car within 20 s at the kerb";
+        EXPECT_EQ(gpm().activeCar.get(), got);
+        run(0.1);
+        EXPECT_TRUE(marked().empty()) << "the mark goes once he drives";
+        for (BoxCollider* v : got->getComponentsInChildren<BoxCollider>(true)) {
+            if (v->isTrigger()) {
+                EXPECT_LT(v->size().x, 5.5f) << "he drives with the volume sites are laid out for";
+            }
+        }
+        EXPECT_EQ(errors(), "");
+    }
 }
 
 }  // namespace

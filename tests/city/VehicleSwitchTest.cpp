@@ -188,14 +188,23 @@ protected:
     HijackTraffic& jack() { return *obj("/Jack/Seat").getComponent<HijackTraffic>(); }
 };
 
-TEST_F(HijackTest, ClaimsWithAnyColliderOnceAndSwitchesItself) {
+// A request made with the hero far off is not the car's, whatever its volume
+// holds (a crate here, a car in the queue on the street): taking it put him
+// in a car across the city. With him beside it, it claims once.
+TEST_F(HijackTest, ClaimsOnlyForTheHeroBesideItOnceAndSwitchesItself) {
     hijackStreet(
         R"(, {"name": "Crate", "position": [0, 0, 21], "components": [{"type": "BoxCollider"}]})");
     GameObject& car = obj("/Jack");
     steps(2);
     GC::enterCarCheck = true;
     steps(2);
-    EXPECT_TRUE(jack().enterCheck) << "a crate in the volume is enough";
+    EXPECT_FALSE(jack().enterCheck) << "a crate in the volume is not the hero";
+    run(1.05);
+    EXPECT_FALSE(hub().activeCar);
+    EXPECT_TRUE(GC::enterCarCheck);
+    obj("/Player").transform().setPosition({2.5f, 0, 20});
+    steps(2);
+    EXPECT_TRUE(jack().enterCheck);
     run(1.05);
     EXPECT_EQ(hub().activeCar.get(), &car);
     EXPECT_FALSE(GC::enterCarCheck);

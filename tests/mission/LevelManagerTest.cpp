@@ -67,7 +67,9 @@ TEST_F(LevelManagerTest, EachLevelStartsWithTheCameraOutOnTheStreet) {
         for (float s : {-side, side}) {
             const glm::vec3 edge = glm::normalize(t.rotation() * glm::vec3(s, 0, 1));
             RaycastHit hit;
-            EXPECT_FALSE(Physics::raycast(t.position(), edge, hit, 2.5f))
+            // Walls only: a passing car's volume is no wall.
+            EXPECT_FALSE(Physics::raycast(t.position(), edge, hit, 2.5f, Physics::kAllLayers,
+                                          QueryTriggers::Ignore))
                 << (s < 0 ? "left" : "right") << " edge meets " << hit.gameObject->name() << " at "
                 << hit.distance << " m";
         }

@@ -5,18 +5,12 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "JsonNumbers.h"
+#include "StreetTraffic.h"
+
 namespace citygen {
 
 namespace {
-
-// Two decimals keep the file readable; whole numbers are written as such.
-Json num(double v) {
-    const double r = std::round(v * 100.0) / 100.0;
-    if (r == std::floor(r) && std::fabs(r) < 1e9) return Json(int64_t(r));
-    return Json(r);
-}
-Json vec(glm::vec3 v) { return Json::array({num(v.x), num(v.y), num(v.z)}); }
-Json vec(glm::vec4 v) { return Json::array({num(v.x), num(v.y), num(v.z), num(v.w)}); }
 
 Json object(const std::string& name, glm::vec3 pos, glm::vec3 rot, Json components = Json::array(),
             Json children = Json(), const std::string& tag = "", bool active = true) {
@@ -153,13 +147,6 @@ Json CityGenerator::tree(const std::string& name, glm::vec3 pos) {
              boxCollider({0.5f, 3.0f, 0.5f}, {0, 1.5f, 0})}));
 }
 
-Json CityGenerator::parkedCar(const std::string& name, glm::vec3 pos, float yaw, glm::vec4 color) {
-    addNavBox({}, pos + glm::vec3(0, 0.75f, 0), {2.0f, 1.5f, 4.5f}, yaw);
-    return object(
-        name, pos, {0, yaw, 0},
-        Json::array({model("car", color), boxCollider({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})}));
-}
-
 City CityGenerator::generate() {
     city_ = City{};
     // The floor everything stands on: one slab, so the hero, the cars and
@@ -167,7 +154,7 @@ City CityGenerator::generate() {
     const float floorHalf = kHalf + 50.0f;
     city_.nav.addBox({0, -0.5f, 0}, {floorHalf, 0.5f, floorHalf});
     Json children = Json::array({ground(), roads(), districts(), garages(), cash(), trafficLoops(),
-                                 spawnNodes(), navigation()});
+                                 streetTraffic(), spawnNodes(), navigation()});
     city_.root = group("City", std::move(children));
     placements();
     return std::move(city_);
@@ -420,24 +407,18 @@ Json CityGenerator::centerMall(int i, int j) {
         object("ParkingLot", {c.x, 0.02f, z0 + lotDepth * 0.5f}, glm::vec3(0.0f),
                Json::array({shape("plane", {x1 - x0, 1, lotDepth}, {0.28f, 0.28f, 0.3f, 1},
                                   glm::vec3(0.0f), "", 0.0f, false)})));
-    // Parked cars in a row of bays, noses to the mall; gaps left where the
-    // mission's cars stand.
-    static const glm::vec4 paints[] = {{0.1f, 0.2f, 0.7f, 1},
-                                       {0.9f, 0.9f, 0.9f, 1},
-                                       {0.15f, 0.15f, 0.15f, 1},
-                                       {0.7f, 0.6f, 0.1f, 1},
-                                       {0.2f, 0.5f, 0.3f, 1}};
-    int n = 0;
+    // A row of bays, noses to the mall. The cars in them are level 1's, all
+    // of them to be taken ("any parked car near Center Mall"), and stand in
+    // the scene's /Mission/Level1Car, out only while the level asks for one.
     for (int k = 0; k < 12; ++k) {
         const float x = x0 + 6 + float(k) * 4.0f;
         list.push_back(object(
             fmt::format("Bay{}", k + 1), {x - 2, 0.04f, z0 + 27}, glm::vec3(0.0f),
             Json::array({shape("plane", {0.2f, 1, 6}, kWhite, glm::vec3(0.0f), "", 0.0f, false)})));
-        if (k >= 2 && k <= 4) continue;  // the level's two cars and the way out
-        if (rng_.rangeInclusive(0, 3) == 0) continue;
-        ++n;
-        list.push_back(
-            parkedCar(fmt::format("ParkedCar{}", n), {x, 0, z0 + 27}, 180, paints[n % 5]));
+        if (k >= 2 && k <= 4) continue;  // the hero's own car and the way out
+        // Once the draw of which bays hold a car: kept, so the rest of the
+        // city comes out as it was.
+        rng_.rangeInclusive(0, 3);
     }
     // The auction stand of the classic car, by the east entrance.
     list.push_back(object("AuctionStand", {x1 - 14, 0.05f, z0 + 14}, glm::vec3(0.0f),
@@ -617,13 +598,23 @@ Json CityGenerator::trafficLoops() {
     struct Loop {
         float x0, z0, x1, z1;
         bool ccw;
+        int cars;  // of the city's own, spread along it (the scene's named cars come on top)
     };
-    static const Loop loops[] = {{0, 0, 200, 200, true},         {-200, 100, 0, 300, false},
-                                 {-400, -400, 400, 400, true},   {-100, -100, 0, 0, false},
-                                 {-300, -300, -100, -100, true}, {100, -300, 400, -100, false},
-                                 {200, 200, 400, 400, true},     {-400, 100, -200, 400, false}};
+    // The pairs at the end drive both lanes of the streets where the
+    // missions send the hero on foot: round Roode's place and the phone
+    // booth, Uncle Robert's block and Boss Alphonse's. A car passes a spot
+    // on them about every 12 s each way.
+    static const Loop loops[] = {
+        {0, 0, 200, 200, true, 0},         {-200, 100, 0, 300, false, 0},
+        {-400, -400, 400, 400, true, 0},   {-100, -100, 0, 0, false, 0},
+        {-300, -300, -100, -100, true, 0}, {100, -300, 400, -100, false, 0},
+        {200, 200, 400, 400, true, 0},     {-400, 100, -200, 400, false, 0},
+        {0, 0, 200, 100, true, 6},         {0, 0, 200, 100, false, 6},
+        {-300, -300, -200, -200, true, 4}, {-300, -300, -200, -200, false, 4},
+        {300, 300, 400, 400, true, 4},     {300, 300, 400, 400, false, 4}};
     Json list = Json::array();
     int n = 0;
+    riders_.clear();
     for (const Loop& l : loops) {
         const float o = l.ccw ? kLane : -kLane;
         const float x0 = l.x0 - o, x1 = l.x1 + o, z0 = l.z0 - o, z1 = l.z1 + o;
@@ -631,6 +622,7 @@ Json CityGenerator::trafficLoops() {
             l.ccw ? std::vector<glm::vec2>{{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}
                   : std::vector<glm::vec2>{{x1, z0}, {x0, z0}, {x0, z1}, {x1, z1}};
         Json points = Json::array();
+        std::vector<glm::vec2> line;
         int p = 0;
         for (size_t k = 0; k < corners.size(); ++k) {
             const glm::vec2 a = corners[k], b = corners[(k + 1) % corners.size()];
@@ -642,12 +634,23 @@ Json CityGenerator::trafficLoops() {
                 const glm::vec2 q = a + d * (7.0f + (len - 14.0f) * float(s) / float(steps));
                 points.push_back(
                     object(fmt::format("P{:02}", p++), {q.x, 0, q.y}, glm::vec3(0.0f)));
+                line.push_back(q);
             }
         }
         list.push_back(group(fmt::format("Loop{}", ++n), std::move(points)));
+        if (l.cars > 0) riders_.push_back({std::move(line), n, l.cars});
     }
     city_.loops = n;
     return group("TrafficLoops", std::move(list));
+}
+
+Json CityGenerator::streetTraffic() {
+    Json cars = Json::array();
+    int next = 1;
+    for (const LoopCars& r : riders_)
+        StreetTraffic::ride(r.line, fmt::format("/City/TrafficLoops/Loop{}", r.loop), r.cars, 8.0f,
+                            "/City/StreetTraffic", next, cars);
+    return group("StreetTraffic", std::move(cars));
 }
 
 Json CityGenerator::spawnNodes() {

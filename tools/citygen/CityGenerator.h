@@ -94,6 +94,7 @@ private:
     Json garages();
     Json cash();
     Json trafficLoops();
+    Json streetTraffic();  // the cars of the loops trafficLoops() gave some
     Json spawnNodes();
     Json navigation();
     void placements();
@@ -104,12 +105,17 @@ private:
                glm::vec4 color, float yaw = 0.0f, bool shadows = true,
                const std::string& pattern = "");
     Json tree(const std::string& name, glm::vec3 pos);
-    Json parkedCar(const std::string& name, glm::vec3 pos, float yaw, glm::vec4 color);
     void addNavBox(const Frame& parent, glm::vec3 local, glm::vec3 size, float yaw);
     glm::vec4 facade(const std::string& district);
 
+    struct LoopCars {
+        std::vector<glm::vec2> line;  // the loop's points
+        int loop = 0;
+        int cars = 0;
+    };
     Rng rng_;
     City city_;
+    std::vector<LoopCars> riders_;
 };
 
 }  // namespace citygen

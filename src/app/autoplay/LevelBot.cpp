@@ -412,7 +412,10 @@ LevelBot::Outcome LevelBot::step() {
         lastGoalAt_ = -1;
         goalVelocity_ = glm::vec3(0.0f);
     }
-    if (target->tag() == "Traffic" && shown(gpm_->enterCarBtn.get())) {
+    // The button is up for whichever car has stopped for him: only the one
+    // he is sent for, standing by him, will do.
+    if (target->tag() == "Traffic" && shown(gpm_->enterCarBtn.get()) &&
+        glm::length(flat(target->transform().position() - heroPosition())) < 7.0f) {
         say_("presses the enter button");
         hold(0, 0);
         pressUnder(gpm_->enterCarBtn.get());
