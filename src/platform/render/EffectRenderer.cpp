@@ -17,7 +17,7 @@ namespace ct {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kEffectVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
@@ -33,7 +33,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kEffectFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
@@ -60,7 +60,7 @@ using Vertex = EffectRenderer::Vertex;
 }  // namespace
 
 EffectRenderer::EffectRenderer() {
-    program_ = std::make_unique<GlProgram>(kVertex, kFragment);
+    program_ = std::make_unique<GlProgram>(kEffectVertex, kEffectFragment);
     if (!program_->id()) {
         error_ = program_->error();
         return;

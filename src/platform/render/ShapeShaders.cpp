@@ -6,7 +6,7 @@ namespace ct {
 
 namespace {
 
-const char* kVertex = R"(
+const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 // One instance per part: its placement, normal matrix and look.
@@ -90,7 +90,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kShapeFragment = R"(
 in vec3 vWorld;
 #if SMOOTH
 in vec3 vNormal;
@@ -248,7 +248,7 @@ ShapeShaders::ShapeShaders() {
 ShapeShaders::Program& ShapeShaders::build(const Variant& v) {
     Program& p = programs_[v.program()];
     if (p.gl) return p;
-    p.gl = std::make_unique<GlProgram>(header(v) + kVertex, header(v) + kFragment);
+    p.gl = std::make_unique<GlProgram>(header(v) + kShapeVertex, header(v) + kShapeFragment);
     const GlProgram& g = *p.gl;
     p.viewProj = g.uniform("uViewProj");
     p.lightVP = g.uniform("uLightVP");
