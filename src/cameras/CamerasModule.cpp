@@ -5,6 +5,7 @@
 #include "cameras/CameraMovement.h"
 #include "cameras/DirectionArrowAnim.h"
 #include "cameras/FollowTarget.h"
+#include "cameras/GuideArrow.h"
 #include "cameras/Light_Flicker.h"
 #include "cameras/MyLookAt.h"
 #include "cameras/MyTest.h"
@@ -28,6 +29,7 @@ void registerCameras() {
     types().add<PlayAnimOnKeyUp>("PlayAnimOnKeyUp");
     types().add<MyTest>("MyTest");
     types().add<AnimationSet>("AnimationSet");
+    types().add<GuideArrow>("GuideArrow");
 }
 
 }  // namespace ct

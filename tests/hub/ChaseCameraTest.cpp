@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cameras/MyLookAt.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
@@ -9,7 +10,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/CompassArrow.h"
 #include "platform/ui/KeyShortcuts.h"
+#include "platform/ui/Text.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {
@@ -176,6 +179,48 @@ TEST_F(ChaseCameraTest, BackedAgainstAWallTheCameraStaysOutOfTheWallAndOfHim) {
         hero->transform().setPosition(at);
     }
     EXPECT_GE(walls, 2);
+}
+
+TEST_F(ChaseCameraTest, TheGuideArrowShowsTheWayOnTheGroundToItsTargetHoweverTheViewTurns) {
+    GameObject& pointer = *engine->scene()->find("/HUD/MainCanvas/GuideArrow");
+    const CompassArrow& compass = *pointer.getComponent<CompassArrow>();
+    GameObject& arrow = *hub().arrow.at(0);
+    const GameObject* target = arrow.getComponent<MyLookAt>()->target.get();
+    ASSERT_NE(target, nullptr) << "level 2 points the arrow at Roode's place";
+    for (float yaw : {0.0f, 75.0f, 160.0f, 250.0f, 330.0f}) {
+        SCOPED_TRACE(yaw);
+        face(yaw);
+        ASSERT_TRUE(compass.enabled());
+        // Where the target lies from the hero, in the view's own ground axes.
+        glm::vec3 f = cam->transform().forward();
+        f = glm::normalize(glm::vec3(f.x, 0, f.z));
+        const glm::vec3 way = target->transform().position() - hero->transform().position();
+        const float right = glm::dot(way, glm::vec3(f.z, 0, -f.x)), ahead = glm::dot(way, f);
+        EXPECT_NEAR(math::deltaAngle(std::atan2(right, ahead) * math::kRad2Deg, compass.heading),
+                    0.0f, 2.0f);
+        // Its tip is drawn on that side of the screen.
+        const glm::vec2 tip = compass.outline()[0];
+        const float len = glm::length(glm::vec2(right, ahead));
+        if (std::abs(right) > 0.2f * len) {
+            EXPECT_EQ(tip.x > 0, right > 0);
+        }
+        if (std::abs(ahead) > 0.2f * len) {
+            EXPECT_EQ(tip.y > 0, ahead > 0);
+        }
+        const std::string metres =
+            std::to_string(static_cast<int>(std::lround(glm::length(glm::vec2(way.x, way.z))))) +
+            " m";
+        EXPECT_EQ(engine->scene()
+                      ->find("/HUD/MainCanvas/GuideArrow/Distance")
+                      ->getComponent<Text>()
+                      ->text,
+                  metres);
+    }
+    // The mission hiding the arrow hides the guide with it.
+    arrow.setActive(false);
+    engine->frame();
+    EXPECT_FALSE(compass.enabled());
+    EXPECT_FALSE(engine->scene()->find("/HUD/MainCanvas/GuideArrow/Distance")->activeSelf());
 }
 
 }  // namespace

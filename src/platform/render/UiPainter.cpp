@@ -1,8 +1,10 @@
 #include "platform/render/UiPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -18,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CompassArrow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
@@ -288,6 +291,34 @@ void UiPainter::paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRec
     }
 }
 
+void UiPainter::paintCompassArrow(ImDrawList& dl, const CompassArrow& arrow, const ScreenRect& r,
+                                  float h) {
+    const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
+    const ImVec2 c{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float half = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    if (half <= 2.0f) return;
+    const std::array<glm::vec2, 7> o = arrow.outline();
+    auto at = [&](int i, float dy) {
+        return ImVec2{c.x + o[i].x * half, c.y - o[i].y * half + dy};
+    };
+    // Its edge under it, a few pixels lower, so it reads as a plate lying on the street.
+    const float depth = std::max(2.0f, half * 0.09f);
+    const glm::vec4 dark{arrow.color.r * 0.45f, arrow.color.g * 0.45f, arrow.color.b * 0.45f,
+                         arrow.color.a};
+    for (const auto& [dy, col] :
+         {std::pair{depth, toColor(dark)}, std::pair{0.0f, toColor(arrow.color)}}) {
+        // The head and the shaft are each convex.
+        const ImVec2 head[3] = {at(0, dy), at(1, dy), at(6, dy)};
+        const ImVec2 shaft[4] = {at(2, dy), at(3, dy), at(4, dy), at(5, dy)};
+        dl.AddConvexPolyFilled(head, 3, col);
+        dl.AddConvexPolyFilled(shaft, 4, col);
+    }
+    ImVec2 rim[7];
+    for (int i = 0; i < 7; ++i) rim[i] = at(i, 0.0f);
+    dl.AddPolyline(rim, 7, IM_COL32(20, 16, 8, 230), ImDrawFlags_Closed,
+                   std::max(1.5f, half * 0.04f));
+}
+
 void UiPainter::paintJoystick(ImDrawList& dl, const Joystick& stick, const ScreenRect& r, float h,
                               bool hasImage) {
     const ImVec2 lo = topLeft(r, h), hi = bottomRight(r, h);
@@ -338,6 +369,10 @@ bool UiPainter::paintElement(ImDrawList& dl, GameObject& o, const ScreenRect& r,
     }
     if (auto* m = o.getComponent<Minimap>(); m && m->enabled()) {
         paintMinimap(dl, *m, r, h);
+        drew = true;
+    }
+    if (auto* a = o.getComponent<CompassArrow>(); a && a->enabled()) {
+        paintCompassArrow(dl, *a, r, h);
         drew = true;
     }
     if (auto* t = o.getComponent<Text>(); t && t->enabled()) {

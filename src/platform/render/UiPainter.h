@@ -10,6 +10,7 @@ struct ImFont;
 namespace ct {
 
 class Button;
+class CompassArrow;
 class Engine;
 class GameObject;
 class Image;
@@ -19,7 +20,7 @@ struct ScreenRect;
 
 // Paints the screen canvases with Dear ImGui draw lists: the screen fade
 // first (over the 3D view), then images with colour, sprite and fill, texts,
-// sliders, buttons, the joystick and the minimap, back to front as UiSystem
+// sliders, buttons, the joystick, the minimap and the guide arrow, back to front as UiSystem
 // lays them out. Sprites come from <assets>/sprites/NAME.png.
 class UiPainter {
 public:
@@ -44,6 +45,8 @@ private:
     void paintImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float windowH);
     // The streets and buildings around the map's centre, then its markers.
     void paintMinimap(ImDrawList& dl, const Minimap& map, const ScreenRect& r, float windowH);
+    void paintCompassArrow(ImDrawList& dl, const CompassArrow& arrow, const ScreenRect& r,
+                           float windowH);
     void paintJoystick(ImDrawList& dl, const Joystick& stick, const ScreenRect& r, float windowH,
                        bool hasImage);
     unsigned texture(const std::string& sprite);

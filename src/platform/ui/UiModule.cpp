@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CompassArrow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
@@ -25,6 +26,7 @@ void registerUi() {
     types().add<RowLayout>("RowLayout");
     // The on-screen pieces built on the UI.
     types().add<Minimap>("Minimap");
+    types().add<CompassArrow>("CompassArrow");
     types().add<MinimapMarker>("MinimapMarker");
 }
 

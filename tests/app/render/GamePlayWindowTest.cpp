@@ -100,7 +100,7 @@ protected:
 };
 
 bool magenta(glm::ivec3 c) { return c.r > 150 && c.b > 150 && c.g < 90; }
-// The direction arrow's own bright amber, unlike the city's pale window panes.
+// The guide arrow's own bright amber, unlike the city's pale window panes.
 bool amber(glm::ivec3 c) { return c.r > 190 && c.g > 120 && c.g < 225 && c.b < 80; }
 
 TEST_F(GamePlayWindowTest, OnFootCameraPullsInBeforeAWallBehindTheHero) {
@@ -134,12 +134,13 @@ TEST_F(GamePlayWindowTest, OnFootCameraPullsInBeforeAWallBehindTheHero) {
     EXPECT_LT(count(width_ / 2, height_ / 2, width_ / 2, magenta), width_ * height_ / 50);
 }
 
-TEST_F(GamePlayWindowTest, DirectionArrowShowsOverTheCarHeDrives) {
-    bool arrowShown = false, driving = false;
-    glm::vec3 arrowAt{0, 0, -1};
-    play(2, 90, [&](int frame) {
+TEST_F(GamePlayWindowTest, GuideArrowShowsWhileHeDrives) {
+    bool driving = false;
+    glm::vec2 guideAt{-1.0f};
+    // The HUD comes back a while after the objective box is confirmed.
+    play(2, 260, [&](int frame) {
         if (frame == 2) press("/HUD/ObjBox/ObjOkBtn");
-        if (frame == 5) {
+        if (frame == 200) {
             // Into the traffic car nearest to him, as the enter button would.
             const glm::vec3 me = hub().player->transform().position();
             GameObject* nearest = nullptr;
@@ -151,17 +152,15 @@ TEST_F(GamePlayWindowTest, DirectionArrowShowsOverTheCarHeDrives) {
             hub().activeCar = nearest;
             hub().enterCar();
         }
-        GameObject* arrow = engine->find("/DirectionArrow");
         driving = hub().carCam->activeInHierarchy() && !hub().player->activeInHierarchy();
-        arrowShown = arrow && arrow->activeInHierarchy();
-        if (arrow && Camera::current())
-            arrowAt = Camera::current()->worldToViewport(arrow->transform().position());
+        guideAt = glm::vec2(-1.0f);
+        for (const UiElement& el : UiSystem::get().layout(UiSystem::get().windowSize()))
+            if (el.object->path() == "/HUD/MainCanvas/GuideArrow") guideAt = el.rect.center();
     });
     EXPECT_TRUE(driving);
-    EXPECT_TRUE(arrowShown);
-    ASSERT_GT(arrowAt.z, 0) << "the arrow is behind the car camera";
-    const glm::ivec2 at = pixel(arrowAt);
-    EXPECT_GE(count(at.x, at.y, 40, amber), 30) << "at " << at.x << "," << at.y;
+    ASSERT_GE(guideAt.x, 0.0f) << "the guide arrow is not on the HUD";
+    const int x = static_cast<int>(guideAt.x), y = height_ - static_cast<int>(guideAt.y);
+    EXPECT_GE(count(x, y, 40, amber), 30) << "at " << x << "," << y;
 }
 
 TEST_F(GamePlayWindowTest, LevelFiveCompletionShowsCardShopAndRatingApart) {
