@@ -48,7 +48,9 @@ void HijackTraffic::onTriggerEnter(Collider& other) {
         gpm->enterCarBtn->setActive(true);
         return;
     }
-    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false)) stopCar(o);
+    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false) &&
+        !traffic::haltedFor(o, traffic::carObject(*this)))
+        stopCar(o);
 }
 
 void HijackTraffic::onTriggerStay(Collider& other) {

@@ -58,8 +58,11 @@ void Traffic::onTriggerEnter(Collider& other) {
         rb->setKinematic(true);
         return;  // the player is not a traffic car
     }
-    // A moving car coming into the volume changes nothing; a halted one halts this one too.
-    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false)) stopCar(o);
+    // A moving car coming into the volume changes nothing; a halted one halts
+    // this one too, unless it halted for this one.
+    if (o.compareTag(tags::Traffic) && traffic::stoppedState(o).value_or(false) &&
+        !traffic::haltedFor(o, gameObject()))
+        stopCar(o);
 }
 
 void Traffic::onTriggerStay(Collider& other) {

@@ -62,4 +62,13 @@ std::optional<bool> stoppedState(const GameObject& other) {
     return std::nullopt;
 }
 
+bool haltedFor(const GameObject& other, const GameObject& car) {
+    const GameObject* cause = nullptr;
+    if (auto* t = other.getComponent<Traffic>())
+        cause = t->isStopped ? t->otherObj.get() : nullptr;
+    else if (auto* h = other.getComponentInChildren<HijackTraffic>(true))
+        cause = h->isStopped ? h->otherObj.get() : nullptr;
+    return cause && isUnder(cause, car);
+}
+
 }  // namespace ct::traffic

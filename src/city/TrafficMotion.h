@@ -50,6 +50,10 @@ void release(GameObject& car, SplineFollower& f);
 // Whether another traffic car has halted itself; empty when the object
 // carries neither traffic script.
 std::optional<bool> stoppedState(const GameObject& other);
+// Another traffic car that has halted for `car` (or a part of it): two that
+// each halted for the other would wait for good, so `car` does not halt
+// for this one.
+bool haltedFor(const GameObject& other, const GameObject& car);
 
 }  // namespace traffic
 }  // namespace ct

@@ -317,19 +317,24 @@ TEST_F(GamePlayTrafficTest, DrivenCarPlacedIntoTheRoadSettles) {
 TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
     struct Case {
         const char* where;
-        float x;      // along the booth's street
-        double late;  // s he stands on the pavement first
+        float x;              // along the booth's street
+        double late;          // s he stands on the pavement first
+        double cutscene = 0;  // s the opening cutscene was read for
     } cases[] = {{"at the booth", 145, 0},
                  {"at the booth, later", 145, 4},
                  {"at the booth, later still", 145, 8},
                  {"down the street", 110, 2},
-                 {"up the street", 180, 6}};
+                 {"up the street", 180, 6},
+                 // Traffic still runs after a slow read of the cutscene (where
+                 // the hero waited in the road it stood still for good).
+                 {"after a minute of cutscene", 145, 0, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         GC::restoreProgramStart();
         engine->prefs().setInt(GC::tutorial, 1);
         start(1);
         // The opening cutscene over: he is sent to the booth and takes the call.
+        run(c.cutscene);
         dialog().hideDialogBox();
         gpm().objectiveCount = 18;
         gpm().loadLevel1();

@@ -19,7 +19,8 @@ class TrafficTest : public test::TrafficFixture {};
 
 // One step of a stop-and-resume story told to CarA.
 struct Beat {
-    enum Kind { Enter, Exit, Wait, Expect, SetOtherStopped } kind;
+    // HaltedForCarA: the other car has stopped, and for CarA.
+    enum Kind { Enter, Exit, Wait, Expect, SetOtherStopped, HaltedForCarA } kind;
     std::string who;  // "/Player" or "/CarB"
     double seconds = 0;
     bool driving = false;
@@ -80,6 +81,9 @@ TEST_F(TrafficTest, StopAndResumeRules) {
           {B::SetOtherStopped, "/CarB", 0, true},
           {B::Wait, "", 4},
           {B::Expect, "", 0, false}}},
+        {"a car halted for this one does not halt it back: both would wait for good",
+         "",
+         {{B::HaltedForCarA, "/CarB"}, {B::Enter, "/CarB"}, {B::Expect, "", 0, true}}},
         {"resumes are never cancelled: back inside, the car still drives off at 5 s",
          "",
          {{B::Enter, "/Player"},
@@ -112,6 +116,10 @@ TEST_F(TrafficTest, StopAndResumeRules) {
                     break;
                 case B::SetOtherStopped:
                     traffic(b.who).isStopped = b.driving;
+                    break;
+                case B::HaltedForCarA:
+                    traffic(b.who).isStopped = true;
+                    traffic(b.who).otherObj = &obj("/CarA");
                     break;
             }
         }

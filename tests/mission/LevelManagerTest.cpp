@@ -78,7 +78,7 @@ TEST_F(LevelManagerTest, EachLevelStartsWithTheCameraOutOnTheStreet) {
 
 TEST_F(LevelManagerTest, LevelOneOpensOnTheCutsceneDialogue) {
     start(1);
-    const glm::vec3 placed(0.0f);  // where the scene puts him
+    const glm::vec3 placed(114, 0, 108.5f);  // where the scene puts him: off the road
     EXPECT_TRUE(on("/Levels/Level1/CutScene/CSCam"));
     EXPECT_FALSE(on("/MainCamera"));
     EXPECT_FALSE(on(kMainCanvas));

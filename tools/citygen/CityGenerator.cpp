@@ -762,6 +762,13 @@ void CityGenerator::placements() {
     for (int k = 0; k < 10; ++k)
         p.push_back({fmt::format("/StartingPoints/Start{}", k + 1), "start", starts[k],
                      glm::vec3(0, facing[k], 0)});
+    // Until level 1's cutscene hands him over the hero waits a few steps
+    // short of his start, on the pavement: standing in the crossing at the
+    // origin he held up the traffic round Roode's block for the whole scene.
+    p.push_back({"/Player",
+                 "Downtown: the pavement outside the HQ",
+                 {hx0 + 5, 0, hq.y - 50 + pave + 1},
+                 glm::vec3(0, facing[0], 0)});
     // Targets of the later levels, each in its own district.
     const glm::vec3 targets[6] = {
         {blockCentre(1, 2).x, 0, blockCentre(1, 2).y + 50 - pave},  // 4: Little Italy
