@@ -4,6 +4,7 @@
 
 #include "cameras/MyLookAt.h"
 #include "mission/GamePlayManager.h"
+#include "platform/core/Camera.h"
 #include "platform/core/MathUtil.h"
 #include "platform/input/Input.h"
 #include "platform/packages/ThirdPersonCamera.h"
@@ -140,8 +141,14 @@ TEST_F(ChaseCameraTest, AfterAWhileWithoutLookItSwingsRoundToTheWayHeSlidesAlong
 }
 
 // Nothing of the world nor of the hero is between the lens and the eye: the
-// camera keeps out of solid colliders and well away from his body.
+// camera keeps out of solid colliders and well away from his body, and his
+// head stays in the picture.
 void expectClearView(const GameObject& hero, const GameObject& cam) {
+    const glm::vec3 head = cam.getComponent<Camera>()->worldToViewport(hero.transform().position() +
+                                                                       glm::vec3(0, 1.7f, 0));
+    EXPECT_GT(head.z, 0.0f) << "his head is behind the camera";
+    EXPECT_TRUE(head.x > 0 && head.x < 1 && head.y > 0 && head.y < 1)
+        << "his head is off the picture at " << head.x << "," << head.y;
     const glm::vec3 p = cam.transform().position();
     for (Collider* c : Physics::overlapSphere(p, 0.12f))
         EXPECT_TRUE(c->isTrigger()) << "camera inside " << c->gameObject().name();

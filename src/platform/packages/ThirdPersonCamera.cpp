@@ -24,7 +24,8 @@ void ThirdPersonCamera::reflect(TypeBuilder<ThirdPersonCamera>& t) {
     t.field("startPitch", &ThirdPersonCamera::startPitch);
     t.field("wallMargin", &ThirdPersonCamera::wallMargin);
     t.field("minDistance", &ThirdPersonCamera::minDistance);
-    t.field("riseLimit", &ThirdPersonCamera::riseLimit);
+    t.field("riseHeight", &ThirdPersonCamera::riseHeight);
+    t.field("riseTilt", &ThirdPersonCamera::riseTilt);
     t.field("recenterDelay", &ThirdPersonCamera::recenterDelay);
     t.field("recenterRate", &ThirdPersonCamera::recenterRate);
     t.field("lookButton", &ThirdPersonCamera::lookButton);
@@ -52,6 +53,7 @@ void ThirdPersonCamera::snapBehind() {
     if (glm::length(f) > 1e-4f) yaw_ = std::atan2(f.x, f.z) * math::kRad2Deg;
     pitch_ = std::clamp(startPitch, minPitch, maxPitch);
     shownPitch_ = pitch_;
+    shownLift_ = 0.0f;
     shownDistance_ = distance;
     idle_ = 0.0f;
     lastTarget_ = t->transform().position();
@@ -123,26 +125,30 @@ void ThirdPersonCamera::lateUpdate() {
     auto backAt = [&](float p) {
         return (turn * math::angleAxis(p, {1, 0, 0})) * glm::vec3(0, 0, -1);
     };
-    // Hemmed in (a wall, a car or someone close behind him), it looks down
-    // over his head rather than from inside him.
-    float want = pitch_;
+    // Hemmed in (a wall, a car or someone close behind him), it climbs over
+    // his head and looks a little further down, rather than into him: the
+    // less room behind, the higher, so it moves smoothly as walls come near.
     const float enough = std::min(minDistance, distance);
-    if (float best = clearance(pivot, backAt(want), distance); best < enough) {
-        for (float p = pitch_; p < riseLimit;) {
-            p = std::min(p + 5.0f, riseLimit);
-            const float room = clearance(pivot, backAt(p), distance);
-            if (room > best + 1e-3f) best = room, want = p;
-            if (room >= enough) break;
-        }
-    }
+    const float behind = clearance(pivot, backAt(pitch_), distance);
+    const float squeeze = enough > 0.0f ? std::clamp(1.0f - behind / enough, 0.0f, 1.0f) : 0.0f;
     const float frame = std::min(dt, 0.1f);
-    // In at once, so no wall shows its inside; out again gently.
-    shownPitch_ = want >= shownPitch_ ? want : math::moveTowards(shownPitch_, want, 90.0f * frame);
+    // Up at once, so no wall shows its inside; down again gently.
+    const float wantLift = squeeze * riseHeight;
+    shownLift_ = wantLift >= shownLift_ ? wantLift : math::moveTowards(shownLift_, wantLift, frame);
+    shownPitch_ = pitch_ + squeeze * riseTilt;
+    const glm::vec3 over = pivot + glm::vec3(0, clearance(pivot, {0, 1, 0}, shownLift_), 0);
     const glm::vec3 back = backAt(shownPitch_);
-    const float room = clearance(pivot, back, distance);
+    const float room = clearance(over, back, distance);
     shownDistance_ = room <= shownDistance_ ? room : std::min(room, shownDistance_ + 4.0f * frame);
-    transform().setPosition(pivot + back * shownDistance_);
-    transform().setRotation(turn * math::angleAxis(std::min(shownPitch_, 85.0f), {1, 0, 0}));
+    const glm::vec3 at = over + back * shownDistance_;
+    transform().setPosition(at);
+    // Close over him, it looks down far enough to keep his head in the
+    // lower part of the picture.
+    const glm::vec3 toHead = pivot - at;
+    const float flat = glm::length(glm::vec2(toHead.x, toHead.z));
+    const float down = std::atan2(-toHead.y, std::max(flat, 1e-3f)) * math::kRad2Deg;
+    const float look = std::clamp(std::max(shownPitch_, down - 22.0f), minPitch, 85.0f);
+    transform().setRotation(turn * math::angleAxis(look, {1, 0, 0}));
 }
 
 }  // namespace ct

@@ -17,7 +17,7 @@ namespace ct {
 //
 // It never ends inside a wall, a car, a person or the hero: a sphere swept
 // from his head out to its place stops it in front of what is in the way;
-// where that leaves it too close to him it rises over him instead. Each
+// where that leaves it too close to him it climbs over his head instead. Each
 // time it is switched on it starts behind him.
 class ThirdPersonCamera : public Component {
 public:
@@ -41,7 +41,8 @@ public:
     float startPitch = 12.0f;
     float wallMargin = 0.3f;     // radius of the sphere kept clear round the camera
     float minDistance = 1.2f;    // closest it comes to the pivot before rising over him
-    float riseLimit = 90.0f;     // steepest it rises to when hemmed in (90: straight over him)
+    float riseHeight = 1.0f;     // how far over his head it climbs with no room behind him
+    float riseTilt = 20.0f;      // degrees it then looks further down
     float recenterDelay = 3.0f;  // seconds without look input before it swings round
     float recenterRate = 0.8f;   // share of the way turned per second when it does
     int lookButton = 1;
@@ -64,6 +65,7 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 12.0f;
     float shownPitch_ = 12.0f;  // pitch_ or steeper while hemmed in
+    float shownLift_ = 0.0f;    // metres over the pivot while hemmed in
     float shownDistance_ = 0.0f;
     float idle_ = 0.0f;  // seconds since the last look input
     glm::vec3 lastTarget_{0.0f};
