@@ -13,6 +13,7 @@ void DialogScript::reflect(TypeBuilder<DialogScript>& t) {
         .field("objBox", &DialogScript::objBox)
         .field("objOkBtn", &DialogScript::objOkBtn)
         .field("dialogOkBtn", &DialogScript::dialogOkBtn)
+        .field("objLine", &DialogScript::objLine)
         .method("showDialogBox", &DialogScript::showDialogBox)
         .method("hideDialogBox", &DialogScript::hideDialogBox)
         .method("showObjectiveBox", &DialogScript::showObjectiveBox)
@@ -36,6 +37,10 @@ void DialogScript::hideDialogBox() {
 }
 
 void DialogScript::showObjectiveBox(std::string textToShow) {
+    if (Text* line = objLine.get()) {
+        line->text = textToShow;
+        line->gameObject().setActive(true);
+    }
     objText->text = std::move(textToShow);
     objBox->setActive(true);
     gpm->mainCanvas->setActive(false);

@@ -20,6 +20,9 @@ public:
     Ref<GameObject> objBox;
     Ref<GameObject> objOkBtn;
     Ref<GameObject> dialogOkBtn;
+    // The objective in force, one line on the HUD once its box has closed
+    // (optional: a scene without it shows the box alone).
+    Ref<Text> objLine;
 
     static void reflect(TypeBuilder<DialogScript>& t);
 

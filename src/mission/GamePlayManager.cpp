@@ -71,7 +71,8 @@ void GamePlayManager::reflect(TypeBuilder<GamePlayManager>& t) {
         .field("reverseCheck", &GamePlayManager::reverseCheck)
         .field("isSet", &GamePlayManager::isSet)
         .field("ammoManager", &GamePlayManager::ammoManager)
-        .field("levelCarCheck", &GamePlayManager::levelCarCheck);
+        .field("levelCarCheck", &GamePlayManager::levelCarCheck)
+        .field("failReason", &GamePlayManager::failReason);
     reflectFlow(t);
     reflectScript(t);
     reflectVehicles(t);
@@ -125,7 +126,10 @@ void GamePlayManager::start() {
 
 void GamePlayManager::update() {
     if (GC::isLevelFail && !reverseCheck) {
-        GameOver();
+        if (health->value <= 1.0f)
+            failWith("You lost all your health.");
+        else
+            GameOver();
         reverseCheck = true;
     }
     playerCash->text = std::to_string(engine().prefs().getInt(GC::currency, 0));
@@ -151,6 +155,12 @@ bool GamePlayManager::jobStillOpen(const KillRule& rule) {
     for (const ParameterWatch* site : people->getComponentsInChildren<ParameterWatch>(true))
         if (!site->fired()) return true;
     return false;
+}
+
+void GamePlayManager::failWith(const std::string& reason) {
+    if (adCheck) return;
+    if (failReason) failReason->text = reason;
+    GameOver();
 }
 
 void GamePlayManager::GameOver() {
@@ -227,10 +237,16 @@ void GamePlayManager::toVehicleSelection() {
     leaveFor("CharacterSelection", [] {});
 }
 
+// The pause button stays up over the story boxes, so a pause can come while
+// the HUD is away; resume gives back only what the pause took. An ended level
+// (its card holds the clock) and a second press do nothing.
 void GamePlayManager::pauseGame() {
+    if (adCheck || pausePanel->activeSelf()) return;
     GC::pauseCheck = true;
     BtnSound->play();
     engine().setTimeScale(0.0f);
+    hudBeforePause_ = mainCanvas->activeSelf();
+    minimapBeforePause_ = minimap->activeSelf();
     mainCanvas->setActive(false);
     minimap->setActive(false);
     pausePanel->setActive(true);
@@ -240,9 +256,19 @@ void GamePlayManager::resumeGame() {
     invoke("testing1", 0.4f);
     BtnSound->play();
     engine().setTimeScale(1.0f);
-    minimap->setActive(true);
-    mainCanvas->setActive(true);
+    minimap->setActive(minimapBeforePause_);
+    mainCanvas->setActive(hudBeforePause_);
     pausePanel->setActive(false);
+    hudBeforePause_ = minimapBeforePause_ = true;
+}
+
+bool GamePlayManager::playerHasControl() const {
+    auto up = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    if (up(tutorial)) return false;
+    if (const DialogScript* d = dialogScript.get(); d && (up(d->dialogBox) || up(d->objBox)))
+        return false;
+    if (const LevelManager* l = lm.get(); l && up(l->level1CutScene)) return false;
+    return true;
 }
 
 void GamePlayManager::testing1() { GC::pauseCheck = false; }

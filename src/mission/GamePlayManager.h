@@ -90,6 +90,8 @@ public:
     // The level's car has advanced the mission: getting out and back in must
     // not run the next step (at the parking step it would pay without parking).
     bool levelCarCheck = false;
+    // The line on the fail card that says why the level was lost.
+    Ref<Text> failReason;
 
     static void reflect(TypeBuilder<GamePlayManager>& t);
 
@@ -118,10 +120,18 @@ public:
     void testing();
     void toggleRatePanel(int val);
     void RateUs();
+    // Fails the level saying why on the card (the clock, the hero's health).
+    void failWith(const std::string& reason);
+    // The player has the hero: no story box, controls page or opening
+    // cutscene holds him. The mission clock runs only then.
+    bool playerHasControl() const;
 
     // ---- mission script (mission/GamePlayManagerScript.cpp) ------------------
     void gameControl();
     void loadLevel1();
+    // Runs the next step after `seconds`, unless a press got there first.
+    void scheduleStep(float seconds);
+    void timedGameControl();
 
     // ---- vehicle switching (arsenal/GamePlayManagerVehicles.cpp) -------------
     void enterCarCheck();
@@ -181,6 +191,11 @@ private:
     // fails undoes the time scale and level, so the game stays as it was.
     static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
     bool jobStillOpen(const KillRule& rule);
+
+    // What the pause covered, given back as it was on resume (a box may be up).
+    bool hudBeforePause_ = true, minimapBeforePause_ = true;
+    // The step a delayed script call is to run (0: none pending).
+    int timedStep_ = 0;
 };
 
 }  // namespace ct

@@ -61,7 +61,10 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
                 g.fadeIn(a.seconds);
                 break;
             case K::Delay:
-                g.invoke(a.text, a.seconds);
+                if (a.text == "gameControl")
+                    g.scheduleStep(a.seconds);
+                else
+                    g.invoke(a.text, a.seconds);
                 break;
         }
     }
@@ -72,7 +75,8 @@ bool perform(GamePlayManager& g, const MissionStep& step) {
 
 void GamePlayManager::reflectScript(TypeBuilder<GamePlayManager>& t) {
     t.method("gameControl", &GamePlayManager::gameControl)
-        .method("loadLevel1", &GamePlayManager::loadLevel1);
+        .method("loadLevel1", &GamePlayManager::loadLevel1)
+        .method("timedGameControl", &GamePlayManager::timedGameControl);
 }
 
 void GamePlayManager::gameControl() {
@@ -83,6 +87,19 @@ void GamePlayManager::gameControl() {
         objectiveCount += 1;
         if (!step.runsOn) return;
     }
+}
+
+// A timed step may also be reached by a press (the potion shot takes Enter
+// or a click); the delay then finds the story moved on and leaves it be.
+void GamePlayManager::scheduleStep(float seconds) {
+    timedStep_ = objectiveCount + 1;
+    invoke("timedGameControl", seconds);
+}
+
+void GamePlayManager::timedGameControl() {
+    if (objectiveCount != timedStep_) return;
+    timedStep_ = 0;
+    gameControl();
 }
 
 void GamePlayManager::loadLevel1() {

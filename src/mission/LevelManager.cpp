@@ -36,6 +36,7 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
         .field("level9Obj", &LevelManager::level9Obj)
         .field("level", &LevelManager::level)
         .field("character", &LevelManager::character)
+        .field("level1CSNext", &LevelManager::level1CSNext)
         .method("loadLevel", &LevelManager::loadLevel)
         .method("loadLevel1", &LevelManager::loadLevel1)
         .method("fade", &LevelManager::fade)

@@ -37,6 +37,8 @@ public:
     Ref<GameObject> level9Obj;
     int level = 1;
     int character = 1;
+    // Over the potion shot: Enter or a click moves the story on.
+    Ref<GameObject> level1CSNext;
 
     static void reflect(TypeBuilder<LevelManager>& t);
 

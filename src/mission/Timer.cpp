@@ -40,7 +40,8 @@ void Timer::startTimer(float from) {
 
 void Timer::tick() {
     if (stop) return;
-    timeLeft -= engine().deltaTime();
+    // Reading the story, the controls page or the opening cutscene costs no time.
+    if (gpm->playerHasControl()) timeLeft -= engine().deltaTime();
     minutes = std::floor(timeLeft / 60.0f);
     seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
     if (minutes < 0) {
@@ -49,7 +50,7 @@ void Timer::tick() {
         seconds = 0;
     }
     show();
-    if (timeLeft <= 1.0f) gpm->GameOver();
+    if (timeLeft <= 1.0f) gpm->failWith("Time ran out.");
 }
 
 void Timer::show() {

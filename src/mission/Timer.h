@@ -11,7 +11,9 @@ namespace ct {
 class GamePlayManager;
 
 // The mission countdown: its limit comes from the level, it counts scaled
-// time, and it fails the level with one second still on the clock.
+// time while the player has the hero (not behind story boxes, the controls
+// page or the opening cutscene), and it fails the level with one second still
+// on the clock.
 class Timer : public Component {
 public:
     float timeLeft = 300.0f;

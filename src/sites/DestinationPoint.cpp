@@ -112,7 +112,7 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
         gpm->gameControl();
         oneTimeCheck = true;
     } else if (tagged(tags::Grass)) {
-        gpm->GameOver();
+        gpm->failWith("You left the course.");
         oneTimeCheck = true;
     }
 }

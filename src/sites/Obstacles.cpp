@@ -71,7 +71,7 @@ void Obstacles::changeMaterial2() {
 
 void Obstacles::LevelFail() {
     gpm->mainCanvas->setActive(true);
-    gpm->GameOver();
+    gpm->failWith("You hit an obstacle.");
 }
 
 void Obstacles::Complete() {

@@ -285,7 +285,7 @@ TEST_F(GamePlayManagerTest, PauseFreezesAndResumeKeepsThePauseFlagABitLonger) {
     start(2);
     press(kObjOk);
     engine->runSeconds(1.6);  // the HUD is back
-    press("/HUD/MainCanvas/PauseBtn");
+    press("/HUD/PauseBtn");
     EXPECT_TRUE(GC::pauseCheck);
     EXPECT_EQ(engine->timeScale(), 0.0f);
     EXPECT_TRUE(on("/HUD/PausePanel"));

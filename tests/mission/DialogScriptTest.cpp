@@ -49,10 +49,10 @@ TEST_F(DialogScriptTest, HidingTheObjectiveWhilePausedWaitsForGameTime) {
     engine->runSeconds(5.0);
     EXPECT_FALSE(on(kMainCanvas));
     gpm().resumeGame();
-    EXPECT_TRUE(on(kMainCanvas)) << "resume gives the HUD back itself";
-    obj(kMainCanvas).setActive(false);
-    obj(kMinimap).setActive(false);
-    engine->runSeconds(1.55);
+    EXPECT_FALSE(on(kMainCanvas)) << "resume gave back a HUD the box had taken";
+    engine->runSeconds(1.4);
+    EXPECT_FALSE(on(kMainCanvas));
+    engine->runSeconds(0.15);
     EXPECT_TRUE(on(kMainCanvas));
     EXPECT_TRUE(on(kMinimap));
 }

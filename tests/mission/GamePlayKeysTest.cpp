@@ -26,8 +26,12 @@ TEST_F(GamePlayKeysTest, ReturnConfirmsTheBoxThenGunKeysAndEscapeReachTheHud) {
     engine->prefs().setInt(GC::tutorial, 1);
     start(2);
     const int step = hub().objectiveCount;
-    // The objective box covers the HUD until it is confirmed.
-    EXPECT_FALSE(KeyShortcuts::press("escape"));
+    // The objective box covers the HUD until it is confirmed; Esc pauses over it.
+    ASSERT_TRUE(KeyShortcuts::press("escape"));
+    EXPECT_TRUE(hub().pausePanel->activeSelf());
+    EXPECT_FALSE(KeyShortcuts::press("return")) << "Enter reached the box under the pause";
+    ASSERT_TRUE(KeyShortcuts::press("escape"));
+    EXPECT_FALSE(hub().pausePanel->activeSelf());
     ASSERT_TRUE(KeyShortcuts::press("return"));
     EXPECT_EQ(hub().objectiveCount, step + 1);
     engine->runFrames(180);  // the HUD comes back after the box

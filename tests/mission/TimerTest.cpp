@@ -7,7 +7,15 @@ namespace {
 
 using GC = GameConstants;
 
-class TimerTest : public test::GamePlayFixture {};
+class TimerTest : public test::GamePlayFixture {
+protected:
+    // The level with its first box confirmed: the clock is counting.
+    void play(int level) {
+        engine->prefs().setInt(GC::tutorial, 1);
+        start(level);
+        gpm().gameControl();
+    }
+};
 
 TEST_F(TimerTest, LimitsPerLevel) {
     const std::pair<int, float> cases[] = {{1, 360}, {2, 150},  {3, 180}, {4, 240},
@@ -43,7 +51,7 @@ TEST_F(TimerTest, DisplayWrittenOverReadsTheTimeAgainNextFrame) {
 }
 
 TEST_F(TimerTest, LevelTwoFailsWithOneSecondLeft) {
-    start(2);
+    play(2);
     engine->runSeconds(148.5);
     EXPECT_FALSE(on(kFailPanel));
     engine->runSeconds(1.0);
@@ -67,7 +75,7 @@ TEST_F(TimerTest, TimeTakenOffFromOutsideFailsOnTheNextFrame) {
 }
 
 TEST_F(TimerTest, StartingAtZeroStopsShowsZeroAndFailsAtOnce) {
-    start(4);
+    play(4);
     engine->frame();  // a frame of 1/60 s, taken off at once
     timer().startTimer(0.0f);
     EXPECT_TRUE(timer().stop);
@@ -77,7 +85,7 @@ TEST_F(TimerTest, StartingAtZeroStopsShowsZeroAndFailsAtOnce) {
 }
 
 TEST_F(TimerTest, StandsStillAtTimeScaleZero) {
-    start(5);
+    play(5);
     engine->runSeconds(1.0);
     const float left = timer().timeLeft;
     engine->setTimeScale(0.0f);
