@@ -2,6 +2,7 @@
 #include "frontend/FrontendFixture.h"
 #include "frontend/Marketing.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/ButtonNavigator.h"
 #include "platform/ui/Image.h"
 
 namespace ct {
@@ -151,6 +152,27 @@ TEST_F(MainMenuTest, YesQuitsAndNoKeepsPlaying) {
     press("/Canvas/QuitBtn");
     press(kExit + std::string("/Box/YesBtn"));
     EXPECT_TRUE(engine->app().quitRequested());
+}
+
+// At the keyboard the question leans to "No": whichever arrow comes first
+// lands there, and Enter before any arrow answers it too.
+TEST_F(MainMenuTest, TheExitQuestionsKeysStartOnNo) {
+    engine->prefs().setInt(GC::privacy, 1);
+    for (const char* first : {"right", "left", "up", "down", ""}) {
+        SCOPED_TRACE(std::string("first key '") + first + "'");
+        show("MainMenu");
+        press("/Canvas/QuitBtn");
+        ASSERT_TRUE(on(kExit));
+        if (*first) {
+            key(first);
+            Button* focus = ButtonNavigator::focused();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->gameObject().name(), "NoBtn");
+        }
+        key("return");
+        EXPECT_FALSE(on(kExit));
+        EXPECT_FALSE(engine->app().quitRequested());
+    }
 }
 
 TEST_F(MainMenuTest, ReturningFromAPausedGameStartsTheClockAgain) {

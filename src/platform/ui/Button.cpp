@@ -6,7 +6,9 @@
 namespace ct {
 
 void Button::reflect(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    t.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("keyDefault", &Button::keyDefault);
 }
 
 Image* Button::image() const { return getComponent<Image>(); }

@@ -17,6 +17,9 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ClickBinding> onClick;
+    // The safe answer of its panel: where the keys' focus starts, and what
+    // Enter presses while nothing has the focus (a question's "No").
+    bool keyDefault = false;
 
     static void reflect(TypeBuilder<Button>& t);
 

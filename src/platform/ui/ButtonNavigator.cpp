@@ -54,6 +54,12 @@ const Spot* find(const std::vector<Spot>& all, const Button* b) {
     return nullptr;
 }
 
+const Spot* keyDefault(const std::vector<Spot>& all) {
+    for (const Spot& s : all)
+        if (s.button->keyDefault) return &s;
+    return nullptr;
+}
+
 }  // namespace
 
 Button* ButtonNavigator::focused() {
@@ -105,7 +111,12 @@ void ButtonNavigator::moveFocus(glm::vec2 dir) {
     const auto all = spots();
     if (all.empty()) return;
     if (!now || !find(all, now)) {
-        // The first step only shows where the focus starts: the topmost, leftmost button.
+        // The first step only shows where the focus starts: the panel's safe
+        // answer if it has one, else the topmost, leftmost button.
+        if (const Spot* safe = keyDefault(all)) {
+            focus() = safe->button;
+            return;
+        }
         const Spot* first = &all.front();
         for (const Spot& s : all)
             if (s.center.y > first->center.y + 1.0f ||
@@ -120,6 +131,10 @@ void ButtonNavigator::moveFocus(glm::vec2 dir) {
 void ButtonNavigator::focusNext() {
     const auto all = spots();
     if (all.empty()) return;
+    if (const Spot* safe = keyDefault(all); safe && !find(all, focused())) {
+        focus() = safe->button;
+        return;
+    }
     // Reading order: rows from the top, left to right.
     std::vector<Spot> order(all.begin(), all.end());
     std::stable_sort(order.begin(), order.end(), [](const Spot& a, const Spot& b) {
@@ -158,8 +173,12 @@ void ButtonNavigator::update() {
             moveFocus({0, v > 0 ? 1.0f : -1.0f});
     }
 
-    if (in.getKeyDown("return") || in.getKeyDown("space"))
-        if (Button* b = focused()) UiSystem::get().press(*b);
+    if (in.getKeyDown("return") || in.getKeyDown("space")) {
+        Button* b = focused();
+        if (!b)
+            if (const auto all = spots(); const Spot* safe = keyDefault(all)) b = safe->button;
+        if (b) UiSystem::get().press(*b);
+    }
 }
 
 void ButtonNavigator::onDisable() { focus() = nullptr; }

@@ -22,16 +22,18 @@ public:
     static void reflect(TypeBuilder<Counter>& t) { t.method("hit", &Counter::hit); }
 };
 
-std::string buttonJson(const std::string& name, int n, float x, float y) {
+std::string buttonJson(const std::string& name, int n, float x, float y, bool safe = false) {
     return R"({"name": ")" + name + R"(", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100],
          "anchoredPosition": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(]},
-        {"type": "Image"}, {"type": "Button", "onClick": [{"target": "/Counter", "method": "hit", "arg": )" +
-           std::to_string(n) + "}]}]}";
+        {"type": "Image"}, {"type": "Button", "keyDefault": )" +
+           (safe ? "true" : "false") +
+           R"(, "onClick": [{"target": "/Counter", "method": "hit", "arg": )" + std::to_string(n) +
+           "}]}]}";
 }
 
-std::string sceneJson(bool paused) {
+std::string sceneJson(bool paused, bool safeNo = false) {
     std::string grid;
     int n = 1;
     for (float y : {150.0f, -150.0f})
@@ -49,7 +51,7 @@ std::string sceneJson(bool paused) {
             {"name": "Panel", "active": false, "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image"}],
              "children": [)" +
-           buttonJson("Yes", 10, -200, 0) + "," + buttonJson("No", 11, 200, 0) + "]}]}]}";
+           buttonJson("Yes", 10, -200, 0) + "," + buttonJson("No", 11, 200, 0, safeNo) + "]}]}]}";
 }
 
 class ButtonNavigatorTest : public test::EngineFixture {
@@ -110,6 +112,24 @@ TEST_F(ButtonNavigatorTest, APanelKeepsTheFocusOnItsOwnButtons) {
     EXPECT_EQ(focusName(), "No");
     key("return");
     EXPECT_EQ(counter().last, 11);
+}
+
+// A panel whose "No" is the safe answer: the first step of any arrow lands
+// there, not on "Yes" to its left, and Enter with no focus answers "No".
+TEST_F(ButtonNavigatorTest, APanelsSafeAnswerTakesTheFirstStepAndAFocuslessEnter) {
+    for (const char* first : {"right", "left", "up", "down", "tab", ""}) {
+        SCOPED_TRACE(std::string("first key '") + first + "'");
+        loadScene(sceneJson(false, true));
+        obj("/UI/Panel").setActive(true);
+        engine->frame();
+        if (*first) {
+            key(first);
+            EXPECT_EQ(focusName(), "No");
+        }
+        key("return");
+        EXPECT_EQ(counter().presses, 1);
+        EXPECT_EQ(counter().last, 11);
+    }
 }
 
 TEST_F(ButtonNavigatorTest, ThePadStickStepsOncePerPush) {
