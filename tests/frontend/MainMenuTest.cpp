@@ -155,12 +155,12 @@ TEST_F(MainMenuTest, YesQuitsAndNoKeepsPlaying) {
 }
 
 // At the keyboard the question leans to "No": whichever arrow comes first
-// lands there, and Enter before any arrow answers it too.
+// lands there, and Enter before any arrow answers it too, each time it opens.
 TEST_F(MainMenuTest, TheExitQuestionsKeysStartOnNo) {
     engine->prefs().setInt(GC::privacy, 1);
-    for (const char* first : {"right", "left", "up", "down", ""}) {
+    show("MainMenu");
+    for (const char* first : {"right", "left", "left", "up", "down", "", "left"}) {
         SCOPED_TRACE(std::string("first key '") + first + "'");
-        show("MainMenu");
         press("/Canvas/QuitBtn");
         ASSERT_TRUE(on(kExit));
         if (*first) {
@@ -172,6 +172,7 @@ TEST_F(MainMenuTest, TheExitQuestionsKeysStartOnNo) {
         key("return");
         EXPECT_FALSE(on(kExit));
         EXPECT_FALSE(engine->app().quitRequested());
+        engine->frame();  // the menu is up again for a moment at least
     }
 }
 

@@ -148,6 +148,9 @@ void ButtonNavigator::focusNext() {
 
 void ButtonNavigator::update() {
     if (whilePausedOnly && engine().timeScale() > 0.0f) return;
+    // A focus hidden or covered is let go: a question opened again starts
+    // from its safe answer, not from the answer given last time.
+    if (!focused()) focus() = nullptr;
     Input& in = Input::get();
     if (in.getKeyDown("up")) moveFocus({0, 1});
     if (in.getKeyDown("down")) moveFocus({0, -1});
