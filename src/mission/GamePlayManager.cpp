@@ -7,6 +7,7 @@
 #include "mission/Timer.h"
 #include "platform/anim/ParameterWatch.h"
 #include "platform/core/Engine.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/RewardedVideoAds.h"
 #include "platform/ui/ScreenFade.h"
@@ -132,6 +133,7 @@ void GamePlayManager::update() {
             GameOver();
         reverseCheck = true;
     }
+    holdWhileReading();
     playerCash->text = std::to_string(engine().prefs().getInt(GC::currency, 0));
     if (health->value <= 1.0f) GC::isLevelFail = true;
 
@@ -260,6 +262,31 @@ void GamePlayManager::resumeGame() {
     mainCanvas->setActive(hudBeforePause_);
     pausePanel->setActive(false);
     hudBeforePause_ = minimapBeforePause_ = true;
+}
+
+// On a touch screen the stick goes with the HUD a box hides; the keys and
+// the pad follow it, so the hero stands (and his car brakes) while the clock
+// holds for the reading.
+void GamePlayManager::holdWhileReading() {
+    const bool reading = !playerHasControl();
+    ThirdPersonController* hero = player ? player->getComponent<ThirdPersonController>() : nullptr;
+    if (reading && hero && hero->useInput) {
+        hero->useInput = false;
+        heroHeld_ = true;
+    } else if (!reading && heroHeld_) {
+        if (hero) hero->useInput = true;
+        heroHeld_ = false;
+    }
+    CarController* car = activeCar ? activeCar->getComponent<CarController>() : nullptr;
+    if (reading && car && car->canControl) {
+        car->canControl = false;
+        carHeld_ = car;
+    } else if (!reading && carHeld_) {
+        // Only to a car he still sits in: the story may have got him out.
+        GameObject& held = carHeld_->gameObject();
+        if (player && player->parent() == &held) carHeld_->canControl = true;
+        carHeld_ = nullptr;
+    }
 }
 
 bool GamePlayManager::playerHasControl() const {

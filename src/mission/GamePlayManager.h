@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/packages/AmmoManager.h"
+#include "platform/packages/CarController.h"
 #include "platform/sdk/AdKinds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -191,11 +192,17 @@ private:
     // fails undoes the time scale and level, so the game stays as it was.
     static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
     bool jobStillOpen(const KillRule& rule);
+    // While the player reads, the keys and the pad neither walk the hero nor
+    // drive his car; given back when play resumes.
+    void holdWhileReading();
 
     // What the pause covered, given back as it was on resume (a box may be up).
     bool hudBeforePause_ = true, minimapBeforePause_ = true;
     // The step a delayed script call is to run (0: none pending).
     int timedStep_ = 0;
+    // What holdWhileReading took: the hero's stick, the car he drives.
+    bool heroHeld_ = false;
+    Ref<CarController> carHeld_;
 };
 
 }  // namespace ct

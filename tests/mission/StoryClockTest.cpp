@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "mission/GamePlayFixture.h"
+#include "platform/input/Input.h"
+#include "platform/packages/CarController.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/KeyShortcuts.h"
 
@@ -50,6 +52,37 @@ TEST_F(StoryClockTest, WhatThePlayerReadsHoldsTheClockAndPlayRunsIt) {
         engine->runSeconds(2.0);
         EXPECT_NEAR(timer().timeLeft, left - 2.0f, 0.05f) << "the clock stood in play";
     }
+}
+
+// The keys stand in for the on-screen stick, which a box hides: while the
+// clock holds for the reading, the hero stands and his car brakes.
+TEST_F(StoryClockTest, WhileTheClockHoldsTheKeysNeitherWalkNorDrive) {
+    engine->prefs().setInt(GC::tutorial, 1);
+    start(2);
+    Input& in = Input::get();
+    in.holdAxis("Vertical", 1.0f);
+    const glm::vec3 from = gpm().player->transform().position();
+    engine->runSeconds(2.0);
+    EXPECT_LT(glm::distance(gpm().player->transform().position(), from), 0.05f)
+        << "he walked behind the objective box";
+    ASSERT_TRUE(KeyShortcuts::press("return"));
+    engine->runSeconds(1.0);
+    EXPECT_GT(glm::distance(gpm().player->transform().position(), from), 1.0f)
+        << "he stood after the box closed";
+
+    gpm().activeCar = engine->findWithTag("Traffic");
+    ASSERT_TRUE(gpm().activeCar);
+    gpm().enterCar();
+    auto* drive = gpm().activeCar->getComponent<CarController>();
+    ASSERT_NE(drive, nullptr);
+    engine->runSeconds(1.0);
+    dialog().showObjectiveBox("Park it");
+    engine->frame();
+    EXPECT_FALSE(drive->canControl) << "the keys drove on under the box";
+    dialog().hideObjBox();
+    engine->frame();
+    EXPECT_TRUE(drive->canControl) << "the car stayed held after the box";
+    in.releaseAxis("Vertical");
 }
 
 TEST_F(StoryClockTest, TheControlsPageOfAFirstPlayTakesNoTimeOffTheClock) {
