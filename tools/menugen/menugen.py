@@ -94,12 +94,16 @@ def call(target, method, arg=None):
     return c
 
 
-def button(name, label, calls, r, color=BTN, size=40, active=True, sprite=None, children=None):
+def button(name, label, calls, r, color=BTN, size=40, active=True, sprite=None, children=None, safe=False):
+    """`safe`: the panel's safe answer, where the keys' focus starts and what a bare Enter presses."""
     img = {"type": "Image", "color": color}
     if sprite:
         img["sprite"] = sprite
     kids = [text("Label", label, size, fill())] if label else []
-    return obj(name, [r, img, {"type": "Button", "onClick": calls}], kids + (children or []), active=active)
+    btn = {"type": "Button", "onClick": calls}
+    if safe:
+        btn = {"type": "Button", "keyDefault": True, "onClick": calls}
+    return obj(name, [r, img, btn], kids + (children or []), active=active)
 
 
 def panel(name, title, box, children, active=False, dim=DIM):
@@ -395,7 +399,7 @@ def main_menu():
     ], active=True)
     exit_panel = panel("ExitPanel", "Leave Croaktown?", (900, 460), [
         button("YesBtn", "Yes", [call(menu, "YesExit")], at(0.5, 0, 300, 100, -180, 110), RED),
-        button("NoBtn", "No", [call(menu, "NoResumePlay")], at(0.5, 0, 300, 100, 180, 110)),
+        button("NoBtn", "No", [call(menu, "NoResumePlay")], at(0.5, 0, 300, 100, 180, 110), safe=True),
     ])
     ui = canvas("Canvas", [
         text("Title", "CROAKTOWN", 150, at(0, 1, 1100, 190, 600, -150), FROG, 3),
