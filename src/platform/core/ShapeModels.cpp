@@ -8,12 +8,11 @@
 namespace ct {
 
 using Prim = MeshShape::Primitive;
-using Part = MeshShape::Part;
 
-Part& ModelParts::add(Prim p, glm::vec3 center, glm::vec3 size, glm::vec4 color,
-                      const glm::mat4& rot) {
+MeshShape::Part& ModelParts::add(Prim p, glm::vec3 center, glm::vec3 size, glm::vec4 color,
+                                 const glm::mat4& rot) {
     if (p == Prim::Capsule) return capsule(center, size, color, rot);
-    Part part;
+    MeshShape::Part part;
     part.primitive = p;
     part.local =
         frame_ * glm::translate(glm::mat4(1.0f), center) * rot * glm::scale(glm::mat4(1.0f), size);
@@ -25,7 +24,8 @@ Part& ModelParts::add(Prim p, glm::vec3 center, glm::vec3 size, glm::vec4 color,
 
 // A capsule is a cylinder between two flattened spheres, so any size keeps
 // round ends and the renderer needs no mesh of its own for it.
-Part& ModelParts::capsule(glm::vec3 c, glm::vec3 s, glm::vec4 color, const glm::mat4& rot) {
+MeshShape::Part& ModelParts::capsule(glm::vec3 c, glm::vec3 s, glm::vec4 color,
+                                     const glm::mat4& rot) {
     const float cap = std::min({s.x, s.z, s.y});
     const float shaft = s.y - cap;
     const glm::vec3 up = glm::vec3(rot * glm::vec4(0, 1, 0, 0));
