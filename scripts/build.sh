@@ -29,12 +29,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 touch "$tree/.building-$$"
 trap 'rm -f "$tree/.building-$$"' EXIT
 # Hold back new compile jobs while the machine is already loaded (several builds at once).
-# The load average counts every core of the machine, so it is weighed against all of them:
-# against the two a pinned build may use (taskset), any other work on the machine would
-# hold that build to one job.
+# The load average counts every core of the machine, so it is weighed against all of them.
+# A build of two jobs is left alone: two compilers cannot crowd the machine, and while it is
+# busy elsewhere the limit would hold a build pinned to two cores (taskset) to one job.
 cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo "$jobs")
 [ "$cores" -ge "$jobs" ] || cores=$jobs
-limit=(-- -l "$((cores + 2))")
+limit=()
+[ "$jobs" -le 2 ] || limit=(-- -l "$((cores + 2))")
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$jobs" --target "$@" "${limit[@]}"
 else
