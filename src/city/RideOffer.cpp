@@ -11,25 +11,31 @@
 namespace ct {
 
 void RideOffer::reflect(TypeBuilder<RideOffer>& t) {
-    t.field("mark", &RideOffer::mark).field("reach", &RideOffer::reach);
+    t.field("mark", &RideOffer::mark).field("kerbReach", &RideOffer::kerbReach);
 }
 
 void RideOffer::awake() {
     for (BoxCollider* b : gameObject().getComponentsInChildren<BoxCollider>(true))
         if (b->isTrigger()) {
             volume_ = b;
-            narrow_ = b->size().x;
+            size_ = b->size();
+            center_ = b->center();
             break;
         }
 }
 
 void RideOffer::fixedUpdate() {
-    if (reach <= 0.0f || !volume_) return;
-    const float want = gameObject().compareTag(tags::Traffic) ? reach : narrow_;
-    glm::vec3 size = volume_->size();
-    if (size.x == want) return;
-    size.x = want;
+    if (kerbReach <= 0.0f || !volume_) return;
+    glm::vec3 size = size_, center = center_;
+    if (gameObject().compareTag(tags::Traffic)) {
+        // The left edge stays; the right one moves out to kerbReach.
+        const float left = center_.x - size_.x * 0.5f;
+        size.x = kerbReach - left;
+        center.x = (kerbReach + left) * 0.5f;
+    }
+    if (volume_->size() == size && volume_->center() == center) return;
     volume_->setSize(size);
+    volume_->setCenter(center);
 }
 
 bool RideOffer::offered() const {
@@ -42,23 +48,25 @@ bool RideOffer::offered() const {
 void RideOffer::update() {
     GameObject* m = mark.get();
     if (!m) throw MissingReference("RideOffer", "mark");
+    // The token over the roof bobs (the mark's first child); the frame stays on the road.
+    GameObject* token = m->children().empty() ? nullptr : m->children().front().get();
     const bool on = offered();
     if (on != shown_) {
         if (on) {
-            restY_ = m->transform().localPosition().y;
+            if (token) restY_ = token->transform().localPosition().y;
             since_ = engine().time();
-        } else {
-            glm::vec3 p = m->transform().localPosition();
-            m->transform().setLocalPosition({p.x, restY_, p.z});
+        } else if (token) {
+            glm::vec3 p = token->transform().localPosition();
+            token->transform().setLocalPosition({p.x, restY_, p.z});
         }
         m->setActive(on);
         shown_ = on;
     }
-    if (!on) return;
+    if (!on || !token) return;
     // A slow bob catches the eye without pulling it.
-    glm::vec3 p = m->transform().localPosition();
-    p.y = restY_ + 0.12f * float(std::sin((engine().time() - since_) * 4.0));
-    m->transform().setLocalPosition(p);
+    glm::vec3 p = token->transform().localPosition();
+    p.y = restY_ + 0.15f * float(std::sin((engine().time() - since_) * 4.0));
+    token->transform().setLocalPosition(p);
 }
 
 }  // namespace ct

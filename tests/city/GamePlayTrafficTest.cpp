@@ -106,11 +106,15 @@ TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
         ASSERT_TRUE(offer->mark);
         EXPECT_FALSE(offer->mark->activeSelf()) << "no one stands by it";
         // From its lane (3 m off the street's middle) its volume reaches over
-        // the kerb (6 m), so a hero waiting at the pavement's edge stops it.
-        float reach = 0.0f;
-        for (BoxCollider* c : car->getComponentsInChildren<BoxCollider>(true))
-            if (c->isTrigger()) reach = std::max(reach, c->size().x * 0.5f);
-        EXPECT_GE(reach, 3.4f);
+        // the kerb (6 m) on its right, so a hero waiting at the pavement's
+        // edge stops it, and not over the middle (0 m) on its left, where it
+        // would meet the oncoming cars' volumes.
+        for (BoxCollider* c : car->getComponentsInChildren<BoxCollider>(true)) {
+            if (!c->isTrigger()) continue;
+            EXPECT_GE(c->center().x + c->size().x * 0.5f, 3.4f);
+            EXPECT_LE(c->center().x - c->size().x * 0.5f, -2.0f);
+            EXPECT_GE(c->center().x - c->size().x * 0.5f, -2.9f);
+        }
         auto* t = car->getComponent<Traffic>();
         auto* h = car->getComponentInChildren<HijackTraffic>();
         ASSERT_TRUE(t || h);
@@ -320,6 +324,7 @@ TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
         float x;              // along the booth's street
         double late;          // s he stands on the pavement first
         double cutscene = 0;  // s the opening cutscene was read for
+        double ponder = 0.3;  // s from the button's coming up to his pressing E
     } cases[] = {{"at the booth", 145, 0},
                  {"at the booth, later", 145, 4},
                  {"at the booth, later still", 145, 8},
@@ -327,7 +332,10 @@ TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
                  {"up the street", 180, 6},
                  // Traffic still runs after a slow read of the cutscene (where
                  // the hero waited in the road it stood still for good).
-                 {"after a minute of cutscene", 145, 0, 60}};
+                 {"after a minute of cutscene", 145, 0, 60},
+                 // The car waits for him while the oncoming lane drives past
+                 // (their volumes met its own and started it again).
+                 {"slow to press", 145, 0, 0, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         GC::restoreProgramStart();
@@ -358,9 +366,9 @@ TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
         const double reached = engine->time();
         GameObject* got = nullptr;
         bool pressed = false;
-        while (!got && engine->time() - reached < 20.0) {
+        while (!got && engine->time() - reached < 20.0 + c.ponder) {
             if (!pressed && onSelf("/HUD/MainCanvas/EnterCarBtn")) {
-                run(0.3);  // he sees it
+                run(c.ponder);  // he sees it, and makes up his mind
                 const std::vector<GameObject*> cars = marked();
                 ASSERT_EQ(cars.size(), 1u) << "one car is marked as the one to take";
                 EXPECT_LT(

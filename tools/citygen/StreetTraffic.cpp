@@ -60,7 +60,7 @@ Json StreetTraffic::car(const std::string& path, const std::string& name, glm::v
                                                    {"rotationSpeed", Json::array({540, 0, 0})}}})));
     }
     children.push_back(rideMark());
-    // While traffic, the volume reaches over the kerb (RideOffer's reach),
+    // While traffic, the volume reaches over the kerb (RideOffer's kerbReach),
     // so a hero waiting on the pavement's edge stops the car in the near
     // lane; it reaches 3 m ahead of the nose.
     Json components = Json::array(
@@ -79,7 +79,7 @@ Json StreetTraffic::car(const std::string& path, const std::string& name, glm::v
               {"moveOnStart", true},
               {"path", loopPath}},
          Json{{"type", "StraightTraffic"}}, Json{{"type", "Traffic"}, {"gpm", "/GamePlayManager"}},
-         Json{{"type", "RideOffer"}, {"mark", path + "/RideMark"}, {"reach", 7.4}}});
+         Json{{"type", "RideOffer"}, {"mark", path + "/RideMark"}, {"kerbReach", 3.7}}});
     Json o{{"name", name},
            {"tag", "Traffic"},
            {"position", vec({pos.x, 0, pos.y})},
