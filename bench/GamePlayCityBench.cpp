@@ -139,6 +139,7 @@ Json withTraffic(const Json& scene, int count) {
         for (Json& c : car["components"]) {
             if (c.value("type", "") == "SplineFollower")
                 c["path"] = "/City/TrafficLoops/" + loop.name;
+            if (c.value("type", "") == "RideOffer") c["mark"] = "/Traffic/" + name + "/RideMark";
             if (c.value("type", "") == "CarController") {
                 Json wheels = Json::array();
                 for (const char* w : {"FL", "FR", "RL", "RR"})
