@@ -33,7 +33,7 @@ void Traffic::start() {
     GameObject& arrow = *gpm->arrow[0];
     auto* look = arrow.getComponent<MyLookAt>();
     if (!look) throw MissingReference("GamePlayManager", "arrow[0].MyLookAt");
-    look->target = &gameObject();
+    look->pointAt(gameObject());
 }
 
 void Traffic::stopCar(GameObject& cause) {

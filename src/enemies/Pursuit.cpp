@@ -15,7 +15,7 @@ void pointArrowAt(GamePlayManager& gpm, GameObject& target) {
     GameObject& arrow = refAt(gpm.arrow, 0, "GamePlayManager", "arrow");
     auto* look = arrow.getComponent<MyLookAt>();
     if (!look) throw MissingReference("GamePlayManager", "arrow[0].MyLookAt");
-    look->target = &target;
+    look->addFoe(target, *gpm.player);
 }
 
 float distanceToHero(const Component& self, GamePlayManager& gpm) {

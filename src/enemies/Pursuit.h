@@ -10,7 +10,8 @@ class NavMeshAgent;
 // arrow at himself, measure, face and chase the hero, and sink once dead.
 namespace enemies {
 
-// Element 0 of the hub's arrows turns towards `target` from now on.
+// Element 0 of the hub's arrows leads to `target` from now on, or to
+// whoever of the people so added is nearer the hero and still standing.
 void pointArrowAt(GamePlayManager& gpm, GameObject& target);
 float distanceToHero(const Component& self, GamePlayManager& gpm);
 // Faces the hero on the level and sends the agent to him; true when he is

@@ -59,7 +59,9 @@ void DestinationPoint::awake() {
         if (!look)
             throw MissingReference("GamePlayManager",
                                    "arrow[" + std::to_string(i) + "] (no MyLookAt)");
-        look->target = &gameObject();
+        // Cash dropped in a fight leaves the arrow on the people still standing.
+        if (tagged(tags::cash) && look->nearestFoe()) continue;
+        look->pointAt(gameObject());
     }
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cameras/MyLookAt.h"
 #include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
+#include "enemies/FoeMark.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
 #include "platform/anim/Animator.h"
@@ -14,6 +17,7 @@
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/MinimapMarker.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct {
@@ -98,6 +102,73 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{8, "/Levels/Level8/Level8Obj", "/Levels/Level8/Level8Obj", 500, 7},
                       LevelCase{9, "/Levels/Level9/Level9Obj", "/Levels/Level9/Level9Obj", 500, 9}),
     [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+
+// Everyone a job sends the hero to fight carries a mark over the head and a
+// dot on the map, and the arrow leads to the nearest of them still standing:
+// the hero goes up to one, then the next; each one's marks go as he falls.
+class MarkedPeopleTest : public FightFixture, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(MarkedPeopleTest, TheArrowLeadsToTheNearestMarkedPersonStandingAndMarksGoWithHim) {
+    const LevelCase& c = GetParam();
+    start(c.level);
+    GameObject& group = obj(c.people);
+    reachTheJob(group);
+    std::vector<GameObject*> people;
+    each<EnemyAI>(group, [&](EnemyAI& e) { people.push_back(&e.gameObject()); });
+    each<EnemyAI2>(group, [&](EnemyAI2& e) { people.push_back(&e.gameObject()); });
+    each<DestroyGameObject>(group,
+                            [&](DestroyGameObject& e) { people.push_back(&e.gameObject()); });
+    ASSERT_GE(people.size(), 3u);
+    auto mark = [](GameObject& p) -> GameObject* {
+        auto* m = p.getComponentInChildren<FoeMark>(true);
+        return m ? &m->gameObject() : nullptr;
+    };
+    for (GameObject* p : people) {
+        SCOPED_TRACE(p->name());
+        ASSERT_NE(mark(*p), nullptr);
+        EXPECT_TRUE(mark(*p)->activeInHierarchy());
+        auto* dot = p->getComponent<MinimapMarker>();
+        ASSERT_NE(dot, nullptr);
+        EXPECT_TRUE(dot->keepOnEdge || !dot->icon.empty());
+    }
+    MyLookAt& arrow = *hub().arrow[0]->getComponent<MyLookAt>();
+    Transform& hero = hub().player->transform();
+    auto kill = [](GameObject& p) {
+        if (auto* e = p.getComponent<EnemyAI>()) e->Damage(1000);
+        if (auto* e = p.getComponent<EnemyAI2>()) e->Damage(1000);
+        if (auto* e = p.getComponent<DestroyGameObject>()) e->Damage(1000);
+    };
+    // From the last of them back to the first, so the nearest changes each time.
+    for (size_t left = people.size(); left > 1; --left) {
+        GameObject& next = *people[left - 1];
+        SCOPED_TRACE(next.name());
+        hero.setPosition(next.transform().position() + glm::vec3(0.0f, 0.0f, 1.5f));
+        engine->frame();
+        GameObject* nearest = nullptr;
+        for (size_t i = 0; i < left; ++i)
+            if (!nearest || glm::distance(people[i]->transform().position(), hero.position()) <
+                                glm::distance(nearest->transform().position(), hero.position()))
+                nearest = people[i];
+        EXPECT_EQ(arrow.target.get(), nearest);
+        kill(*nearest);
+        engine->runFrames(2);
+        EXPECT_FALSE(mark(*nearest)->activeInHierarchy());
+        EXPECT_EQ(nearest->getComponentInChildren<MinimapMarker>(true), nullptr);
+        EXPECT_NE(arrow.target.get(), nearest) << "the arrow stayed on a fallen one";
+        std::swap(*std::find(people.begin(), people.begin() + long(left), nearest),
+                  people[left - 1]);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MarkedPeopleTest,
+                         ::testing::Values(LevelCase{4, "/Levels/Level4/Level4Obj", "", 0, 0},
+                                           LevelCase{5, "/Levels/Level5/Level5Obj", "", 0, 0},
+                                           LevelCase{6, "/Levels/Level6/Level6Obj", "", 0, 0},
+                                           LevelCase{7, "/Levels/Level7/Level7Obj", "", 0, 0},
+                                           LevelCase{8, "/Levels/Level8/Level8Obj", "", 0, 0},
+                                           LevelCase{9, "/Levels/Level9/Level9Obj", "", 0, 0}),
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 // A blow on any officer or gangster of the scene, at any level, shows on its
 // animation controller with nothing logged, also before it has started (its

@@ -70,8 +70,17 @@ protected:
     }
 };
 
-TEST_F(EnemyAITest, TheLastOfficerToStartOwnsTheArrow) {
-    EXPECT_EQ(obj("/Arrow").getComponent<MyLookAt>()->target.get(), &obj("/B"));
+// Each officer who starts joins those the arrow leads to: the nearest standing.
+TEST_F(EnemyAITest, TheArrowLeadsToTheNearestOfficerStillStanding) {
+    MyLookAt& arrow = *obj("/Arrow").getComponent<MyLookAt>();
+    engine->frame();
+    EXPECT_EQ(arrow.target.get(), &obj("/A"));
+    obj("/Hero").transform().setPosition({4, 0, 3});
+    engine->frame();
+    EXPECT_EQ(arrow.target.get(), &obj("/B"));
+    cop("B").die();
+    engine->frame();
+    EXPECT_EQ(arrow.target.get(), &obj("/A"));
 }
 
 TEST_F(EnemyAITest, APunchHitsOnceAndTheDefaultHealthDiesOfIt) {
