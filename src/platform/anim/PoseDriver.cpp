@@ -44,11 +44,15 @@ void PoseDriver::lateUpdate() {
     MeshShape* shape = shape_.get(gameObject());
     const float dt = engine().deltaTime();
     const glm::vec3 at = transform().position();
+    const Animator* a = animator_.get(gameObject());
     if (!shape || dt <= 0) {
         last_ = at;
+        // A death that stops the game (the hero's) still shows: the body goes
+        // down on the real clock while game time stands.
+        if (shape && flag(a, Dead))
+            shape->pose.fall = ease(shape->pose.fall, 1.0f, 4.0f, engine().unscaledDeltaTime());
         return;
     }
-    const Animator* a = animator_.get(gameObject());
     const float moved = placed_ ? glm::length(glm::vec2(at.x - last_.x, at.z - last_.z)) : 0.0f;
     last_ = at;
     placed_ = true;

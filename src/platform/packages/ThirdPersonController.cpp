@@ -26,6 +26,8 @@ void ThirdPersonController::reflect(TypeBuilder<ThirdPersonController>& t) {
     t.field("horizontalAxis", &ThirdPersonController::horizontalAxis);
     t.field("verticalAxis", &ThirdPersonController::verticalAxis);
     t.field("cameraTransform", &ThirdPersonController::cameraTransform);
+    t.field("keepClearOf", &ThirdPersonController::keepClearOf);
+    t.field("keepClearDistance", &ThirdPersonController::keepClearDistance);
     t.method("takeDamageValue", &ThirdPersonController::takeDamageValue);
     t.method("isGrounded", &ThirdPersonController::isGrounded);
 }
@@ -104,6 +106,32 @@ glm::vec3 ThirdPersonController::slide(glm::vec3 feet, glm::vec3 delta) const {
     return feet;
 }
 
+namespace {
+// Someone who still stands in the way: a fallen body has its solid colliders off.
+bool standsInTheWay(const GameObject& o) {
+    for (const Collider* c : o.getComponentsInChildren<Collider>())
+        if (c->enabled() && !c->isTrigger()) return true;
+    return false;
+}
+}  // namespace
+
+glm::vec3 ThirdPersonController::keepClear(const glm::vec3& from, glm::vec3 to) const {
+    if (keepClearOf.empty() || keepClearDistance <= 0.0f) return to;
+    for (const GameObject* o : engine().findAllWithTag(keepClearOf)) {
+        if (o == &gameObject() || !standsInTheWay(*o)) continue;
+        const glm::vec3 at = o->transform().position();
+        glm::vec2 away(to.x - at.x, to.z - at.z);
+        const float d = glm::length(away);
+        if (d >= keepClearDistance) continue;
+        if (d < 1e-4f) away = glm::vec2(from.x - at.x, from.z - at.z);
+        if (glm::length(away) < 1e-4f) away = glm::vec2(0.0f, -1.0f);
+        away = glm::normalize(away) * keepClearDistance;
+        // Out along the ground, stopping at walls like any other step.
+        to = slide(to, glm::vec3(at.x + away.x - to.x, 0.0f, at.z + away.y - to.z));
+    }
+    return to;
+}
+
 void ThirdPersonController::update() {
     const float dt = engine().deltaTime();
     Rigidbody* rb = getComponent<Rigidbody>();
@@ -134,6 +162,7 @@ void ThirdPersonController::update() {
         p = slide(p, move_ * dt);
         face(dir, dt);
     }
+    p = keepClear(t.position(), p);
     // Ground: stand on what is below, stepping up low edges; fall otherwise.
     RaycastHit ground;
     const float probe = stepHeight + std::max(0.1f, fallSpeed_ * dt + 0.05f);

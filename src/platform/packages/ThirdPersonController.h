@@ -46,6 +46,8 @@ public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     Ref<GameObject> cameraTransform;  // directions are taken from this camera's view
+    std::string keepClearOf;          // a tag; empty keeps clear of nobody
+    float keepClearDistance = 1.1f;   // centre to centre
 
 private:
     glm::vec3 wantedMove() const;
@@ -54,6 +56,8 @@ private:
     // Where a move of `delta` from `feet` ends, sliding along what it meets.
     glm::vec3 slide(glm::vec3 feet, glm::vec3 delta) const;
     bool ownPart(const Collider& c) const;
+    // `to` moved out to `keepClearDistance` from whoever it comes too close to.
+    glm::vec3 keepClear(const glm::vec3& from, glm::vec3 to) const;
     glm::vec3 move_{0.0f};
     glm::vec3 aiStick_{0.0f};
     float fallSpeed_ = 0.0f;
