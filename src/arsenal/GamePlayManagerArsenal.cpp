@@ -105,6 +105,8 @@ void GamePlayManager::reflectArsenal(TypeBuilder<GamePlayManager>& t) {
         .method("changeGun", &GamePlayManager::changeGun)
         .method("nextGun", &GamePlayManager::nextGun)
         .method("prevGun", &GamePlayManager::prevGun)
+        .method("ownsGun", &GamePlayManager::ownsGun)
+        .method("heldSlot", &GamePlayManager::heldSlot)
         .method("toggleAiming", &GamePlayManager::toggleAiming)
         .method("throwGrenade", &GamePlayManager::throwGrenade)
         .method("resetThrow", &GamePlayManager::resetThrow)
@@ -151,6 +153,15 @@ void GamePlayManager::changeGun() {
         shooterOf(player).setRightHandWeapon(&refAt(Guns, kFists, "GamePlayManager", "Guns"));
         activeGun = 1;
     }
+}
+
+bool GamePlayManager::ownsGun(int slot) const { return slot == kFists || owns(slot); }
+
+int GamePlayManager::heldSlot() const {
+    const GameObject* held = shooterOf(player).heldObject();
+    for (int i = 0; i < kFists && held; ++i)
+        if (i < static_cast<int>(Guns.size()) && Guns[size_t(i)].get() == held) return i;
+    return kFists;
 }
 
 void GamePlayManager::toggleAiming(bool val) { shooterOf(player).setAlwaysAim(val); }

@@ -150,6 +150,10 @@ public:
     void changeGun();
     void nextGun();
     void prevGun();
+    // What the HUD's gun row shows: whether slot 0-3 is owned (the fists,
+    // slot 4, always are) and the slot in hand (4 when unarmed).
+    bool ownsGun(int slot) const;
+    int heldSlot() const;
     void toggleAiming(bool val);
     void throwGrenade();
     void resetThrow();
