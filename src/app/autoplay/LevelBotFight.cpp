@@ -16,6 +16,7 @@
 #include "platform/packages/RaycastIgnoring.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
@@ -252,7 +253,13 @@ bool LevelBot::fight() {
                         "foe ({:.1f}, {:.1f})",
                         foe->name(), distance, inSight, armed, me.x, me.z, at.x, at.z));
     }
-    if (arm == FightPlan::Arm::Fists ? distance > kPunchFrom : !inSight) {
+    // Those who fight him never stand closer than his controller allows, so
+    // against them the fist is thrown from just beyond that.
+    float punchFrom = kPunchFrom;
+    if (const auto* legs = gpm_->player->getComponent<ThirdPersonController>();
+        legs && !legs->keepClearOf.empty() && foe->tag() == legs->keepClearOf)
+        punchFrom = std::max(punchFrom, legs->keepClearDistance + 0.1f);
+    if (arm == FightPlan::Arm::Fists ? distance > punchFrom : !inSight) {
         walkTo(*foe);
         return true;
     }
