@@ -107,9 +107,7 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
         startFade();
         invoke("showStore", kSiteAfterFade);
     } else if (tagged(tags::dest)) {
-        gpm->gameControl();
-        gameObject().setActive(false);
-        oneTimeCheck = true;
+        arrive();
     } else if (tagged(tags::boss1)) {
         gpm->gameControl();
         oneTimeCheck = true;
@@ -119,8 +117,20 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
     }
 }
 
+void DestinationPoint::arrive() {
+    gpm->gameControl();
+    gameObject().setActive(false);
+    oneTimeCheck = true;
+}
+
 void DestinationPoint::onTriggerStay(Collider& other) {
     if (!isPlayer(other.gameObject())) return;
+    // A meeting point also counts him standing in it when he came in under
+    // another tag: a car that stood on it when he took it.
+    if (tagged(tags::dest)) {
+        if (!oneTimeCheck) arrive();
+        return;
+    }
     if (tagged(tags::cooldown)) {
         if (oneTimeCheck) return;
         radialStep([this] {

@@ -46,6 +46,8 @@ public:
 
 private:
     bool tagged(Tag tag) const;
+    // A meeting point reached: the story's next step, and the point goes.
+    void arrive();
     // One physics step of the shared radial countdown; `done` runs when it fills.
     void radialStep(const std::function<void()>& done);
     void setDoorClosed(bool closed);
