@@ -1,11 +1,15 @@
 #include "frontend/LevelSelection.h"
 
+#include <algorithm>
+
 #include "mission/GameLevels.h"
+#include "mission/Levels.h"
 #include "platform/core/RefList.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "services/Analytics.h"
 #include "state/GameConstants.h"
+#include "state/SkippedLevels.h"
 
 namespace ct {
 
@@ -15,6 +19,7 @@ void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {
     t.field("btnSound", &LevelSelection::btnSound)
         .field("locks", &LevelSelection::locks)
         .field("completeImages", &LevelSelection::completeImages)
+        .field("skippedImages", &LevelSelection::skippedImages)
         .field("firstLevels", &LevelSelection::firstLevels)
         .field("secondLevels", &LevelSelection::secondLevels)
         .field("thirdLevels", &LevelSelection::thirdLevels)
@@ -48,8 +53,21 @@ void LevelSelection::start() {
     engine().app().setOrientation(ScreenOrientation::LandscapeLeft);
     Analytics::LogScreen("LevelSelection");
     selectBtn->setActive(false);
-    // The marks are part of the page the player sees first.
+    // The marks are part of the page the player sees first, and that is the
+    // page of the level played last (or the one after it, once passed).
     checkCompleteLevel();
+    activeLevelScreen = pageOf(GC::activeLevel);
+    showPage();
+}
+
+int LevelSelection::pageOf(int level) {
+    const int count = gameLevels();
+    if (count < 1) return 1;
+    try {
+        return std::clamp(levelTable(engine()).at(std::clamp(level, 1, count)).menuPage, 1, 3);
+    } catch (const LevelTableError&) {
+        return 1;
+    }
 }
 
 void LevelSelection::update() {
@@ -161,9 +179,17 @@ void LevelSelection::checkLevelsAreLocked() {
 
 void LevelSelection::checkCompleteLevel() {
     const int u = unlocked();
+    const Prefs& prefs = engine().prefs();
+    auto skipped = [&](size_t i) {
+        return static_cast<int>(i) < u - 1 &&
+               SkippedLevels::isSkipped(prefs, static_cast<int>(i) + 1);
+    };
     for (size_t i = 0; i < completeImages.size(); ++i)
         refAt(completeImages, static_cast<int>(i), "LevelSelection", "completeImages")
-            .setActive(static_cast<int>(i) < u - 1);
+            .setActive(static_cast<int>(i) < u - 1 && !skipped(i));
+    for (size_t i = 0; i < skippedImages.size(); ++i)
+        refAt(skippedImages, static_cast<int>(i), "LevelSelection", "skippedImages")
+            .setActive(skipped(i));
 }
 
 }  // namespace ct

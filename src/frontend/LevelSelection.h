@@ -20,6 +20,8 @@ public:
     Ref<AudioSource> btnSound;
     std::vector<Ref<GameObject>> locks;
     std::vector<Ref<GameObject>> completeImages;
+    // Entry i marks level i+1 as passed by a skip, shown in place of its completed mark.
+    std::vector<Ref<GameObject>> skippedImages;
     Ref<GameObject> firstLevels;
     Ref<GameObject> secondLevels;
     Ref<GameObject> thirdLevels;
@@ -55,6 +57,8 @@ public:
 private:
     Coroutine loadingScreen();
     void showPage();
+    // The page that offers level `level`; 1 when the level file cannot say.
+    static int pageOf(int level);
     int unlocked() const;
     // Back to the level choice with the reason on screen.
     void cannotLoad(const std::string& why);

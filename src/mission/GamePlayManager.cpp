@@ -14,6 +14,7 @@
 #include "services/Analytics.h"
 #include "services/OrvoAdsManager.h"
 #include "state/GameConstants.h"
+#include "state/SkippedLevels.h"
 
 namespace ct {
 
@@ -184,6 +185,8 @@ void GamePlayManager::LevelComplete() {
     levelCompletePanel->setActive(true);
     GC::isLevelComplete = true;
     mainCanvas->setActive(false);
+    // A level skipped once and won now counts as won.
+    if (SkippedLevels::clear(engine().prefs(), currentLevel().number)) engine().prefs().save();
     nextLevel();
     toggleRatePanel(1);
     minimap->setActive(false);

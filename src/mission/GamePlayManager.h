@@ -195,6 +195,9 @@ private:
     // Leaves for `scene` after `prepare` has set what it expects; a load that
     // fails undoes the time scale and level, so the game stays as it was.
     static void leaveFor(const std::string& scene, const std::function<void()>& prepare);
+    // The reward of a watched video: the level passed (marked skipped unless
+    // it was won before), then the level choice (services/).
+    void skipLevel();
     bool jobStillOpen(const KillRule& rule);
     // While the player reads, the keys and the pad neither walk the hero nor
     // drive his car; given back when play resumes.

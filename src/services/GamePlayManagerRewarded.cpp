@@ -3,10 +3,12 @@
 #include "mission/GamePlayManager.h"
 #include "mission/Levels.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/sdk/RewardedVideoAds.h"
 #include "services/Analytics.h"
 #include "services/OrvoAdsManager.h"
 #include "state/GameConstants.h"
+#include "state/SkippedLevels.h"
 
 namespace ct {
 
@@ -43,8 +45,7 @@ void GamePlayManager::HandleShowResult(ShowResult result) {
             logDebug("The ad was successfully shown.");
             Analytics::LogEvent("RewardedVideo", "MivoSkipLevel",
                                 static_cast<float>(currentLevel().number));
-            nextLevel();
-            gotoLevelSelection();
+            skipLevel();
             break;
         case ShowResult::Skipped:
             logDebug("The ad was skipped before reaching the end.");
@@ -57,7 +58,13 @@ void GamePlayManager::HandleShowResult(ShowResult result) {
     }
 }
 
-void GamePlayManager::handleRewardedSuccess() {
+void GamePlayManager::handleRewardedSuccess() { skipLevel(); }
+
+void GamePlayManager::skipLevel() {
+    // Before nextLevel, whose save then keeps the mark with the level it opens.
+    Prefs& prefs = engine().prefs();
+    if (GC::activeLevel >= prefs.getInt(GC::unlockedLevels, 0))
+        SkippedLevels::markSkipped(prefs, GC::activeLevel);
     nextLevel();
     gotoLevelSelection();
 }

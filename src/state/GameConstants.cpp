@@ -23,6 +23,7 @@ CROAKTOWN_RUN_GLOBALS(CROAKTOWN_DEFINE_GLOBAL)
 #undef CROAKTOWN_DEFINE_GLOBAL
 
 const std::string GameConstants::unlockedLevels = "unlockedLevels";
+const std::string GameConstants::skippedLevels = "skippedLevels";
 const std::string GameConstants::currency = "currency";
 const std::string GameConstants::tutorial = "tutorial";
 const std::string GameConstants::rateUs = "rateUs";

@@ -53,6 +53,7 @@ public:
 
     // ---- preferences keys ---------------------------------------------------
     static const std::string unlockedLevels;
+    static const std::string skippedLevels;  // state/SkippedLevels.h
     static const std::string currency;
     static const std::string tutorial;
     static const std::string rateUs;

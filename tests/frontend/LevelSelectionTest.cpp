@@ -96,6 +96,83 @@ TEST_F(LevelSelectionTest, ALockedChoiceKeepsTheLastOpenOne) {
     EXPECT_TRUE(on("/Canvas/LevelLockedPanel")) << "level 5 is locked at 4";
 }
 
+// A skip opens the next level like a win, but the level shows it was skipped;
+// a store from before skips were kept (no key) shows its marks as it did.
+TEST_F(LevelSelectionTest, SkippedLevelsCarryTheirOwnMarkNotTheStar) {
+    struct Case {
+        int unlocked;
+        int skipped;  // -1: no key; else one bit per level, bit 0 level 1
+        std::vector<int> stars, skips;
+    };
+    const Case cases[] = {
+        {4, -1, {1, 2, 3}, {}},
+        {4, 0b10, {1, 3}, {2}},
+        {4, 0b1000, {1, 2, 3}, {}},  // level 4 is open, not passed: no mark at all
+        {11, 0b1000000101, {2, 4, 5, 6, 7, 8, 9}, {1, 3, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("skipped " + std::to_string(c.skipped));
+        engine->prefs().setInt(GC::unlockedLevels, c.unlocked);
+        if (c.skipped < 0)
+            engine->prefs().deleteKey(GC::skippedLevels);
+        else
+            engine->prefs().setInt(GC::skippedLevels, c.skipped);
+        show("LevelSelection");
+        std::vector<int> stars, skips;
+        for (int n = 1; n <= kLevels; ++n) {
+            if (obj(levelPath(n) + "/Complete").activeSelf()) stars.push_back(n);
+            if (obj(levelPath(n) + "/Skipped").activeSelf()) skips.push_back(n);
+        }
+        EXPECT_EQ(stars, c.stars);
+        EXPECT_EQ(skips, c.skips);
+    }
+}
+
+TEST_F(LevelSelectionTest, OpensOnThePageOfTheLevelPlayedLast) {
+    engine->prefs().setInt(GC::unlockedLevels, 11);
+    const std::pair<int, int> cases[] = {{1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}, {10, 3}, {11, 3}};
+    for (auto [level, page] : cases) {
+        SCOPED_TRACE("activeLevel " + std::to_string(level));
+        GC::activeLevel = level;
+        show("LevelSelection");
+        EXPECT_EQ(pageOnScreen(), page);
+        EXPECT_EQ(ls().activeLevelScreen, page);
+        EXPECT_EQ(GC::activeLevel, level) << "opening the list chooses nothing";
+    }
+}
+
+// Wherever the pointer rests, a page change never puts another level under
+// it: each level has its own place on screen, and the page buttons are clear
+// of them all.
+TEST_F(LevelSelectionTest, PagingNeverPutsAnotherLevelWhereOneStood) {
+    show("LevelSelection");
+    struct Placed {
+        std::string what;
+        ScreenRect rect;
+    };
+    std::vector<Placed> seen;
+    for (int p = 0; p < 3; ++p) {
+        for (const UiElement& e : UiSystem::get().layout()) {
+            const std::string path = e.object->path();
+            const std::string page = std::string("/Canvas/") + kPages[p] + "/Level";
+            const bool level =
+                path.rfind(page, 0) == 0 && path.find('/', page.size()) == std::string::npos;
+            if (level || path == "/Canvas/NextBtn" || path == "/Canvas/PrevBtn")
+                seen.push_back({level ? e.object->name() : path, e.rect});
+        }
+        press("/Canvas/NextBtn");
+    }
+    ASSERT_EQ(seen.size(), 10u + 3 * 2);
+    for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = a + 1; b < seen.size(); ++b) {
+            if (seen[a].what == seen[b].what) continue;  // the same button on each page
+            const ScreenRect &ra = seen[a].rect, &rb = seen[b].rect;
+            const bool overlap = ra.min.x < rb.max().x && rb.min.x < ra.max().x &&
+                                 ra.min.y < rb.max().y && rb.min.y < ra.max().y;
+            EXPECT_FALSE(overlap) << seen[a].what << " and " << seen[b].what;
+        }
+}
+
 TEST_F(LevelSelectionTest, PagesWrapBothWays) {
     show("LevelSelection");
     EXPECT_EQ(pageOnScreen(), 1);

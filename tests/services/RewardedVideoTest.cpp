@@ -59,10 +59,38 @@ TEST_F(RewardedPlayTest, AFinishedVideoSkipsTheLevelAndOpensTheNext) {
     EXPECT_EQ(engine->prefs().getInt(GC::unlockedLevels), 4);
     engine->frame();
     EXPECT_FALSE(obj("/Canvas/SecondLevels/Level4/Lock").activeSelf()) << "level 4 is playable";
+    EXPECT_TRUE(on("/Canvas/SecondLevels")) << "the list opens where level 4 is";
+    EXPECT_TRUE(obj("/Canvas/FirstLevels/Level3/Skipped").activeSelf());
+    EXPECT_FALSE(obj("/Canvas/FirstLevels/Level3/Complete").activeSelf()) << "skipped, not won";
+    EXPECT_EQ(engine->prefs().getInt(GC::skippedLevels), 0b100);
     bool logged = false;
     for (auto& e : AnalyticsSdk::get().events())
         logged = logged || e.id == "RewardedVideo:MivoSkipLevel:3";
     EXPECT_TRUE(logged);
+}
+
+// A skip marks only a level not won before, and winning it later takes the mark away.
+TEST_F(RewardedPlayTest, ASkipMarksALevelUntilItIsWon) {
+    struct Case {
+        const char* name;
+        int unlocked;  // before the skip of level 2
+        int marks;     // skippedLevels after it
+    };
+    for (const Case& c : {Case{"won before", 5, 0}, Case{"not won yet", 2, 0b10}}) {
+        SCOPED_TRACE(c.name);
+        GC::restoreProgramStart();
+        engine->prefs().setInt(GC::unlockedLevels, c.unlocked);
+        engine->prefs().deleteKey(GC::skippedLevels);
+        failAndOfferSkip(2);
+        press(kUnlock + std::string("/WatchBtn"));
+        runUntilScene("LevelSelection");
+        ASSERT_EQ(engine->sceneName(), "LevelSelection");
+        EXPECT_EQ(engine->prefs().getInt(GC::skippedLevels), c.marks);
+    }
+    start(2);
+    gpm().LevelComplete();
+    EXPECT_EQ(engine->prefs().getInt(GC::skippedLevels), 0);
+    EXPECT_EQ(engine->prefs().getInt(GC::unlockedLevels), 3) << "a replay opens nothing new";
 }
 
 TEST_F(RewardedPlayTest, NoVideoNoSkip) {
@@ -138,8 +166,12 @@ TEST_F(RewardedPlayTest, LeavingWithAnAdShowsItFirst) {
 class RewardedVideoTest : public test::GamePlaySceneFixture {
 protected:
     std::string scene(int activeScene) {
-        return R"({"name": "T", "objects": [{"name": "RV", "components": [{"type": "RewardedVideo", "activeScene": )" +
-               std::to_string(activeScene) + "}]}]}";
+        // Appended, not added: GCC 12 misreads `literal + std::string` here (-Wstringop-overread).
+        std::string s =
+            R"({"name": "T", "objects": [{"name": "RV", "components": [{"type": "RewardedVideo", "activeScene": )";
+        s += std::to_string(activeScene);
+        s += "}]}]}";
+        return s;
     }
     int count(const std::string& action) {
         int n = 0;

@@ -514,6 +514,27 @@ def level_definitions():
     return levels
 
 
+# The level buttons stand in one strip of slots, a slot per level, and a page shows
+# only its own: paging never puts another level where the pointer rests.
+SLOT_W, SLOT_H, SLOT_STEP = 164, 300, 176
+
+
+def level_button(ls, n, caption, slot, count):
+    x = SLOT_STEP * (slot - (count - 1) / 2)
+    return button("Level%d" % n, None, [call(ls, "selectLevel", n)], at(0.5, 0.5, SLOT_W, SLOT_H, x, 20),
+                  [0.2, 0.45, 0.3, 1], children=[
+        text("Number", str(n), 110, at(0.5, 0.5, SLOT_W - 20, 150, 0, 30)),
+        text("Caption", caption, 30, at(0.5, 0, SLOT_W - 8, 50, 0, 40)),
+        image("Complete", [0.1, 0.1, 0.1, 0.0], at(1, 1, 70, 70, -30, -30),
+              [image("Mark", GOLD, fill(), sprite="star", touch=False)], active=False, touch=False),
+        image("Skipped", [0.1, 0.1, 0.12, 0.85], at(0.5, 1, SLOT_W - 16, 44, 0, -30),
+              [text("Label", "SKIPPED", 26, fill(), [0.8, 0.8, 0.85, 1])], active=False, touch=False),
+        image("Lock", [0.05, 0.05, 0.08, 0.78], fill(),
+              [text("Label", "LOCKED", 30, at(0.5, 0.5, SLOT_W, 60, 0, -20), [1, 0.45, 0.4, 1])],
+              touch=False),
+    ])
+
+
 def level_selection():
     sky = [0.1, 0.12, 0.2, 1]
     ls = "/LevelSelection"
@@ -521,23 +542,9 @@ def level_selection():
     levels = level_definitions()
     page_levels = [[d["level"] for d in levels if d["menuPage"] == p + 1] for p in range(len(PAGES))]
     captions = {d["level"]: d.get("name", "Level %d" % d["level"]) for d in levels}
+    order = [n for page in page_levels for n in page]  # the slots, left to right
     for p, pname in enumerate(PAGES):
-        btns = []
-        count = len(page_levels[p])
-        side, step = (380, 440) if count == 3 else (320, 350)
-        for k, n in enumerate(page_levels[p]):
-            caption = captions[n]
-            btns.append(button("Level%d" % n, None, [call(ls, "selectLevel", n)],
-                               at(0.5, 0.5, side, side, step * (k - (count - 1) / 2), 20), [0.2, 0.45, 0.3, 1],
-                               children=[
-                    text("Number", str(n), 150 if count == 3 else 130, at(0.5, 0.5, side - 80, 200, 0, 40)),
-                    text("Caption", caption, 40, at(0.5, 0, side - 20, 60, 0, 60)),
-                    image("Complete", [0.1, 0.1, 0.1, 0.0], at(1, 1, 120, 120, -40, -40),
-                          [image("Mark", GOLD, fill(), sprite="star", touch=False)], active=False, touch=False),
-                    image("Lock", [0.05, 0.05, 0.08, 0.78], fill(),
-                          [text("Label", "LOCKED", 50, at(0.5, 0.5, 300, 80, 0, -20), [1, 0.45, 0.4, 1])],
-                          touch=False),
-                ]))
+        btns = [level_button(ls, n, captions[n], order.index(n), len(order)) for n in page_levels[p]]
         pages.append(obj(pname, [fill()], btns, active=p == 0))
     locked = panel("LevelLockedPanel", "Level locked", (1000, 480), [
         text("Body", "Finish the level before it to open this one.", 36, at(0.5, 0.5, 900, 100, 0, 40)),
@@ -556,20 +563,22 @@ def level_selection():
     ], active=False)
     locks = ["/Canvas/%s/Level%d/Lock" % (PAGES[d["menuPage"] - 1], d["level"]) for d in levels]
     marks = [l.replace("/Lock", "/Complete") for l in locks]
+    skips = [l.replace("/Lock", "/Skipped") for l in locks]
     ui = canvas("Canvas", [
         text("Title", "Choose a level", 80, at(0.5, 1, 1200, 120, 0, -90), GOLD),
         button("MenuBtn", "Menu", [call(ls, "toMainMenu")], at(0, 1, 220, 90, 150, -80), BTN2, 36),
         button("CarsBtn", "Cars", [call(ls, "toVehicleSelection")], at(0, 1, 220, 90, 390, -80), BTN2, 36),
     ] + pages + [
-        button("PrevBtn", "<", [call(ls, "prevLevel")], at(0.5, 0.5, 120, 120, -820, 20), BTN2, 70),
-        button("NextBtn", ">", [call(ls, "nextLevels")], at(0.5, 0.5, 120, 120, 820, 20), BTN2, 70),
+        # The page buttons flank Play, clear of every slot.
+        button("PrevBtn", "<", [call(ls, "prevLevel")], at(0.5, 0, 120, 120, -340, 110), BTN2, 70),
+        button("NextBtn", ">", [call(ls, "nextLevels")], at(0.5, 0, 120, 120, 340, 110), BTN2, 70),
         button("SelectBtn", "Play", [call(ls, "startLoading")], at(0.5, 0, 420, 120, 0, 110), BTN, 52),
         locked, load_failed, loading,
     ])
     return [
         music(), navigator(), sounds(),
         obj("LevelSelection", [{"type": "LevelSelection", "btnSound": "/Sounds/BtnSound", "locks": locks,
-                                "completeImages": marks, "firstLevels": "/Canvas/FirstLevels",
+                                "completeImages": marks, "skippedImages": skips, "firstLevels": "/Canvas/FirstLevels",
                                 "secondLevels": "/Canvas/SecondLevels", "thirdLevels": "/Canvas/ThirdLevels",
                                 "loading": "/Canvas/Loading", "loadingSlider": "/Canvas/Loading/Bar",
                                 "levelLockedPanel": "/Canvas/LevelLockedPanel", "selectBtn": "/Canvas/SelectBtn",
