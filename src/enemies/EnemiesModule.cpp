@@ -5,6 +5,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
 #include "enemies/EnemyScript.h"
+#include "enemies/FoeHealthBar.h"
 #include "enemies/FoeMark.h"
 #include "enemies/IKHandling.h"
 #include "enemies/IKHandling2.h"
@@ -43,6 +44,7 @@ void registerEnemies() {
     types().add<IKHandling2>("IKHandling2");
     types().add<AnimationLoader>("AnimationLoader");
     types().add<FoeMark>("FoeMark");
+    types().add<FoeHealthBar>("FoeHealthBar");
     addPeopleModels();
 
     AICharacter::setDeathHook([](AICharacter& c) {

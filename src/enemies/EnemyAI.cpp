@@ -1,6 +1,9 @@
 #include "enemies/EnemyAI.h"
 
+#include <algorithm>
+
 #include "arsenal/MuzzleFire.h"
+#include "enemies/FoeHealthBar.h"
 #include "enemies/HandGoal.h"
 #include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
@@ -74,7 +77,9 @@ void EnemyAI::Damage(int damageAmount) {
     a.setBool("playerDetected", true);
     invoke("impact", 0.5f);
     a.setBool("isImpact", true);
+    if (fullHealth_ <= 0) fullHealth_ = std::max(currentHealth, 1);
     currentHealth -= damageAmount;
+    FoeHealthBar::report(gameObject(), static_cast<float>(currentHealth) / fullHealth_);
     if (currentHealth <= 0 && !isDead) {
         die();
         isDead = true;

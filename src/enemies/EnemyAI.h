@@ -44,6 +44,7 @@ public:
 
 private:
     NavMeshAgent& agent() const;
+    int fullHealth_ = 0;  // health before the first blow
     bool partnerAlive() const;
 };
 

@@ -1,5 +1,8 @@
 #include "enemies/EnemyAI2.h"
 
+#include <algorithm>
+
+#include "enemies/FoeHealthBar.h"
 #include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
@@ -30,7 +33,8 @@ void EnemyAI2::reflect(TypeBuilder<EnemyAI2>& t) {
         .field("sinkSpeed", &EnemyAI2::sinkSpeed)
         .method("Damage", &EnemyAI2::Damage)
         .method("die", &EnemyAI2::die)
-        .method("destroyEnemy", &EnemyAI2::destroyEnemy);
+        .method("destroyEnemy", &EnemyAI2::destroyEnemy)
+        .method("impact", &EnemyAI2::impact);
 }
 
 NavMeshAgent& EnemyAI2::agent() const {
@@ -66,7 +70,12 @@ void EnemyAI2::notice() {
 
 void EnemyAI2::Damage(int damageAmount) {
     notice();
+    // He reels from the blow, as an officer does.
+    anim->setBool("isImpact", true);
+    invoke("impact", 0.3f);
+    if (fullHealth_ <= 0) fullHealth_ = std::max(currentHealth, 1);
     currentHealth -= damageAmount;
+    FoeHealthBar::report(gameObject(), static_cast<float>(currentHealth) / fullHealth_);
     // A missing bar is logged; the blow still lands.
     engine().guard(this, "Damage", [&] { healthBar->value -= static_cast<float>(damageAmount); });
     if (currentHealth <= 0 && !isDead) {
@@ -82,6 +91,8 @@ void EnemyAI2::onTriggerEnter(Collider& other) {
     }
     if (other.gameObject().compareTag(tags::Player)) notice();
 }
+
+void EnemyAI2::impact() { anim->setBool("isImpact", false); }
 
 void EnemyAI2::onParticleCollision(GameObject& other) {
     if (other.compareTag(tags::Fire)) Damage(2);

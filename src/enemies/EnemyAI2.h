@@ -39,10 +39,12 @@ public:
     void Damage(int damageAmount) override;
     void die();
     void destroyEnemy();
+    void impact();
     void changeAnimatorBool(const std::string& boolName, bool state);
 
 private:
     NavMeshAgent& agent() const;
+    int fullHealth_ = 0;  // health before the first blow
     void notice();
 };
 

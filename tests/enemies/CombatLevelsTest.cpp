@@ -9,6 +9,7 @@
 #include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
+#include "enemies/FightFixture.h"
 #include "enemies/FoeMark.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelManager.h"
@@ -18,7 +19,6 @@
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/MinimapMarker.h"
-#include "support/GamePlaySceneFixture.h"
 
 namespace ct {
 namespace {
@@ -36,34 +36,7 @@ struct LevelCase {
     int kills;  // mission kills the deaths raise
 };
 
-class FightFixture : public test::GamePlaySceneFixture {
-protected:
-    GamePlayManager& hub() { return *engine->findObjectOfType<GamePlayManager>(); }
-    // Presses on through the story until the level's people are out.
-    void reachTheJob(GameObject& job) {
-        for (int i = 0; i < 40 && !job.activeInHierarchy(); ++i) {
-            hub().gameControl();
-            engine->frame();
-        }
-        ASSERT_TRUE(job.activeInHierarchy());
-        engine->runFrames(3);
-    }
-    template <class T>
-    static void each(GameObject& root, const std::function<void(T&)>& fn) {
-        if (auto* c = root.getComponent<T>()) fn(*c);
-        std::vector<GameObject*> kids;
-        for (const auto& k : root.children()) kids.push_back(k.get());
-        for (GameObject* k : kids) each<T>(*k, fn);
-    }
-    int killAll(GameObject& root) {
-        int n = 0;
-        each<EnemyAI>(root, [&](EnemyAI& e) { e.Damage(1000), ++n; });
-        each<EnemyAI2>(root, [&](EnemyAI2& e) { e.Damage(1000), ++n; });
-        each<DestroyGameObject>(root, [&](DestroyGameObject& e) { e.Damage(1000), ++n; });
-        return n;
-    }
-    int currency() { return engine->prefs().getInt("currency", 0); }
-};
+using test::FightFixture;
 
 class CombatLevelsTest : public FightFixture, public ::testing::WithParamInterface<LevelCase> {};
 

@@ -1,10 +1,14 @@
 #include "platform/packages/ShooterManager.h"
 
+#include <cmath>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/ShooterWeapon.h"
+#include "platform/ui/KeyShortcuts.h"
 
 namespace ct {
 
@@ -21,6 +25,9 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("punchCooldown", &ShooterManager::punchCooldown);
     t.field("meleeAssistTag", &ShooterManager::meleeAssistTag);
     t.field("meleeAssistRange", &ShooterManager::meleeAssistRange);
+    t.field("aimAssistAngle", &ShooterManager::aimAssistAngle);
+    t.field("aimAssistHeight", &ShooterManager::aimAssistHeight);
+    t.field("triggerKey", &ShooterManager::triggerKey);
     t.method("setRightHandWeapon", &ShooterManager::setRightHandWeapon);
     t.method("shoot", &ShooterManager::shoot);
     t.method("reload", &ShooterManager::reload);
@@ -52,6 +59,12 @@ bool ShooterManager::shoot() {
         origin = transform().position() + transform().up() * chestHeight;
         dir = transform().forward();
     }
+    if (const GameObject* foe = assistedTarget(origin, dir, w->range)) {
+        const glm::vec3 at = foe->transform().position();
+        dir = glm::normalize(at + glm::vec3(0.0f, aimAssistHeight, 0.0f) - origin);
+        const glm::vec3 me = transform().position();
+        transform().lookAt({at.x, me.y, at.z});
+    }
     const bool fired = w->shoot(origin, dir, &gameObject());
     aimUntil_ = engine().time() + aimHoldTime;
     if (auto* a = getComponent<AmmoManager>()) a->updateTotalAmmo();
@@ -78,14 +91,44 @@ bool ShooterManager::punch() {
     return true;
 }
 
+namespace {
+// A body already down is no foe.
+bool isDown(const GameObject& o) {
+    const Animator* a = o.getComponent<Animator>();
+    return a && a->getBool("isDead");
+}
+}  // namespace
+
+const GameObject* ShooterManager::assistedTarget(const glm::vec3& origin, const glm::vec3& dir,
+                                                 float range) const {
+    if (meleeAssistTag.empty() || aimAssistAngle <= 0.0f) return nullptr;
+    const glm::vec2 ahead(dir.x, dir.z);
+    if (glm::length(ahead) < 1e-4f) return nullptr;
+    const float widest = std::cos(glm::radians(aimAssistAngle));
+    const GameObject* best = nullptr;
+    float bestCos = widest;
+    for (GameObject* o : engine().findAllWithTag(meleeAssistTag)) {
+        if (isDown(*o)) continue;
+        const glm::vec3 p = o->transform().position();
+        const glm::vec2 to(p.x - origin.x, p.z - origin.z);
+        const float d = glm::length(to);
+        if (d < 1e-3f || d > range) continue;
+        const float c = glm::dot(to / d, glm::normalize(ahead));
+        if (c >= bestCos) {
+            bestCos = c;
+            best = o;
+        }
+    }
+    return best;
+}
+
 void ShooterManager::turnToNearestFoe() {
     if (meleeAssistTag.empty() || meleeAssistRange <= 0) return;
     const glm::vec3 me = transform().position();
     const GameObject* best = nullptr;
     float bestDistance = meleeAssistRange;
     for (GameObject* o : engine().findAllWithTag(meleeAssistTag)) {
-        // A body already down is no foe.
-        if (const Animator* a = o->getComponent<Animator>(); a && a->getBool("isDead")) continue;
+        if (isDown(*o)) continue;
         const glm::vec3 p = o->transform().position();
         const float d = glm::length(glm::vec2(p.x - me.x, p.z - me.z));
         if (d < bestDistance && d > 1e-3f) {
@@ -99,6 +142,11 @@ void ShooterManager::turnToNearestFoe() {
 }
 
 void ShooterManager::update() {
+    // Held fire: the press itself shot already; the gun's rate spaces the rest.
+    if (ShooterWeapon* w = weapon_.get(); w && w->automatic && !triggerKey.empty() &&
+                                          Input::get().getKey(triggerKey) &&
+                                          KeyShortcuts::target(triggerKey))
+        shoot();
     auto* a = getComponent<Animator>();
     if (a) a->setBool("isAiming", isAiming() && weapon_.get());
     const double now = engine().time();

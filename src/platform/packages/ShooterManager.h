@@ -14,6 +14,12 @@ class ShooterWeapon;
 // (the aim camera's view when one is set, else the character's facing).
 // Unarmed, the attack is a punch: the fist's `hitBox` object is shown only
 // for the blow's short window, so its touch counts once per punch.
+//
+// The aim is forgiving, as a chase camera gives no sights: a shot goes to
+// the nearest foe (tagged `meleeAssistTag`, still standing) within
+// `aimAssistAngle` of his facing and the gun's range, and turns him to that
+// foe. With an automatic gun in hand, holding `triggerKey` keeps firing as
+// long as that key would press the attack button (the HUD is up).
 class ShooterManager : public Component {
 public:
     static void reflect(TypeBuilder<ShooterManager>& t);
@@ -50,9 +56,15 @@ public:
     // so a blow thrown near a foe lands on him.
     std::string meleeAssistTag = "Enemy";
     float meleeAssistRange = 2.5f;
+    float aimAssistAngle = 15.0f;  // degrees either side; 0 shoots straight
+    float aimAssistHeight = 1.1f;  // aimed at this height on the foe
+    std::string triggerKey;        // an input key name; empty: no held fire
 
 private:
     void turnToNearestFoe();
+    // The foe a shot from `origin` along `dir` is given to, or null.
+    const GameObject* assistedTarget(const glm::vec3& origin, const glm::vec3& dir,
+                                     float range) const;
     Ref<ShooterWeapon> weapon_;
     Ref<GameObject> held_;
     double aimUntil_ = -1.0;

@@ -32,10 +32,12 @@ void ShooterWeapon::reflect(TypeBuilder<ShooterWeapon>& t) {
     t.field("reloadTime", &ShooterWeapon::reloadTime);
     t.field("hitForce", &ShooterWeapon::hitForce);
     t.field("autoReload", &ShooterWeapon::autoReload);
+    t.field("automatic", &ShooterWeapon::automatic);
     t.field("muzzle", &ShooterWeapon::muzzle);
     t.field("shotSound", &ShooterWeapon::shotSound);
     t.field("tracer", &ShooterWeapon::tracer);
     t.field("flash", &ShooterWeapon::flash);
+    t.field("impact", &ShooterWeapon::impact);
     t.field("tracerTime", &ShooterWeapon::tracerTime);
     t.method("reload", &ShooterWeapon::reload);
     t.method("isReloading", &ShooterWeapon::isReloading);
@@ -54,6 +56,7 @@ void ShooterWeapon::update() {
         effectUntil_ = -1.0;
         if (LineRenderer* l = tracer.get()) l->setEnabled(false);
         if (GameObject* f = flash.get()) f->setActive(false);
+        if (GameObject* i = impact.get()) i->setActive(false);
     }
     if (reloadDone_ >= 0 && engine().time() >= reloadDone_) {
         reloadDone_ = -1.0;
@@ -103,13 +106,13 @@ bool ShooterWeapon::shoot(const glm::vec3& origin, const glm::vec3& direction,
                           : glm::length(direction) > 1e-6f
                               ? origin + glm::normalize(direction) * range
                               : origin;
-    showShot(muzzle.get() ? muzzle->transform().position() : transform().position(), end);
+    showShot(muzzle.get() ? muzzle->transform().position() : transform().position(), end, lastHit_);
     if (ammo <= 0 && autoReload) reload();
     return true;
 }
 
-void ShooterWeapon::showShot(const glm::vec3& from, const glm::vec3& to) {
-    if (!tracer.get() && !flash.get()) return;
+void ShooterWeapon::showShot(const glm::vec3& from, const glm::vec3& to, bool struck) {
+    if (!tracer.get() && !flash.get() && !impact.get()) return;
     if (LineRenderer* l = tracer.get()) {
         l->setPositionCount(2);
         l->setPosition(0, from);
@@ -117,6 +120,10 @@ void ShooterWeapon::showShot(const glm::vec3& from, const glm::vec3& to) {
         l->setEnabled(true);
     }
     if (GameObject* f = flash.get()) f->setActive(true);
+    if (GameObject* i = impact.get()) {
+        i->setActive(struck);
+        if (struck) i->transform().setPosition(to);
+    }
     effectUntil_ = engine().time() + tracerTime;
 }
 

@@ -16,7 +16,9 @@ class LineRenderer;
 // A gun a shooter character holds: `ammo` bullets loaded (scripts read and
 // write it), a reserve it reloads from, a hitscan shot that hurts the health
 // controller it strikes and pushes the body it strikes. Each shot shows the
-// tracer from the muzzle to where it ended, and the flash, for `tracerTime`.
+// tracer from the muzzle to where it ended, the flash, and the spark where it
+// struck, for `tracerTime`. An automatic gun keeps firing while the trigger
+// is held (ShooterManager); the others fire once a pull.
 //
 // The game hooks in once: a hit hook, run for every object a shot strikes,
 // so damage reaches the characters the game keeps its own health for.
@@ -51,14 +53,16 @@ public:
     float reloadTime = 1.5f;
     float hitForce = 50.0f;  // impulse given to a struck body
     bool autoReload = true;
+    bool automatic = false;
     Ref<GameObject> muzzle;
     Ref<AudioSource> shotSound;
     Ref<LineRenderer> tracer;  // optional
     Ref<GameObject> flash;     // optional
+    Ref<GameObject> impact;    // optional: put where a shot struck
     float tracerTime = 0.07f;
 
 private:
-    void showShot(const glm::vec3& from, const glm::vec3& to);
+    void showShot(const glm::vec3& from, const glm::vec3& to, bool struck);
     double effectUntil_ = -1.0;
     double nextFire_ = 0.0;
     double reloadDone_ = -1.0;
