@@ -7,6 +7,7 @@
 #include "enemies/FightFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/LineRenderer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/ShooterManager.h"
@@ -105,6 +106,7 @@ TEST_F(ShotFeedbackTest, ASpacePressSeenAsTracerFlashAndSparkHurtsAndShowsOnTheF
         EXPECT_GT(line.startWidth, 0.05f) << "a hairline is not seen from the chase camera";
         EXPECT_LT(flatDistance(line.getPosition(1), man->transform().position()), 0.6f);
         EXPECT_TRUE(gun().flash->activeInHierarchy());
+        EXPECT_TRUE(gun().shotSound->isPlaying());
         ASSERT_TRUE(gun().impact->activeInHierarchy());
         EXPECT_LT(flatDistance(gun().impact->transform().position(), man->transform().position()),
                   0.6f);
