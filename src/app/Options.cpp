@@ -77,6 +77,7 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
                   << size << "'\n";
         return 2;
     }
+    out.sizeGiven = !size.empty();
     if (out.demo && out.autoplay.empty()) out.autoplay = "1-3";
     if (out.fromIntro && out.autoplay.empty()) {
         std::cerr << "--from-intro: only with --autoplay LEVELS or --demo\n";

@@ -19,6 +19,7 @@ struct Options {
     // Window only.
     bool fullscreen = false;
     int width = 1280, height = 720;  // the window's size in pixels (--size WxH)
+    bool sizeGiven = false;          // --size was on the command line
     std::string screenshot;          // save a PNG after `frames` frames and quit
     int frames = 0;
     std::string font;

@@ -19,6 +19,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/ui/UiConsole.h"
+#include "state/GameSettings.h"
 
 #if defined(CROAKTOWN_WINDOW) && __has_include("platform/render/Window.h")
 #include "platform/render/Window.h"
@@ -85,6 +86,7 @@ int Program::run() {
     cfg.headless = opts_.headless;
     cfg.echoLog = !opts_.demo && opts_.autoplay.empty();  // these print their own transcript
     Engine engine(cfg);
+    GameSettings::load(engine);
     Console console(engine);
     installSdkCommands(console);
     installInputCommands(console);
@@ -150,9 +152,13 @@ int Program::headless(Engine& engine, Console& console, std::istream& in) {
 int Program::windowed(Engine& engine, Console& console) {
 #ifdef CROAKTOWN_HAS_WINDOW
     WindowOptions window{};
-    window.fullscreen = opts_.fullscreen;
-    window.width = opts_.width;
-    window.height = opts_.height;
+    // The stored settings choose the window unless the command line did.
+    const DisplayMode& stored = engine.app().display();
+    const bool fromSettings =
+        engine.app().displayRequests() > 0 && !opts_.fullscreen && !opts_.sizeGiven;
+    window.fullscreen = fromSettings ? stored.fullscreen : opts_.fullscreen;
+    window.width = fromSettings ? stored.width : opts_.width;
+    window.height = fromSettings ? stored.height : opts_.height;
     window.screenshot = opts_.screenshot;
     window.frames = opts_.frames;
     window.fontPath = opts_.font;

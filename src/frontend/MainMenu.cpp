@@ -5,6 +5,7 @@
 #include "platform/prefs/Prefs.h"
 #include "services/Analytics.h"
 #include "services/OrvoAdsManager.h"
+#include "services/SettingsPage.h"
 #include "state/GameConstants.h"
 
 namespace ct {
@@ -39,6 +40,7 @@ void MainMenu::start() {
 
 void MainMenu::update() {
     if (!GC::policyPanelOn || !Input::get().getKeyUp("escape")) return;
+    if (SettingsPage::tookBackKey()) return;  // Esc backed out of the settings
     OrvoAdsManager::ShowInterstitial();
     OrvoAdsManager::loadSelectionScreenInterstitial();
     toggleExitScreen(1);

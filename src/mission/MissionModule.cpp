@@ -1,6 +1,8 @@
 #include "mission/MissionModule.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "mission/DialogScript.h"
 #include "mission/GameLevels.h"
@@ -8,6 +10,7 @@
 #include "mission/LevelManager.h"
 #include "mission/Timer.h"
 #include "platform/console/Globals.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/KeyShortcuts.h"
 #include "state/GameConstants.h"
@@ -18,24 +21,40 @@ namespace {
 
 // Keys press the on-screen buttons bound to these operations: E enters or
 // leaves a car, Q and R pick the weapon, G throws a grenade, M fires a homing
-// missile, Space attacks,
-// F aims or stops aiming (whichever aim button is up),
+// missile, Space attacks, F aims or stops aiming (whichever aim button is up),
 // Enter confirms a dialogue or objective box (or the tutorial), Esc pauses
-// and resumes. On the goat, whose buttons replace the on-foot ones, R runs,
-// Q walks again, Space rams and G howls.
+// and resumes. On the goat, whose buttons replace the on-foot ones, the same
+// keys run (R), walk again (Q), ram (Space) and howl (G): the two sets never
+// show at once, so each pair is one action the player moves together.
+// The player may move any of them on the settings page (KeyBindings).
 void registerKeys() {
-    KeyShortcuts::bind("space", {"shoot", "attack", "punch", "attacking"});
-    KeyShortcuts::bind("e", {"enterCarCheck", "exitCarCheck"});
-    KeyShortcuts::bind("g", {"throwGrenade", "Howl"});
-    KeyShortcuts::bind("m", {"launch"});
-    KeyShortcuts::bind("f", {"toggleAiming"});
-    KeyShortcuts::bind("q", {"prevGun", "idle"});
-    KeyShortcuts::bind("r", {"nextGun", "run"});
-    KeyShortcuts::bind("return", {"gameControl", "setTutorial"});
-    // Esc backs out of whatever is on top: the controls page, the leave
-    // question ("No"), the pause panel; else it pauses.
-    KeyShortcuts::bind("escape",
-                       {"setTutorial", "toggleConfirmPanel 0", "resumeGame", "pauseGame"});
+    struct Row {
+        const char* id;
+        const char* label;
+        const char* key;
+        std::vector<std::string> operations;
+    };
+    const Row rows[] = {
+        {"attack", "Attack (goat: ram)", "space", {"shoot", "attack", "punch", "attacking"}},
+        {"car", "Get in or out of a car", "e", {"enterCarCheck", "exitCarCheck"}},
+        {"aim", "Aim, stop aiming", "f", {"toggleAiming"}},
+        {"grenade", "Grenade (goat: howl)", "g", {"throwGrenade", "Howl"}},
+        {"missile", "Homing missile", "m", {"launch"}},
+        {"prevGun", "Previous gun (goat: walk)", "q", {"prevGun", "idle"}},
+        {"nextGun", "Next gun (goat: run)", "r", {"nextGun", "run"}},
+        {"ok", "OK, next line", "return", {"gameControl", "setTutorial"}},
+        // Backs out of whatever is on top: the controls page, the leave
+        // question ("No"), the pause panel; else it pauses. The settings page
+        // takes its own back key, as it may be waiting for a new key.
+        {"pause",
+         "Pause, back",
+         "escape",
+         {"setTutorial", "toggleConfirmPanel 0", "resumeGame", "pauseGame"}},
+    };
+    for (const Row& r : rows) {
+        KeyBindings::define(r.id, r.label, r.key);
+        KeyShortcuts::bindAction(r.id, r.operations);
+    }
 }
 
 }  // namespace

@@ -375,6 +375,49 @@ def back_button(target, method):
     return button("BackBtn", "Back", [call(target, method)], at(0, 1, 220, 90, 150, -80), BTN2, 36)
 
 
+# The settings page's rows: the game's settings (GameSettings), then one key row per action
+# (KeyBindings); the page writes every label and value itself, from what is in force.
+SETTINGS = [("musicVolume", False), ("effectsVolume", False), ("mouseSensitivity", False),
+            ("invertLook", True), ("fullscreen", True), ("windowSize", False), ("hudScale", False)]
+KEY_ACTIONS = ["walkForward", "walkBack", "walkLeft", "walkRight", "attack", "car", "aim", "grenade",
+               "missile", "prevGun", "nextGun", "ok", "pause"]
+
+
+def settings_page(script):
+    """The settings page: `script` is the path of the object with the SettingsPage on it."""
+    rows = []
+    for i, (name, switch) in enumerate(SETTINGS):
+        parts = [text("Label", "", 30, at(0, 0.5, 400, 70, 200, 0), WHITE, 3)]
+        if switch:
+            parts += [button("ToggleBtn", None, [call(script, "toggle", name)], at(1, 0.5, 300, 70, -160, 0), BTN2),
+                      text("Value", "", 32, at(1, 0.5, 300, 70, -160, 0))]
+        else:
+            parts += [button("LowerBtn", "-", [call(script, "lower", name)], at(1, 0.5, 70, 70, -275, 0), BTN2, 40),
+                      text("Value", "", 30, at(1, 0.5, 160, 70, -160, 0)),
+                      button("RaiseBtn", "+", [call(script, "raise", name)], at(1, 0.5, 70, 70, -45, 0), BTN2, 40)]
+        rows.append(obj(name, [at(0.5, 1, 760, 80, -420, -190 - 92 * i)], parts))
+    keys = [obj("Key_" + a, [at(0.5, 1, 760, 52, 420, -170 - 56 * i)], [
+        text("Label", "", 26, at(0, 0.5, 500, 52, 250, 0), WHITE, 3),
+        button("KeyBtn", "-", [call(script, "captureKey", a)], at(1, 0.5, 240, 50, -120, 0), BTN2, 26),
+    ]) for i, a in enumerate(KEY_ACTIONS)]
+    box = image("Box", PANEL, at(0.5, 0.5, 1800, 1040), [
+        text("Title", "Settings", 56, at(0.5, 1, 1700, 80, 0, -60), GOLD),
+        text("KeysHead", "Keys: press a key's button, then the new key", 28, at(0.5, 1, 760, 50, 420, -125), GOLD),
+    ] + rows + keys + [
+        text("Message", "", 30, at(0.5, 0, 1700, 60, 0, 150), GOLD),
+        button("ResetBtn", "Reset keys", [call(script, "resetKeys")], at(0.5, 0, 320, 90, -200, 70), BTN2, 32),
+        button("BackBtn", "Back", [call(script, "closeSettings")], at(0.5, 0, 320, 90, 200, 70), BTN, 36),
+    ])
+    return image("SettingsPanel", DIM, fill(), [box], active=False)
+
+
+def settings_script(panel_path, controls_text=None):
+    comp = {"type": "SettingsPage", "panel": panel_path}
+    if controls_text:
+        comp["controlsText"] = controls_text
+    return obj("Settings", [comp])
+
+
 def main_menu():
     sky = [0.1, 0.08, 0.2, 1]
     menu = "/MainMenu"
@@ -410,12 +453,14 @@ def main_menu():
         button("PrivacyBtn", "Privacy", [call("/PrivacyPolicy", "togglePrivacyPanel", 1)],
                at(1, 1, 200, 70, -380, -60), BTN2, 28),
         button("QuitBtn", "Quit", [call(menu, "toggleExitScreen", 1)], at(1, 1, 160, 70, -170, -60), BTN2, 28),
-        exit_panel, privacy,
+        button("SettingsBtn", "Settings", [call("/Settings", "openSettings")], at(1, 1, 200, 70, -600, -60), BTN2,
+               28),
+        exit_panel, privacy, settings_page("/Settings"),
     ])
     hero = shape("Hero", [1.9, 0, 1.5], {"model": "hero", "color": HEROES[0][1], "size": [1.1, 1.1, 1.1]},
                  rot=[0, 200, 0], extra=[turning(30)])
     return [
-        ads_manager(), music(), navigator(), sounds(),
+        ads_manager(), music(), navigator(), sounds(), settings_script("/Canvas/SettingsPanel"),
         obj("MainMenu", [{"type": "MainMenu", "btnSound": "/Sounds/BtnSound", "exitPanel": "/Canvas/ExitPanel"}]),
         obj("PrivacyPolicy", [{"type": "PrivacyPolicy", "privacyPanel": "/Canvas/PrivacyPanel",
                                "privacyLink": "https://croaktown.example/privacy"}]),
@@ -588,6 +633,33 @@ def level_selection():
     ] + backdrop(sky) + [ui]
 
 
+def gameplay_settings():
+    """Puts the settings page over the gameplay HUD and its button on the pause panel; the rest of
+    GamePlay.json (the city, written by citygen, and the HUD) is left as it is."""
+    path = os.path.join(SCENES, "GamePlay.json")
+    with open(path) as f:
+        scene = json.load(f)
+    roots = scene["objects"]
+    roots[:] = [o for o in roots if o["name"] != "Settings"]
+    roots.append(settings_script("/HUD/SettingsPanel", "/HUD/Tutorial/Keyboard"))
+    hud = next(o for o in roots if o["name"] == "HUD")
+    hud["children"] = [o for o in hud["children"] if o["name"] != "SettingsPanel"] + [settings_page("/Settings")]
+    pause = next(o for o in hud["children"] if o["name"] == "PausePanel")
+    kids = [o for o in pause["children"] if o["name"] != "SettingsBtn"]
+    controls = next(o for o in kids if o["name"] == "ControlsBtn")
+    controls["components"][0]["anchoredPosition"] = [-160, -200]
+    settings = json.loads(json.dumps(controls))
+    settings["name"] = "SettingsBtn"
+    settings["components"][0]["anchoredPosition"] = [160, -200]
+    settings["components"][2]["onClick"] = [call("/Settings", "openSettings")]
+    settings["children"][0]["components"][1]["text"] = "Settings"
+    kids.insert(kids.index(controls) + 1, settings)
+    pause["children"] = kids
+    with open(path, "w") as f:
+        f.write(dumps(scene) + "\n")
+    return path
+
+
 def main():
     os.makedirs(SPRITES, exist_ok=True)
     for name, fn, _ in PROMOS:
@@ -597,6 +669,7 @@ def main():
     for name, build in [("Intro", intro), ("MainMenu", main_menu), ("CharacterSelection", character_selection),
                         ("VehicleSelection", vehicle_selection), ("LevelSelection", level_selection)]:
         print(write_scene(name, build()))
+    print(gameplay_settings())
 
 
 if __name__ == "__main__":

@@ -34,6 +34,15 @@ AudioSystem& AudioSystem::of(Engine& e) {
 
 AudioSystem* AudioSystem::find() { return Engine::exists() ? &of(Engine::current()) : nullptr; }
 
+void AudioSystem::setGroupVolume(Group group, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    (group == Group::Music ? music_ : effects_) = volume;
+    if (!backend_) return;
+    for (auto& [id, v] : voices_)
+        if (v.backendVoice >= 0 && v.music == (group == Group::Music))
+            backend_->setVolume(v.backendVoice, gain(v));
+}
+
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
 }
@@ -92,10 +101,11 @@ int AudioSystem::start(AudioSource* source, const std::string& clipName, float v
     v.clip = clipName;
     v.loop = loop;
     v.volume = ev.muted ? 0.0f : volume;
+    v.music = source && source->gameObject().tag() == "Music";
     const float len = info.length > 0 ? info.length : kUnknownLength;
     const float rate = pitch > 0.01f ? pitch : 0.01f;
     v.end = loop ? std::numeric_limits<double>::infinity() : ev.time + len / rate;
-    if (backend_ && info.found()) v.backendVoice = backend_->play(info.file, v.volume, pitch, loop);
+    if (backend_ && info.found()) v.backendVoice = backend_->play(info.file, gain(v), pitch, loop);
     const int id = nextVoice_++;
     voices_[id] = std::move(v);
     return id;
@@ -126,7 +136,7 @@ void AudioSystem::setVolume(int voice, float volume) {
     if (it == voices_.end() || it->second.volume == volume) return;
     it->second.volume = volume;
     if (backend_ && it->second.backendVoice >= 0)
-        backend_->setVolume(it->second.backendVoice, volume);
+        backend_->setVolume(it->second.backendVoice, gain(it->second));
 }
 
 void AudioSystem::schedule(AudioSource& source) {
@@ -175,7 +185,7 @@ void AudioSystem::beginFrame() {
             const float want = s->effectiveVolume();
             if (want != v.volume) {
                 v.volume = want;
-                if (backend_ && v.backendVoice >= 0) backend_->setVolume(v.backendVoice, want);
+                if (backend_ && v.backendVoice >= 0) backend_->setVolume(v.backendVoice, gain(v));
             }
         }
         ++it;

@@ -39,6 +39,13 @@ public:
     // Only for code that may run when no engine exists.
     static AudioSystem* find();
 
+    // The player's two volume controls: music (sources on objects tagged
+    // "Music") and every other sound. Each voice reaches the backend at its
+    // own volume times its group's, at once for voices already playing.
+    enum class Group { Music, Effects };
+    void setGroupVolume(Group group, float volume);
+    float groupVolume(Group group) const { return group == Group::Music ? music_ : effects_; }
+
     void setBackend(std::unique_ptr<AudioBackend> backend);
     bool hasBackend() const { return backend_ != nullptr; }
     void setSoundsDir(std::string dir);
@@ -73,8 +80,10 @@ private:
         bool loop = false;
         int backendVoice = -1;
         float volume = 1.0f;
+        bool music = false;
     };
     double now() const;
+    float gain(const Voice& v) const { return v.volume * (v.music ? music_ : effects_); }
 
     std::unique_ptr<AudioBackend> backend_;
     std::string soundsDir_;
@@ -83,6 +92,7 @@ private:
     std::vector<Ref<AudioSource>> delayed_;
     std::vector<Event> events_;
     int nextVoice_ = 1;
+    float music_ = 1.0f, effects_ = 1.0f;
 };
 
 }  // namespace ct

@@ -9,6 +9,13 @@ class Log;
 
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, AutoRotation };
 
+// How the window should stand: full screen, or a window of this many pixels.
+struct DisplayMode {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    bool operator==(const DisplayMode&) const = default;
+};
+
 // Services of the application around the game: URLs, quitting, orientation.
 class App {
 public:
@@ -31,6 +38,15 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     void setOrientation(ScreenOrientation o) { orientation_ = o; }
 
+    // The game asks for a display mode (the settings); the window applies each
+    // new request once. `displayRequests` counts them, 0 before the first.
+    void requestDisplay(const DisplayMode& mode) {
+        display_ = mode;
+        ++displayRequests_;
+    }
+    const DisplayMode& display() const { return display_; }
+    int displayRequests() const { return displayRequests_; }
+
     bool quitRequested() const { return quit_ || (stopSignal_ && *stopSignal_); }
     void markQuit() { quit_ = true; }
     // A flag a signal handler raises to end the run the way a quit does (saved at quit).
@@ -48,6 +64,8 @@ private:
     bool quit_ = false;
     const volatile std::sig_atomic_t* stopSignal_ = nullptr;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
+    DisplayMode display_;
+    int displayRequests_ = 0;
 };
 
 }  // namespace ct

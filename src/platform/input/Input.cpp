@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/KeyBindings.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -71,13 +73,15 @@ bool Input::pointer(int id, glm::vec2* position) const {
 
 float Input::builtinAxis(const std::string& name, bool* known) const {
     *known = true;
-    auto key = [&](const char* a, const char* b) {
-        return (keys_.count(a) || keys_.count(b)) ? 1.0f : 0.0f;
+    // The arrows always walk; the letters are the player's to move.
+    auto key = [&](const char* arrow, const char* action) {
+        if (keys_.empty()) return 0.0f;
+        return (keys_.count(arrow) || keys_.count(KeyBindings::get().key(action))) ? 1.0f : 0.0f;
     };
-    if (name == "Horizontal") return key("right", "d") - key("left", "a");
-    if (name == "Vertical") return key("up", "w") - key("down", "s");
-    if (name == "Mouse X") return delta_.x * 0.1f;
-    if (name == "Mouse Y") return delta_.y * 0.1f;
+    if (name == "Horizontal") return key("right", "walkRight") - key("left", "walkLeft");
+    if (name == "Vertical") return key("up", "walkForward") - key("down", "walkBack");
+    if (name == "Mouse X") return delta_.x * 0.1f * lookScale_;
+    if (name == "Mouse Y") return delta_.y * 0.1f * lookScale_ * (invertLook_ ? -1.0f : 1.0f);
     if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
     *known = false;
     return 0.0f;

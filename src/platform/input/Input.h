@@ -28,8 +28,9 @@ struct PointerEvent {
 //
 // Key names are lower case ("escape", "space", "a", "up", "down", "left",
 // "right"); the phone's back key is "escape". Axes: "Horizontal" and
-// "Vertical" (arrow keys and WASD), "Mouse X" and "Mouse Y" (pointer movement
-// this frame, 0.1 per pixel), "Mouse ScrollWheel" (0.1 per step of the wheel), and named
+// "Vertical" (arrow keys and the walking keys of KeyBindings, WASD at first),
+// "Mouse X" and "Mouse Y" (pointer movement this frame, 0.1 per pixel times
+// the look scale), "Mouse ScrollWheel" (0.1 per step of the wheel), and named
 // virtual axes (the on-screen joystick). An axis held by the console wins over
 // everything else until it is changed or released.
 class Input : public System {
@@ -56,6 +57,18 @@ public:
     // frame asked for it and frees it for the cursor the first frame none did.
     void requestPointerLock() { lockRequested_ = true; }
     bool pointerLockRequested() const { return lockRequested_; }
+
+    // The keys that went down this frame (a key-capture box waits for one).
+    const std::set<std::string>& keysDown() const { return down_; }
+
+    // The player's look settings: "Mouse X" and "Mouse Y" are scaled by
+    // `scale`, and "Mouse Y" turns the other way when `invert` is set.
+    void setLook(float scale, bool invert) {
+        lookScale_ = scale;
+        invertLook_ = invert;
+    }
+    float lookScale() const { return lookScale_; }
+    bool lookInverted() const { return invertLook_; }
 
     // Pointer events of this frame, in the order they came.
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
@@ -118,6 +131,8 @@ private:
     glm::vec2 position_{0.0f}, delta_{0.0f};
     float scroll_ = 0.0f;
     bool locked_ = false, lockRequested_ = false;
+    float lookScale_ = 1.0f;
+    bool invertLook_ = false;
     std::map<std::string, float> holds_;
     std::map<std::string, float> virtual_;
     mutable std::set<std::string> warned_;

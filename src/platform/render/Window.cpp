@@ -174,6 +174,9 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     SaveNotice saveNotice;
     DevOverlay::Timings timings;
 
+    // Requests made before the window opened are in `opts` already.
+    int displayApplied = engine.app().displayRequests();
+
     int exitCode = 0;
     int framesDrawn = 0;
     double totalUpdateMs = 0, totalRenderMs = 0;
@@ -213,6 +216,15 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
             winInput.handle(ev, input, keyboardFree, mouseFree);
         }
         if (!running) break;
+        if (engine.app().displayRequests() != displayApplied) {
+            displayApplied = engine.app().displayRequests();
+            const DisplayMode& mode = engine.app().display();
+            SDL_SetWindowFullscreen(s.window, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!mode.fullscreen) {
+                SDL_SetWindowSize(s.window, std::max(mode.width, 64), std::max(mode.height, 64));
+                SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+        }
         winInput.poll(input);
 
         int w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 namespace ct {
 
@@ -22,27 +23,36 @@ int buttonIndex(Uint8 sdlButton) {
     }
 }
 
-// A pad button counts as the key it stands in for; what a key does is up to
-// the game's key map (KeyShortcuts).
-const char* padKey(Uint8 button) {
+// A pad button stands for an action, and counts as the key the player gave
+// it; the d-pad is the arrows.
+std::string padKey(Uint8 button) {
+    const char* action = nullptr;
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            return "space";
+            action = "attack";
+            break;
         case SDL_CONTROLLER_BUTTON_Y:
-            return "e";
+            action = "car";
+            break;
         case SDL_CONTROLLER_BUTTON_X:
-            return "g";
+            action = "grenade";
+            break;
         case SDL_CONTROLLER_BUTTON_B:
-            return "return";
+            action = "ok";
+            break;
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK:
-            return "escape";
+            action = "pause";
+            break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return "q";
+            action = "prevGun";
+            break;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return "r";
+            action = "nextGun";
+            break;
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return "f";
+            action = "aim";
+            break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             return "up";
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -52,8 +62,9 @@ const char* padKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return "right";
         default:
-            return nullptr;
+            return "";
     }
+    return KeyBindings::get().key(action);
 }
 
 float stick(Sint16 raw) {
@@ -124,7 +135,7 @@ void WindowInput::lockForLook(bool wanted, Input& in) {
         if (locked_) in.placePointer(look_);
     } else if (!wanted && locked_) {
         releaseMouse();
-        if (attackHeld_) in.keyUp("space");
+        if (attackHeld_) in.keyUp(attackKey_);
         attackHeld_ = false;
         // The cursor comes back in the middle, where a panel's buttons are.
         int w = 0, h = 0;
@@ -183,16 +194,17 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             const glm::vec2 p = captured_ ? look_ : toPointer(ev.button.x, ev.button.y);
             if (b == 0 && ev.type == SDL_MOUSEBUTTONUP && attackHeld_) {
                 attackHeld_ = false;
-                in.keyUp("space");
+                in.keyUp(attackKey_);
                 return;
             }
             if (locked_) {
                 // Held for play there is no cursor to click with: the left
-                // button attacks, as Space does.
+                // button attacks, as the attack key does.
                 if (b == 0 && ev.type == SDL_MOUSEBUTTONDOWN && mouseFree) {
                     attackHeld_ = true;
-                    in.keyDown("space");
-                    if (onKeyPressed) onKeyPressed("space");
+                    attackKey_ = KeyBindings::get().key("attack");
+                    in.keyDown(attackKey_);
+                    if (onKeyPressed) onKeyPressed(attackKey_);
                 } else if (ev.type == SDL_MOUSEBUTTONUP) {
                     in.pointerUp(b, p);  // a drag that began before the game took the mouse
                 }
@@ -253,7 +265,7 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const char* k = padKey(ev.cbutton.button)) {
+            if (const std::string k = padKey(ev.cbutton.button); !k.empty()) {
                 if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
                     if (!keyboardFree) return;
                     in.keyDown(k);

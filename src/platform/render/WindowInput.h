@@ -53,7 +53,8 @@ private:
     int nextFinger_ = 100;
     bool captured_ = false;
     bool locked_ = false;      // held because the game asked, not for a right-button drag
-    bool attackHeld_ = false;  // the left button is down as Space
+    bool attackHeld_ = false;  // the left button is down as the attack key
+    std::string attackKey_;    // which key it holds down
     Uint32 settleUntil_ = 0;   // motion before this tick is the warp of taking the mouse
     glm::vec2 cursor_{-1.0f};
     glm::vec2 look_{0.0f};  // virtual cursor while captured, so look deltas keep flowing

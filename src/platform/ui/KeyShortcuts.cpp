@@ -1,9 +1,11 @@
 #include "platform/ui/KeyShortcuts.h"
 
 #include <map>
+#include <set>
 
 #include "platform/core/ClickBinding.h"
 #include "platform/core/Engine.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
@@ -14,7 +16,18 @@ std::map<std::string, std::vector<std::string>>& table() {
     static std::map<std::string, std::vector<std::string>> keys;
     return keys;
 }
+std::map<std::string, std::vector<std::string>>& actionTable() {
+    static std::map<std::string, std::vector<std::string>> actions;
+    return actions;
+}
 }  // namespace
+
+void KeyShortcuts::bindAction(const std::string& action, std::vector<std::string> operations) {
+    if (operations.empty())
+        actionTable().erase(action);
+    else
+        actionTable()[action] = std::move(operations);
+}
 
 void KeyShortcuts::bind(const std::string& key, std::vector<std::string> operations) {
     if (operations.empty())
@@ -23,16 +36,26 @@ void KeyShortcuts::bind(const std::string& key, std::vector<std::string> operati
         table()[key] = std::move(operations);
 }
 
-const std::vector<std::string>& KeyShortcuts::operationsFor(const std::string& key) {
-    static const std::vector<std::string> none;
-    auto it = table().find(key);
-    return it == table().end() ? none : it->second;
+std::vector<std::string> KeyShortcuts::actionOperations(const std::string& action) {
+    auto it = actionTable().find(action);
+    return it == actionTable().end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> KeyShortcuts::operationsFor(const std::string& key) {
+    if (auto it = table().find(key); it != table().end()) return it->second;
+    if (actionTable().empty() || !Engine::exists()) return {};
+    return actionOperations(KeyBindings::get().actionOn(key));
 }
 
 std::vector<std::string> KeyShortcuts::boundKeys() {
-    std::vector<std::string> out;
-    for (const auto& [key, ops] : table()) out.push_back(key);
-    return out;
+    std::set<std::string> keys;
+    for (const auto& [key, ops] : table()) keys.insert(key);
+    if (Engine::exists())
+        for (const auto& [action, ops] : actionTable()) {
+            const std::string& k = KeyBindings::get().key(action);
+            if (!k.empty()) keys.insert(k);
+        }
+    return {keys.begin(), keys.end()};
 }
 
 bool KeyShortcuts::matches(const std::string& op, const ClickBinding& binding) {
@@ -43,7 +66,7 @@ bool KeyShortcuts::matches(const std::string& op, const ClickBinding& binding) {
 }
 
 Button* KeyShortcuts::target(const std::string& key) {
-    const auto& ops = operationsFor(key);
+    const std::vector<std::string> ops = operationsFor(key);
     if (ops.empty()) return nullptr;
     UiSystem& ui = UiSystem::get();
     // Topmost first, and only what a tap on the button would press: a panel

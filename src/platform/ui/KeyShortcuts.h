@@ -18,8 +18,13 @@ public:
     // Key `key` (an input key name) stands for these operations from now on,
     // in place of what it stood for; an empty list unbinds it.
     static void bind(const std::string& key, std::vector<std::string> operations);
-    // The operations a key stands for; empty for keys that press nothing.
-    static const std::vector<std::string>& operationsFor(const std::string& key);
+    // The action `action` of KeyBindings stands for these operations: its key
+    // presses them, whichever key the player gave it.
+    static void bindAction(const std::string& action, std::vector<std::string> operations);
+    static std::vector<std::string> actionOperations(const std::string& action);
+    // The operations a key stands for; empty for keys that press nothing. A key
+    // bound directly answers with its own list, else its action's.
+    static std::vector<std::string> operationsFor(const std::string& key);
     // Every key that stands for something, in name order (for the help pages).
     static std::vector<std::string> boundKeys();
     // The button `key` would press now, or null.

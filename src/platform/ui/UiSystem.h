@@ -57,6 +57,11 @@ public:
     glm::vec2 windowSize() const { return window_; }
     void setWindowSize(glm::vec2 s) { window_ = s; }
 
+    // The player's HUD and text scale: screen canvases with a reference size
+    // draw this much larger (1 as designed), anchored as before.
+    float hudScale() const { return hudScale_; }
+    void setHudScale(float s) { hudScale_ = s > 0.0f ? s : 1.0f; }
+
     void lateUpdate() override;
     void sceneUnloading() override { pressedDown_.clear(); }
 
@@ -66,6 +71,7 @@ private:
         Ref<Button> button;
     };
     glm::vec2 window_{1280.0f, 720.0f};
+    float hudScale_ = 1.0f;
     std::vector<Down> pressedDown_;
 };
 

@@ -159,6 +159,33 @@ TEST_F(AudioSourceTest, BackendHearsPlaysVolumeChangesAndStops) {
     EXPECT_EQ(log->lines.back(), "stop 8");
 }
 
+// The player's music and effects volumes: sources on objects tagged Music
+// follow the first, every other sound the second, at once and on every later
+// change of the source's own volume.
+TEST_F(AudioSourceTest, GroupVolumesScaleWhatTheBackendPlays) {
+    auto log = std::make_shared<FakeBackend::Log>();
+    audio().setBackend(std::make_unique<FakeBackend>(log));
+    audio().setGroupVolume(AudioSystem::Group::Music, 0.5f);
+    loadScene(R"({"objects": [
+        {"name": "Music", "tag": "Music", "components": [
+            {"type": "AudioSource", "clip": "music", "loop": true, "volume": 0.8}]},
+        {"name": "Btn", "components": [{"type": "AudioSource", "clip": "click", "playOnAwake": false}]}]})");
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0], "play music.wav 0.400000 loop");
+    source("/Btn").play();
+    EXPECT_EQ(log->lines.back(), "play click.wav 1.000000") << "effects follow the music";
+    audio().setGroupVolume(AudioSystem::Group::Effects, 0.25f);
+    EXPECT_EQ(log->lines.back(), "volume 8 0.250000");
+    audio().setGroupVolume(AudioSystem::Group::Music, 0.0f);
+    EXPECT_EQ(log->lines.back(), "volume 7 0.000000");
+    audio().setGroupVolume(AudioSystem::Group::Music, 1.0f);
+    source("/Music").volume = 0.6f;
+    engine->frame(0.1);
+    EXPECT_EQ(log->lines.back(), "volume 7 0.600000");
+    audio().setGroupVolume(AudioSystem::Group::Music, 3.0f);
+    EXPECT_FLOAT_EQ(audio().groupVolume(AudioSystem::Group::Music), 1.0f) << "louder than full";
+}
+
 TEST_F(AudioSourceTest, OneShotsAndPointSoundsAreRecorded) {
     loadScene(kScene);
     source("/Btn").playOneShot("click", 0.5f);

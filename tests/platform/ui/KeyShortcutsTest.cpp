@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyShortcuts.h"
 #include "support/EngineFixture.h"
@@ -70,16 +71,19 @@ protected:
     void SetUp() override {
         types().add<FakeHub>("FakeHub");
         EngineFixture::SetUp();
-        // Whatever the game bound to these keys comes back afterwards.
-        for (const char* key : {"escape", "r", "e", "x"})
-            saved[key] = KeyShortcuts::operationsFor(key);
+        // The game's actions are put aside and come back afterwards.
+        for (const KeyAction& a : KeyBindings::actions()) {
+            saved[a.id] = KeyShortcuts::actionOperations(a.id);
+            KeyShortcuts::bindAction(a.id, {});
+        }
         KeyShortcuts::bind("escape", {"ask 0", "resume", "pause"});
         KeyShortcuts::bind("r", {"next"});
         KeyShortcuts::bind("e", {"board"});
         KeyShortcuts::bind("x", {});
     }
     void TearDown() override {
-        for (auto& [key, ops] : saved) KeyShortcuts::bind(key, ops);
+        for (const char* key : {"escape", "r", "e", "x"}) KeyShortcuts::bind(key, {});
+        for (auto& [action, ops] : saved) KeyShortcuts::bindAction(action, ops);
         EngineFixture::TearDown();
     }
     std::map<std::string, std::vector<std::string>> saved;

@@ -73,6 +73,30 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeHoldAtEveryWindowSize) {
     }
 }
 
+// The player's HUD scale makes every element larger where it is anchored: a
+// corner piece stays in its corner, a stretched panel still fills the window,
+// and a touch finds the element where it is drawn.
+TEST_F(RectTransformTest, HudScaleEnlargesElementsInPlace) {
+    loadScene(kHud);
+    UiSystem::get().setHudScale(1.5f);
+    const LayoutCase cases[] = {
+        {"/Canvas/Cash", {1280, 720}, {965, 555}, {300, 150}},
+        {"/Canvas/Panel", {1280, 720}, {15, 15}, {1250, 690}},
+        {"/Canvas/Panel/Label", {1280, 720}, {565, 405}, {150, 60}},
+        {"/Canvas", {1280, 720}, {0, 0}, {1280, 720}},
+    };
+    for (const auto& c : cases) {
+        ScreenRect r = RectTransform::rectOf(obj(c.path), c.window);
+        SCOPED_TRACE(c.path);
+        EXPECT_NEAR(r.min.x, c.min.x, 1e-3);
+        EXPECT_NEAR(r.min.y, c.min.y, 1e-3);
+        EXPECT_NEAR(r.size.x, c.size.x, 1e-3);
+        EXPECT_NEAR(r.size.y, c.size.y, 1e-3);
+    }
+    UiSystem::get().setHudScale(1.0f);
+    EXPECT_NEAR(RectTransform::rectOf(obj("/Canvas/Cash"), {1280, 720}).size.x, 200.0f, 1e-3);
+}
+
 TEST_F(RectTransformTest, WidthMatchScalesWithWidth) {
     loadScene(R"({"objects": [{"name": "C", "components": [
         {"type": "Canvas", "referenceResolution": [1000, 500], "matchWidthOrHeight": 0}],
