@@ -4,7 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/ui/ButtonNavigator.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/ui/Canvas.h"
 #include "state/GameSettings.h"
 
 namespace ct {
@@ -48,7 +48,12 @@ std::string SettingsPage::keyboardLine() {
 void SettingsPage::refresh() {
     // The page keeps its own size whatever the HUD scale, so the way back is always on screen.
     if (GameObject* box = panel.get() ? panel->findChild("Box") : nullptr) {
-        const float hud = UiSystem::get().hudScale();
+        float hud = 1.0f;
+        for (const GameObject* o = box; o; o = o->parent())
+            if (const Canvas* c = o->getComponent<Canvas>()) {
+                hud = c->hudFactor();
+                break;
+            }
         box->transform().setLocalScale({1.0f / hud, 1.0f / hud, 1.0f});
     }
     for (const GameSettings::Setting& s : GameSettings::table()) {

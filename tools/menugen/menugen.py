@@ -634,7 +634,8 @@ def level_selection():
 
 
 def gameplay_settings():
-    """Puts the settings page over the gameplay HUD and its button on the pause panel; the rest of
+    """Puts the settings page over the gameplay HUD and its button on the pause panel, and lets the
+    HUD follow the player's HUD scale; the rest of
     GamePlay.json (the city, written by citygen, and the HUD) is left as it is."""
     path = os.path.join(SCENES, "GamePlay.json")
     with open(path) as f:
@@ -643,6 +644,7 @@ def gameplay_settings():
     roots[:] = [o for o in roots if o["name"] != "Settings"]
     roots.append(settings_script("/HUD/SettingsPanel", "/HUD/Tutorial/Keyboard"))
     hud = next(o for o in roots if o["name"] == "HUD")
+    next(c for c in hud["components"] if c["type"] == "Canvas")["hudScaled"] = True
     hud["children"] = [o for o in hud["children"] if o["name"] != "SettingsPanel"] + [settings_page("/Settings")]
     pause = next(o for o in hud["children"] if o["name"] == "PausePanel")
     kids = [o for o in pause["children"] if o["name"] != "SettingsBtn"]

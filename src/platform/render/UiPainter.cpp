@@ -429,9 +429,10 @@ void UiPainter::paint(ImDrawList& dl, glm::vec2 window, glm::vec2 pointer) {
         dl.AddRectFilled({0, 0}, {window.x, window.y}, toColor(col));
     }
     Button* hover = pointer.x >= 0 ? ui.hitTest(pointer, window) : nullptr;
+    // Text follows the scale of its element and the elements above it, as the rectangle does.
     for (const UiElement& e : ui.layout(window))
-        if (paintElement(dl, *e.object, e.rect, h, RectTransform::scaleOf(*e.object, window),
-                         hover))
+        if (paintElement(dl, *e.object, e.rect, h,
+                         RectTransform::placementOf(*e.object, window).scale.y, hover))
             ++painted_;
 }
 

@@ -116,9 +116,18 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = opts.width, height = opts.height;
+    SDL_DisplayMode desk;
+    if (opts.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the screen's size: without a window manager nothing resizes it later.
+        if (SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+            width = desk.w;
+            height = desk.h;
+        }
+    }
     s.window = SDL_CreateWindow("Croaktown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(opts.width, 64), std::max(opts.height, 64), flags);
+                                std::max(width, 64), std::max(height, 64), flags);
     if (!s.window) {
         std::fprintf(stderr, "croaktown: cannot open a window: %s\n", SDL_GetError());
         return 1;
@@ -219,6 +228,13 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         if (engine.app().displayRequests() != displayApplied) {
             displayApplied = engine.app().displayRequests();
             const DisplayMode& mode = engine.app().display();
+            if (mode.fullscreen &&
+                SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(s.window), &desk) == 0) {
+                // Without a window manager the X server leaves the window at its old size
+                // while the drawing takes the screen's; so it is given the screen's first.
+                SDL_SetWindowPosition(s.window, 0, 0);
+                SDL_SetWindowSize(s.window, desk.w, desk.h);
+            }
             SDL_SetWindowFullscreen(s.window, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             if (!mode.fullscreen) {
                 SDL_SetWindowSize(s.window, std::max(mode.width, 64), std::max(mode.height, 64));

@@ -13,13 +13,18 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("expand", &Canvas::expand)
+        .field("hudScaled", &Canvas::hudScaled)
         .field("worldSpace", &Canvas::worldSpace);
+}
+
+float Canvas::hudFactor() const {
+    return hudScaled && !worldSpace && Engine::exists() ? UiSystem::get().hudScale() : 1.0f;
 }
 
 float Canvas::scaleFactor(glm::vec2 window) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     if (window.x <= 0.0f || window.y <= 0.0f) return 1.0f;
-    const float user = worldSpace || !Engine::exists() ? 1.0f : UiSystem::get().hudScale();
+    const float user = hudFactor();
     if (expand)
         return user * std::min(window.x / referenceResolution.x, window.y / referenceResolution.y);
     // Blend in log space so that halving one side and doubling the other evens out.

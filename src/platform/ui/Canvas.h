@@ -23,11 +23,16 @@ public:
     // A canvas placed in the world (health bars above heads) is drawn at its
     // object and never takes touches.
     bool worldSpace = false;
+    // Grows with the player's HUD scale (UiSystem::hudScale): the HUD of play
+    // does, the menus keep the layout they were made for.
+    bool hudScaled = false;
 
     static void reflect(TypeBuilder<Canvas>& t);
 
     // Canvas units to pixels for a window of `window` pixels.
     float scaleFactor(glm::vec2 window) const;
+    // The part of that which is the player's HUD scale (1 for a canvas that does not follow it).
+    float hudFactor() const;
 };
 
 }  // namespace ct

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Reflection.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
@@ -79,6 +81,9 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeHoldAtEveryWindowSize) {
 TEST_F(RectTransformTest, HudScaleEnlargesElementsInPlace) {
     loadScene(kHud);
     UiSystem::get().setHudScale(1.5f);
+    EXPECT_NEAR(RectTransform::rectOf(obj("/Canvas/Cash"), {1280, 720}).size.x, 200.0f, 1e-3)
+        << "a canvas made for one layout followed the HUD scale";
+    setReflectedField(*obj("/Canvas").getComponent<Canvas>(), "hudScaled", true);
     const LayoutCase cases[] = {
         {"/Canvas/Cash", {1280, 720}, {965, 555}, {300, 150}},
         {"/Canvas/Panel", {1280, 720}, {15, 15}, {1250, 690}},
