@@ -12,6 +12,7 @@ namespace ct {
 void SettingsPage::reflect(TypeBuilder<SettingsPage>& t) {
     t.field("panel", &SettingsPage::panel)
         .field("controlsText", &SettingsPage::controlsText)
+        .field("gunHint", &SettingsPage::gunHint)
         .method("openSettings", &SettingsPage::openSettings)
         .method("closeSettings", &SettingsPage::closeSettings)
         .method("lower", &SettingsPage::lower)
@@ -75,6 +76,11 @@ void SettingsPage::refresh() {
     if (GameObject* m = part("Message"))
         if (Text* t = m->getComponent<Text>()) t->text = message_;
     if (Text* c = controlsText.get()) c->text = keyboardLine();
+    if (Text* g = gunHint.get()) {
+        const KeyBindings& k = KeyBindings::get();
+        g->text = KeyBindings::displayName(k.key("prevGun")) + " / " +
+                  KeyBindings::displayName(k.key("nextGun")) + ": change weapon";
+    }
 }
 
 void SettingsPage::say(std::string text) {

@@ -21,6 +21,7 @@ class SettingsPage : public Component {
 public:
     Ref<GameObject> panel;
     Ref<Text> controlsText;
+    Ref<Text> gunHint;  // the HUD's "Q / R: change weapon", from the keys in force
 
     static void reflect(TypeBuilder<SettingsPage>& t);
 

@@ -82,6 +82,9 @@ TEST_F(GameSettingsPageTest, KeyReboundOnThePausePageWalksTheHeroAndSurvivesARes
     // The controls page names the key in force.
     EXPECT_EQ(text("/HUD/Tutorial/Keyboard").rfind("I A S D or the arrow keys", 0), 0u)
         << text("/HUD/Tutorial/Keyboard");
+    press(kBox + std::string("Key_nextGun/KeyBtn"));
+    tap("t");
+    EXPECT_EQ(text("/HUD/MainCanvas/PlayerControls/GunRow/Hint"), "Q / T: change weapon");
     tap("escape");
     EXPECT_FALSE(obj("/HUD/SettingsPanel").activeInHierarchy());
     EXPECT_TRUE(hub().pausePanel->activeSelf()) << "the page's Esc also resumed the game";

@@ -411,10 +411,12 @@ def settings_page(script):
     return image("SettingsPanel", DIM, fill(), [box], active=False)
 
 
-def settings_script(panel_path, controls_text=None):
+def settings_script(panel_path, controls_text=None, gun_hint=None):
     comp = {"type": "SettingsPage", "panel": panel_path}
     if controls_text:
         comp["controlsText"] = controls_text
+    if gun_hint:
+        comp["gunHint"] = gun_hint
     return obj("Settings", [comp])
 
 
@@ -642,7 +644,8 @@ def gameplay_settings():
         scene = json.load(f)
     roots = scene["objects"]
     roots[:] = [o for o in roots if o["name"] != "Settings"]
-    roots.append(settings_script("/HUD/SettingsPanel", "/HUD/Tutorial/Keyboard"))
+    roots.append(settings_script("/HUD/SettingsPanel", "/HUD/Tutorial/Keyboard",
+                                 "/HUD/MainCanvas/PlayerControls/GunRow/Hint"))
     hud = next(o for o in roots if o["name"] == "HUD")
     next(c for c in hud["components"] if c["type"] == "Canvas")["hudScaled"] = True
     hud["children"] = [o for o in hud["children"] if o["name"] != "SettingsPanel"] + [settings_page("/Settings")]
