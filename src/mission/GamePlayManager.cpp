@@ -329,7 +329,7 @@ void GamePlayManager::toggleComplatePanel(int val) {
 void GamePlayManager::fadeIn(float seconds) {
     ScreenFade& fade = ScreenFade::get();
     fade.add();
-    fade.fadeTo(1.0f, seconds);
+    fade.fadeTo(kPlayFade, seconds);
     invoke("fadeOut", 2.0f);
 }
 

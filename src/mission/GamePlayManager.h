@@ -101,6 +101,11 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
+    // How dark fadeIn makes the view. It is drawn under the HUD: a full fade
+    // left the view black behind live buttons for a second at every car swap;
+    // a dim marks the swap and the view stays readable.
+    static constexpr float kPlayFade = 0.5f;
+
     // ---- flow, panels and the rating prompt (mission/GamePlayManager.cpp) ----
     void GameOver();
     void LevelComplete();

@@ -24,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerEvent.h"
 #include "platform/ui/KeyShortcuts.h"
+#include "platform/ui/ScreenFade.h"
 #include "sites/GarbageTruck.h"
 
 namespace ct::test {
@@ -486,6 +487,36 @@ TEST_F(FreeRoamTest, ThePoleRisesForThePlayerAndTheChainFailsWhenItSnaps) {
     seconds(0.2);
     EXPECT_TRUE(GC::isLevelFail);
     EXPECT_TRUE(on(kFailPanel));
+}
+
+// Getting on or off the goat and into or out of the truck dims the view for
+// the swap but never blacks it out, and some camera draws it every frame.
+TEST_F(FreeRoamTest, SwapsInAndOutOfARideNeverBlackOutTheView) {
+    for (const char* ride : {kTruck, kRide}) {
+        SCOPED_TRACE(ride);
+        play();
+        float darkest = 0.0f;
+        int blind = 0;
+        auto watch = [&](double s) {
+            for (int i = 0, n = int(std::lround(s / Engine::kFixedStep)); i < n; ++i) {
+                engine->frame(Engine::kFixedStep);
+                darkest = std::max(darkest, ScreenFade::get().amount());
+                blind += shown() == nullptr;
+            }
+        };
+        gpm().player->transform().setPosition(obj(ride).transform().position() +
+                                              glm::vec3(-1.5f, 0, 0));
+        watch(0.2);
+        press("/HUD/MainCanvas/EnterCarBtn");
+        watch(3.5);
+        ASSERT_EQ(obj(ride).tag(), "Player");
+        press("/HUD/MainCanvas/ExitCarBtn");
+        watch(3.5);
+        EXPECT_EQ(shown(), camera("/MainCamera"));
+        EXPECT_GT(darkest, 0.2f) << "the swap still shows as a dim";
+        EXPECT_LT(darkest, 0.7f) << "the view went black";
+        EXPECT_EQ(blind, 0) << "frames with no camera";
+    }
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ TEST_F(GarbageTruckTest, OneErrandRunsLiftDropFadeAndReturnOnItsTimeline) {
     until(t0, 7.1);
     EXPECT_TRUE(truckAnim().getBool("isDrop"));
     until(t0, 13.9);
-    EXPECT_FALSE(ScreenFade::get().present() && ScreenFade::get().target() == 1.0f);
+    EXPECT_FALSE(ScreenFade::get().present() &&
+                 ScreenFade::get().target() == GamePlayManager::kPlayFade);
     until(t0, 14.1);
-    EXPECT_TRUE(ScreenFade::get().present() && ScreenFade::get().target() == 1.0f);
+    EXPECT_TRUE(ScreenFade::get().present() &&
+                ScreenFade::get().target() == GamePlayManager::kPlayFade);
     until(t0, 15.2);
     EXPECT_TRUE(can.activeSelf());
     EXPECT_FALSE(on("/Cam"));

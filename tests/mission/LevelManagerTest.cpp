@@ -136,7 +136,7 @@ TEST_F(LevelManagerTest, SceneControls) {
     EXPECT_FLOAT_EQ(cam->distance, 8.1f);
     EXPECT_FLOAT_EQ(cam->height, 5.5f);
     lm().fade();
-    EXPECT_FLOAT_EQ(ScreenFade::get().target(), 1.0f);
+    EXPECT_FLOAT_EQ(ScreenFade::get().target(), GamePlayManager::kPlayFade);
     engine->runSeconds(2.05);
     EXPECT_FLOAT_EQ(ScreenFade::get().target(), 0.0f);
 }

@@ -341,7 +341,7 @@ TEST_F(MissionScriptTest, LevelOneCutsceneRunsOnItsDelays) {
     const glm::vec3 before = gpm().player->transform().position();
     gpm().gameControl();  // step 17: fade, then the hand-over
     EXPECT_EQ(gpm().objectiveCount, 18);
-    EXPECT_FLOAT_EQ(ScreenFade::get().target(), 1.0f);
+    EXPECT_FLOAT_EQ(ScreenFade::get().target(), GamePlayManager::kPlayFade);
     engine->runSeconds(1.3);
     EXPECT_EQ(gpm().objectiveCount, 18);
     EXPECT_EQ(gpm().player->transform().position(), before) << "the hero waits for the cutscene";

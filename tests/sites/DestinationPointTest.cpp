@@ -165,7 +165,7 @@ TEST_F(DestinationPointTest, StoreAsksEveryTimeOnePointTwoSecondsAfterEntry) {
     for (int visit = 0; visit < 3; ++visit) {
         SCOPED_TRACE(visit);
         enter("/Store");
-        EXPECT_EQ(ScreenFade::get().target(), 1.0f);
+        EXPECT_EQ(ScreenFade::get().target(), GamePlayManager::kPlayFade);
         seconds(1.1);
         EXPECT_FALSE(on("/QuestionPanel"));
         seconds(0.2);
@@ -233,7 +233,7 @@ TEST_F(CoolDownTest, TenSecondsClearTheStarsAndTheDoorOpensThreePointTwoSecondsL
     // 10 s of physics steps in all, 5 of them already stood.
     EXPECT_NEAR(taken, 250, 2);
     EXPECT_TRUE(point("/Garage").radialBarCheck);
-    EXPECT_EQ(ScreenFade::get().target(), 1.0f);
+    EXPECT_EQ(ScreenFade::get().target(), GamePlayManager::kPlayFade);
     seconds(1.1);
     EXPECT_TRUE(on("/Stars/S1"));
     EXPECT_EQ(obj("/Police").children().size(), 2u);
@@ -314,7 +314,9 @@ TEST_F(DestinationPointTest, TimedPointsCompleteByLevel) {
         }
         EXPECT_NEAR(taken, 500, 2);
         EXPECT_TRUE(point("/Bay").oneTimeCheck);
-        EXPECT_EQ(ScreenFade::get().present() && ScreenFade::get().target() == 1.0f, c.fades);
+        EXPECT_EQ(
+            ScreenFade::get().present() && ScreenFade::get().target() == GamePlayManager::kPlayFade,
+            c.fades);
         if (c.delay < 0) {
             seconds(2.0);
             EXPECT_FALSE(point("/Bay").completeTimeCheck);
@@ -336,7 +338,7 @@ TEST_F(DestinationPointTest, StartPointsLoadAndDumpByLevel) {
     startHub(site("Load", "Start", 0));
     enter("/Load");
     standUntilTheBarFills();
-    EXPECT_EQ(ScreenFade::get().target(), 1.0f);
+    EXPECT_EQ(ScreenFade::get().target(), GamePlayManager::kPlayFade);
     seconds(1.3);
     EXPECT_EQ(dialogText(), "Now Drive the Dump Truck and then Drop Stone Gravel to Old Road");
     EXPECT_TRUE(on("/DialogBox"));
