@@ -176,7 +176,11 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     Input& input = Input::get();
     UiSystem& ui = UiSystem::get();
     WindowInput winInput(s.window);
-    winInput.onKeyPressed = [](const std::string& key) { KeyShortcuts::press(key); };
+    winInput.onKeyPressed = [](const std::string& key) {
+        if (KeyShortcuts::claim(key)) return true;
+        KeyShortcuts::press(key);
+        return false;
+    };
     UiPainter painter(engine.config().assetsDir, uiFont);
     DevOverlay overlay(console);
     KeyTapLatch keyLatch;

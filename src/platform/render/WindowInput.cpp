@@ -164,9 +164,12 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             const std::string name = keyName(ev.key.keysym.sym);
             if (name.empty()) return;
             if (down) {
+                if (onKeyPressed && onKeyPressed(name)) {
+                    claimed_.insert(name);
+                    return;
+                }
                 in.keyDown(name);
-                if (onKeyPressed) onKeyPressed(name);
-            } else {
+            } else if (!claimed_.erase(name)) {
                 in.keyUp(name);
             }
             return;
@@ -268,9 +271,12 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             if (const std::string k = padKey(ev.cbutton.button); !k.empty()) {
                 if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
                     if (!keyboardFree) return;
+                    if (onKeyPressed && onKeyPressed(k)) {
+                        claimed_.insert(k);
+                        return;
+                    }
                     in.keyDown(k);
-                    if (onKeyPressed) onKeyPressed(k);
-                } else {
+                } else if (!claimed_.erase(k)) {
                     in.keyUp(k);
                 }
             }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include <SDL.h>
@@ -36,8 +37,9 @@ public:
     glm::vec2 cursor() const { return cursor_; }
 
     // Called with the key name of every key or controller button that goes
-    // down for the game (not for the overlay).
-    std::function<void(const std::string&)> onKeyPressed;
+    // down for the game (not for the overlay). True: a button took the press
+    // as its own key, and the game sees neither this press nor its release.
+    std::function<bool(const std::string&)> onKeyPressed;
 
     // SDL key to the engine's key name ("a", "space", "escape", "up"...).
     static std::string keyName(SDL_Keycode key);
@@ -50,6 +52,7 @@ private:
     SDL_Window* window_;
     SDL_GameController* pad_ = nullptr;
     std::map<SDL_FingerID, int> fingers_;
+    std::set<std::string> claimed_;  // held keys whose press a button took
     int nextFinger_ = 100;
     bool captured_ = false;
     bool locked_ = false;      // held because the game asked, not for a right-button drag

@@ -1,6 +1,7 @@
 #include "platform/sdk/AdScreen.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/sdk/AdLedger.h"
@@ -37,12 +38,15 @@ Text& label(GameObject& parent, const std::string& text, int size) {
     return t;
 }
 
+// `keys` press the button as a tap would, while the card is up.
 void button(GameObject& parent, const std::string& name, const std::string& caption, float x,
-            std::function<void()> onPress) {
+            std::vector<std::string> keys, std::function<void()> onPress) {
     GameObject& o = engine().createObject(name, &parent);
     place(o, {0.5f, 0.2f}, {0.5f, 0.2f}, {300, 90}, {x, 0});
     o.addComponent<Image>().color = glm::vec4(0.15f, 0.45f, 0.85f, 1.0f);
-    o.addComponent<Button>().addListener(std::move(onPress));
+    auto& b = o.addComponent<Button>();
+    b.keys = std::move(keys);
+    b.addListener(std::move(onPress));
     label(o, caption, 30);
 }
 
@@ -66,11 +70,18 @@ void AdScreen::build(AdLedger& ledger, const std::shared_ptr<AdUnit>& unit) {
     // The backdrop takes every touch, so nothing under the ad is pressed.
     root.addComponent<Image>().color = glm::vec4(0.05f, 0.05f, 0.08f, 0.96f);
 
+    // A neutral card: the unit or placement is for the log, not the player.
     const bool rewarded = unit->kind() == AdKind::Rewarded || unit->kind() == AdKind::Video;
+    logDebug("ad on screen: " + unit->unitId());
     GameObject& title = e.createObject("Title", &root);
-    place(title, {0.5f, 0.6f}, {0.5f, 0.6f}, {1000, 200});
-    label(title, std::string(rewarded ? "Rewarded video" : "Advertisement") + "\n" + unit->unitId(),
-          40);
+    place(title, {0.5f, 0.6f}, {0.5f, 0.6f}, {1000, 120});
+    label(title, "Advertisement", 48);
+    if (rewarded) {
+        GameObject& note = e.createObject("Note", &root);
+        place(note, {0.5f, 0.45f}, {0.5f, 0.45f}, {1000, 60});
+        label(note, "Watch to the end for the reward", 28).color =
+            glm::vec4(0.75f, 0.78f, 0.85f, 1);
+    }
 
     // A second tap before the panel is gone must not close the next ad in line.
     AdLedger* l = &ledger;
@@ -82,10 +93,10 @@ void AdScreen::build(AdLedger& ledger, const std::shared_ptr<AdUnit>& unit) {
         };
     };
     if (rewarded) {
-        button(root, "Finish", "Watch to the end", -180, finish(ShowResult::Finished));
-        button(root, "Skip", "Skip", 180, finish(ShowResult::Skipped));
+        button(root, "Finish", "Watch to the end", -180, {"return"}, finish(ShowResult::Finished));
+        button(root, "Skip", "Skip", 180, {"escape"}, finish(ShowResult::Skipped));
     } else {
-        button(root, "Close", "Close", 0, finish(ShowResult::Finished));
+        button(root, "Close", "Close", 0, {"return", "escape"}, finish(ShowResult::Finished));
     }
     e.dontDestroyOnLoad(root);
     panel_ = Ref<GameObject>(&root);

@@ -8,7 +8,8 @@ namespace ct {
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
-        .field("keyDefault", &Button::keyDefault);
+        .field("keyDefault", &Button::keyDefault)
+        .field("keys", &Button::keys);
 }
 
 Image* Button::image() const { return getComponent<Image>(); }

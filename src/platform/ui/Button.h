@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/ClickBinding.h"
@@ -17,6 +18,10 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ClickBinding> onClick;
+    // Keys that press this button while a tap on it would (a card's Close on
+    // Enter and Esc). Such a press is all the key does: the game under the
+    // card never sees it (KeyShortcuts::claim).
+    std::vector<std::string> keys;
     // The safe answer of its panel: where the keys' focus starts, and what
     // Enter presses while nothing has the focus (a question's "No").
     bool keyDefault = false;

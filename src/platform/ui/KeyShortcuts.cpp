@@ -1,5 +1,6 @@
 #include "platform/ui/KeyShortcuts.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -85,6 +86,18 @@ Button* KeyShortcuts::target(const std::string& key) {
 bool KeyShortcuts::press(const std::string& key) {
     Button* b = target(key);
     return b && UiSystem::get().press(*b);
+}
+
+bool KeyShortcuts::claim(const std::string& key) {
+    UiSystem& ui = UiSystem::get();
+    const auto elements = ui.layout();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* b = it->object->getComponent<Button>();
+        if (!b || b->keys.empty() || !b->clickable() || ui.hitTest(it->rect.center()) != b)
+            continue;
+        if (std::find(b->keys.begin(), b->keys.end(), key) != b->keys.end()) return ui.press(*b);
+    }
+    return false;
 }
 
 }  // namespace ct

@@ -31,6 +31,11 @@ public:
     static Button* target(const std::string& key);
     // Presses it; false when the key pressed nothing.
     static bool press(const std::string& key);
+    // Presses the topmost button on screen that a tap would press and that
+    // lists `key` among its own keys (Button::keys); false when none does.
+    // A claimed press is the key's whole effect: the window keeps it from
+    // the game.
+    static bool claim(const std::string& key);
     // Whether a button's call is the operation `op`.
     static bool matches(const std::string& op, const ClickBinding& binding);
 };

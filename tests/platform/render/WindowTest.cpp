@@ -756,4 +756,38 @@ TEST_F(WindowTest, PlayingWithoutADisplayStopsAtOnceButScreenshotsStillWork) {
     }
 }
 
+// A key a button claims as its own presses it and never reaches the game;
+// any other key goes on to the game as before.
+TEST_F(WindowTest, AKeyAButtonClaimsPressesItAndNeverReachesTheGame) {
+    struct Case {
+        const char* keys;  // the button's own keys
+        bool claimed;
+    } cases[] = {{R"(["escape"])", true}, {"[]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        restart();
+        bool sawDown = false, sawUp = false;
+        FrameHook::hook = [&](int frame) {
+            sawDown = sawDown || Input::get().getKeyDown("escape");
+            sawUp = sawUp || Input::get().getKeyUp("escape");
+            if (frame == 1) pushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+            if (frame == 3) pushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+        };
+        const std::string scene =
+            sceneWith(R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
+            {"name": "Hook", "components": [{"type": "FrameHook"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Close", "components": [
+                    {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+                    {"type": "Button", "keys": )" +
+                      std::string(c.keys) +
+                      R"(, "onClick": [{"target": "/Counter", "method": "count"}]}]}]})");
+        Shot s = render(scene, 6);
+        EXPECT_EQ(s.exitCode, 0);
+        EXPECT_EQ(obj("/Counter").getComponent<ClickCounter>()->clicks, c.claimed ? 1 : 0);
+        EXPECT_EQ(sawDown, !c.claimed);
+        EXPECT_EQ(sawUp, !c.claimed);
+    }
+}
+
 }  // namespace ct::test

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/Json.h"
 #include "platform/sdk/AdLedger.h"
 #include "platform/sdk/InterstitialAd.h"
 #include "platform/sdk/RewardedVideoAds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcuts.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
@@ -103,6 +107,73 @@ TEST_F(AdScreenTest, HeadlessEnginesNeverBuildThePanel) {
     engine->runFrames(1);
     EXPECT_TRUE(closed);
     EXPECT_EQ(panel(), nullptr);
+}
+
+// Every text on the card: what the player reads.
+std::string cardText(GameObject& card) {
+    std::string all;
+    for (Text* t : card.getComponentsInChildren<Text>(true)) all += t->text + "\n";
+    return all;
+}
+
+// The card says it is an ad and nothing of the ad's insides: no unit id, no placement.
+TEST_F(AdScreenTest, TheCardIsANeutralAdvertisement) {
+    RewardedVideoAds::initialize("1234567");
+    auto ad = loadedInterstitial();
+    ad->show();
+    engine->runFrames(2);
+    ASSERT_NE(panel(), nullptr);
+    std::string text = cardText(*panel());
+    EXPECT_NE(text.find("Advertisement"), std::string::npos) << text;
+    EXPECT_EQ(text.find("unit-i"), std::string::npos) << text;
+    UiSystem::get().press(*panelButton("Close"));
+    engine->runFrames(2);
+
+    RewardedVideoAds::show("rewardedVideo", [](ShowResult) {});
+    engine->runFrames(2);
+    ASSERT_NE(panel(), nullptr);
+    text = cardText(*panel());
+    EXPECT_NE(text.find("Advertisement"), std::string::npos) << text;
+    EXPECT_EQ(text.find("rewardedVideo"), std::string::npos) << text;
+    EXPECT_NE(logCount("ad on screen: rewardedVideo"), 0) << "the log still names it";
+}
+
+// Enter and Esc answer the card, and only while one is up.
+TEST_F(AdScreenTest, EnterAndEscCloseTheCard) {
+    RewardedVideoAds::initialize("1234567");
+    engine->runSeconds(AdLedger::get().loadSeconds + 0.05);
+    EXPECT_FALSE(KeyShortcuts::claim("return")) << "no card: the key is the game's";
+    struct Case {
+        bool rewarded;
+        const char* key;
+        std::optional<ShowResult> result;  // none: the key leaves the card up
+    } cases[] = {{false, "return", ShowResult::Finished},
+                 {false, "escape", ShowResult::Finished},
+                 {false, "space", std::nullopt},
+                 {true, "return", ShowResult::Finished},
+                 {true, "escape", ShowResult::Skipped}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rewarded ? "rewarded " : "interstitial ") + c.key);
+        std::vector<ShowResult> results;
+        std::shared_ptr<InterstitialAd> ad;
+        if (c.rewarded) {
+            ASSERT_TRUE(RewardedVideoAds::isReady("rewardedVideo"));
+            RewardedVideoAds::show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+        } else {
+            ad = loadedInterstitial();
+            ad->onAdClosed += [&] { results.push_back(ShowResult::Finished); };
+            ad->show();
+        }
+        engine->runFrames(2);
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_EQ(KeyShortcuts::claim(c.key), c.result.has_value());
+        engine->runFrames(2);
+        EXPECT_EQ(panel() == nullptr, c.result.has_value());
+        EXPECT_EQ(results,
+                  c.result ? std::vector<ShowResult>{*c.result} : std::vector<ShowResult>{});
+        if (panel()) UiSystem::get().press(*panelButton("Close"));
+        engine->runSeconds(AdLedger::get().loadSeconds + 0.05);
+    }
 }
 
 }  // namespace
