@@ -8,14 +8,36 @@
 
 #include "BenchWindow.h"
 #include "DrawnCity.h"
+#include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
 using namespace ct;
+
+// The level opens on the tutorial for a first-time player and on its
+// objective; while either is up the hero stands still. The tutorial goes as
+// for a player who has seen it, the boxes are read through; true when the
+// player has the hero.
+bool readThrough(Engine& engine) {
+    auto* gpm = engine.findObjectOfType<GamePlayManager>();
+    if (!gpm) return false;
+    if (gpm->tutorial) gpm->tutorial->setActive(false);
+    for (int tries = 0; tries < 12 && !gpm->playerHasControl(); ++tries) {
+        for (const char* path : {"/HUD/ObjBox/ObjOkBtn", "/HUD/DialogBox"}) {
+            GameObject* o = engine.find(path);
+            Button* b = o ? o->getComponent<Button>() : nullptr;
+            if (b && o->activeInHierarchy()) UiSystem::get().press(*b);
+        }
+        engine.runFrames(20);
+    }
+    return gpm->playerHasControl();
+}
 
 // The frame the player sees: the GamePlay city at level 2 advanced by one
 // game frame (1/60 s) between draws, so traffic and walkers move and the
@@ -39,6 +61,10 @@ void BM_RenderFrame_CityMoving(benchmark::State& state) {
     GameObject* hero = engine.findWithTag("Player");
     if (!hero) {
         state.SkipWithError("no hero in the city");
+        return;
+    }
+    if (!readThrough(engine)) {
+        state.SkipWithError("the hero is held by a box on the screen");
         return;
     }
     const glm::vec3 start = hero->transform().position();
