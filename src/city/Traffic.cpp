@@ -1,10 +1,13 @@
 #include "city/Traffic.h"
 
+#include <cmath>
+
 #include "cameras/MyLookAt.h"
 #include "city/TrafficMotion.h"
 #include "enemies/DestroyGameObject.h"
 #include "mission/GamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/SplineFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -23,6 +26,7 @@ void Traffic::reflect(TypeBuilder<Traffic>& t) {
         .field("isHelpCar", &Traffic::isHelpCar)
         .field("otherObj", &Traffic::otherObj)
         .field("enterCheck", &Traffic::enterCheck)
+        .field("pushesAside", &Traffic::pushesAside)
         .method("enterCar", &Traffic::enterCar)
         .method("resumeMove", &Traffic::resumeMove);
 }
@@ -66,6 +70,7 @@ void Traffic::onTriggerEnter(Collider& other) {
 }
 
 void Traffic::onTriggerStay(Collider& other) {
+    if (gameObject().compareTag(tags::Player)) pushAside(other.attachedRigidbody(), true);
     if (!gameObject().compareTag(tags::Traffic)) return;
     gap_.notice(traffic::carObject(*this), other);
     if (!other.gameObject().compareTag(tags::Player)) return;
@@ -98,12 +103,45 @@ void Traffic::onTriggerExit(Collider& other) {
 
 void Traffic::onCollisionEnter(Collision& c) {
     if (!gameObject().compareTag(tags::Player) || !c.gameObject) return;
+    pushAside(c.rigidbody, false);
     GameObject& o = *c.gameObject;
     if (!o.compareTag(tags::Human)) return;
     auto* walker = o.getComponent<DestroyGameObject>();
     if (!walker) throw MissingReference(o.path(), "DestroyGameObject");
     walker->isDead = true;
     walker->die();
+}
+
+void Traffic::onCollisionStay(Collision& c) {
+    if (gameObject().compareTag(tags::Player)) pushAside(c.rigidbody, false);
+}
+
+void Traffic::pushAside(Rigidbody* body, bool onlyInPath) {
+    if (!pushesAside || !body || !body->isKinematic()) return;
+    GameObject& man = body->gameObject();
+    if (!man.compareTag(tags::Enemy)) return;
+    const Transform& car = traffic::carObject(*this).transform();
+    glm::vec3 right = car.right(), ahead = car.forward();
+    right.y = ahead.y = 0.0f;
+    if (glm::length(right) < 1e-3f || glm::length(ahead) < 1e-3f) return;
+    right = glm::normalize(right);
+    ahead = glm::normalize(ahead);
+    const glm::vec3 at = man.transform().position();
+    const float across = glm::dot(at - car.position(), right);
+    // Clear of the body and its mirrors, on his own side (the right when dead ahead).
+    constexpr float kClear = 1.9f;
+    if (onlyInPath) {
+        // Met in the car's volume, before the bumper does: only a man the car
+        // is rolling towards, in its width.
+        const auto* rb = getComponent<Rigidbody>();
+        const float rolling = rb ? glm::dot(rb->velocity(), ahead) : 0.0f;
+        const float along = glm::dot(at - car.position(), ahead);
+        if (std::abs(rolling) < 1.0f || along * rolling <= 0.0f || std::abs(across) >= kClear)
+            return;
+    }
+    const glm::vec3 to = at + right * ((across < 0.0f ? -kClear : kClear) - across);
+    auto* agent = man.getComponent<NavMeshAgent>();
+    if (!agent || !agent->warp(to)) man.transform().setPosition(to);
 }
 
 bool Traffic::offersRide() const {

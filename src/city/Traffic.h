@@ -7,6 +7,7 @@
 namespace ct {
 
 class GamePlayManager;
+class Rigidbody;
 
 // An ordinary traffic car on its path: halts for the player and for halted
 // cars, drives on after a delay, answers the player's request to take it
@@ -23,6 +24,9 @@ public:
     bool isHelpCar = false;
     Ref<GameObject> otherObj;
     bool enterCheck = false;
+    // Armed men in the way are pushed aside while the player drives it; off
+    // for a job in which bumping them is what counts (the free roam's truck).
+    bool pushesAside = true;
 
     static void reflect(TypeBuilder<Traffic>& t);
 
@@ -32,6 +36,7 @@ public:
     void fixedUpdate() override;
     void onTriggerExit(Collider& other) override;
     void onCollisionEnter(Collision& c) override;
+    void onCollisionStay(Collision& c) override;
 
     void enterCar();
     void resumeMove();
@@ -42,6 +47,11 @@ public:
 
 private:
     void stopCar(GameObject& cause);
+    // An armed man in the way of the car the player drives is pushed to the
+    // side he stands on: his body is one the car cannot move, and it would
+    // stop the car dead each time he stepped in front of it again. `body` is
+    // his; `onlyInPath` spares those beside the car or behind its travel.
+    void pushAside(Rigidbody* body, bool onlyInPath);
     void resumeCar();
     TrafficGap gap_;
     traffic::PlayerLatch player_;

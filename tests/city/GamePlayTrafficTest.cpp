@@ -231,6 +231,54 @@ TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) 
     }
 }
 
+// Level 3's guards close in on the classic car once it is taken. A guard
+// standing in its way is pushed aside by the car the player drives: the car
+// gets through and he stays on his feet (before, he stopped it dead like a
+// wall, again and again while he walked back in front of it).
+TEST_F(GamePlayTrafficTest, TheCarHeDrivesPushesAGuardInItsWayAside) {
+    engine->prefs().setInt(GameConstants::tutorial, 1);  // seen the controls page
+    start(3);
+    GameObject& car = obj("/Mission/Level3Car");
+    dialog().hideDialogBox();
+    dialog().hideObjBox();
+    gpm().objectiveCount = 11;
+    car.setActive(true);
+    run(0.1);
+    walkUpTo(car);
+    pressEnter();
+    run(2.1);
+    ASSERT_EQ(hero().parent(), &car);
+    press(kObjOk);
+    run(0.5);
+    GameObject& guard = obj("/Levels/Level3/AuctionGuards/Cop1");
+    const glm::vec3 from = car.transform().position(), ahead = car.transform().forward();
+    // Where he stands across the car's line, 6 m ahead; whether he is in its way.
+    const struct {
+        float across;
+        bool inTheWay;
+    } cases[] = {{0.0f, true}, {0.6f, true}, {-0.6f, true}, {2.6f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.across);
+        car.transform().setPosition(from);
+        car.transform().setEulerAngles({0, 90, 0});
+        car.getComponent<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+        const glm::vec3 stood = from + ahead * 6.0f + car.transform().right() * c.across;
+        guard.transform().setPosition(stood);
+        run(0.2);
+        Input::get().holdAxis("Vertical", 1);
+        run(2.5);
+        Input::get().releaseAxis("Vertical");
+        const float travelled = glm::dot(car.transform().position() - from, ahead);
+        EXPECT_GT(travelled, 12.0f) << "the car got past him";
+        const glm::vec3 off = guard.transform().position() - car.transform().position();
+        EXPECT_GT(glm::length(off - ahead * glm::dot(off, ahead)), 1.2f) << "he is off its line";
+        if (!c.inTheWay) {
+            EXPECT_LT(glm::distance(guard.transform().position(), stood), 0.1f) << "left alone";
+        }
+        EXPECT_TRUE(guard.activeInHierarchy()) << "pushed, not run over";
+    }
+}
+
 TEST_F(GamePlayTrafficTest, LevelTwoPlayedToTheGarage) {
     start(2);
     press(kObjOk);
