@@ -17,6 +17,7 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("aimHoldTime", &ShooterManager::aimHoldTime);
     t.field("rightHand", &ShooterManager::rightHand);
     t.field("aimCamera", &ShooterManager::aimCamera);
+    t.field("lookCamera", &ShooterManager::lookCamera);
     t.field("chestHeight", &ShooterManager::chestHeight);
     t.field("hitBox", &ShooterManager::hitBox);
     t.field("punchSound", &ShooterManager::punchSound);
@@ -59,7 +60,15 @@ bool ShooterManager::shoot() {
         origin = transform().position() + transform().up() * chestHeight;
         dir = transform().forward();
     }
-    if (const GameObject* foe = assistedTarget(origin, dir, w->range)) {
+    // The foe he faces, else the one the player looks at: with the view turned
+    // by the mouse, his facing is only the way he last walked.
+    const GameObject* foe = assistedTarget(origin, dir, w->range);
+    if (const GameObject* view = lookCamera.get(); view && !foe) {
+        const glm::vec3 f = view->transform().forward();
+        if (glm::length(glm::vec2(f.x, f.z)) > 1e-4f)
+            foe = assistedTarget(view->transform().position(), {f.x, 0.0f, f.z}, w->range);
+    }
+    if (foe) {
         const glm::vec3 at = foe->transform().position();
         dir = glm::normalize(at + glm::vec3(0.0f, aimAssistHeight, 0.0f) - origin);
         const glm::vec3 me = transform().position();

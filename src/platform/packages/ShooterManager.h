@@ -17,9 +17,10 @@ class ShooterWeapon;
 //
 // The aim is forgiving, as a chase camera gives no sights: a shot goes to
 // the nearest foe (tagged `meleeAssistTag`, still standing) within
-// `aimAssistAngle` of his facing and the gun's range, and turns him to that
-// foe. With an automatic gun in hand, holding `triggerKey` keeps firing as
-// long as that key would press the attack button (the HUD is up).
+// `aimAssistAngle` of his facing, else of where the player looks (the
+// `lookCamera`'s view along the ground, when one is set), within the gun's
+// range, and turns him to that foe. With an automatic gun in hand, holding `triggerKey` keeps
+// firing as long as that key would press the attack button (the HUD is up).
 class ShooterManager : public Component {
 public:
     static void reflect(TypeBuilder<ShooterManager>& t);
@@ -46,6 +47,7 @@ public:
     float aimHoldTime = 1.0f;  // stays aimed this long after a shot
     Ref<GameObject> rightHand;
     Ref<GameObject> aimCamera;
+    Ref<GameObject> lookCamera;   // the player's view; optional
     float chestHeight = 1.4f;     // shots start here when there is no aim camera
     Ref<GameObject> hitBox;       // the fist's blow volume, hidden between punches
     Ref<AudioSource> punchSound;  // optional
