@@ -94,8 +94,12 @@ void PoliceCar::start() {
 
 GameObject* PoliceCar::dropAt(size_t point) {
     GameObject& spot = refAt(policeMenPOS, int(point), "PoliceCar", "policeMenPOS");
-    return engine().instantiate(policeMan, spot.transform().position(),
-                                spot.transform().localRotation(), engine().findWithTag("system"));
+    GameObject* man =
+        engine().instantiate(policeMan, spot.transform().position(),
+                             spot.transform().localRotation(), engine().findWithTag("system"));
+    // The chase is not a job: the arrow stays on where the objective sends him.
+    if (auto* ai = man ? man->getComponent<EnemyAI>() : nullptr) ai->leadsArrow = false;
+    return man;
 }
 
 void PoliceCar::setDestination() {

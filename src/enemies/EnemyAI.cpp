@@ -33,6 +33,7 @@ void EnemyAI::reflect(TypeBuilder<EnemyAI>& t) {
         .field("leftIK", &EnemyAI::leftIK)
         .field("isSinking", &EnemyAI::isSinking)
         .field("sinkSpeed", &EnemyAI::sinkSpeed)
+        .field("leadsArrow", &EnemyAI::leadsArrow)
         .field("partner", &EnemyAI::partner)
         .method("Damage", &EnemyAI::Damage)
         .method("die", &EnemyAI::die)
@@ -49,7 +50,7 @@ NavMeshAgent& EnemyAI::agent() const {
 void EnemyAI::start() {
     gpm = engine().findObjectOfType<GamePlayManager>();
     anim = gameObject().getComponentInChildren<Animator>(true);
-    enemies::pointArrowAt(*gpm, gameObject());
+    if (leadsArrow) enemies::pointArrowAt(*gpm, gameObject());
 }
 
 void EnemyAI::update() {

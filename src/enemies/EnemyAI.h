@@ -26,6 +26,9 @@ public:
     Ref<GameObject> rightIK;
     Ref<GameObject> leftIK;
     bool isSinking = false;
+    // Leads the direction arrow to him when he starts; off for an officer a
+    // police car drops in the chase, who would take it off the objective.
+    bool leadsArrow = true;
     float sinkSpeed = 2.5f;
     Ref<GameObject> partner;
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cameras/MyLookAt.h"
 #include "city/CreateAI.h"
 #include "city/PoliceCar.h"
 #include "enemies/EnemyAI.h"
@@ -61,12 +62,16 @@ TEST_F(PolicePursuitTest, StarsBringPoliceCarsThatDropOfficersAndACoolDownClears
         EXPECT_NEAR(p.y, 0.0f, 0.5f);
         EXPECT_TRUE(under("Officer").empty());
     }
-    // Walking up to a car lets its officers out, each the other's partner.
+    // Walking up to a car lets its officers out, each the other's partner;
+    // the arrow stays where the objective sends him, not on the chase.
+    const MyLookAt& arrow = *engine->find("/DirectionArrow")->getComponent<MyLookAt>();
+    GameObject* led = arrow.target.get();
     GameObject& car = *cars[0];
     gpm().player->transform().setPosition(car.transform().position() + glm::vec3(4, 0, 0));
     seconds(3);
     std::vector<GameObject*> officers = under("Officer");
     ASSERT_GE(officers.size(), 2u);
+    EXPECT_EQ(arrow.target.get(), led) << (arrow.target.get() ? arrow.target->path() : "");
     EnemyAI& a = *officers[0]->getComponent<EnemyAI>();
     EnemyAI& b = *officers[1]->getComponent<EnemyAI>();
     EXPECT_EQ(a.partner.get(), officers[1]);
