@@ -8,7 +8,9 @@ void FollowTarget::reflect(TypeBuilder<FollowTarget>& t) {
 
 // Placed in the update, so a look-at on the same object aims from the new
 // place; again after the updates, so it also sits where the target ended.
-void FollowTarget::update() {
+void FollowTarget::update() { place(); }
+
+void FollowTarget::place() {
     GameObject* o = target.get();
     if (!o) return;
     // A hidden target riding in something (the hero in his car): over that instead.
@@ -16,6 +18,6 @@ void FollowTarget::update() {
     transform().setPosition(o->transform().position() + offset);
 }
 
-void FollowTarget::lateUpdate() { update(); }
+void FollowTarget::lateUpdate() { place(); }
 
 }  // namespace ct

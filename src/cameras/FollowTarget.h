@@ -16,6 +16,8 @@ public:
 
     static void reflect(TypeBuilder<FollowTarget>& t);
     void update() override;
+    // Moves it there now (also while it is switched off).
+    void place();
     void lateUpdate() override;
 };
 

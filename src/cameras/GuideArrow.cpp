@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "cameras/FollowTarget.h"
 #include "cameras/MyLookAt.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MathUtil.h"
@@ -25,15 +26,21 @@ void GuideArrow::lateUpdate() {
     }
     GameObject* from = arrow.get();
     auto* look = from ? from->getComponent<MyLookAt>() : nullptr;
-    GameObject* to = look ? look->target.get() : nullptr;
+    // Shown while where it leads is still to be reached, even where the
+    // level hides the arrow over the hero: the HUD's guide is all a player
+    // on the way to a site has besides the minimap.
+    GameObject* to = look ? look->lead() : nullptr;
     const Camera* cam = Camera::current();
-    const bool shown = from && from->activeInHierarchy() && to && cam;
+    const bool shown = from && to && !MyLookAt::isDown(*to) && cam;
     compass->setEnabled(shown);
     if (auto* plate = getComponent<Image>()) plate->setEnabled(shown);
     GameObject* distance = distanceText.get();
     if (distance && distance->activeSelf() != shown) distance->setActive(shown);
     Text* label = distance ? distance->getComponent<Text>() : nullptr;
     if (!shown) return;
+    // A switched-off arrow stays where it was left; measure from the hero.
+    if (!from->activeInHierarchy())
+        if (auto* follow = from->getComponent<FollowTarget>()) follow->place();
     const glm::vec3 way = to->transform().position() - from->transform().position();
     const glm::vec3 view = cam->transform().forward();
     const float bearing = std::atan2(way.x, way.z) * math::kRad2Deg;

@@ -9,8 +9,8 @@ namespace ct {
 // go; this turns the CompassArrow on its own object to show that way on the
 // ground as the camera on screen sees it, and writes the distance into
 // `distanceText`. The arrow, the plate behind it (an Image beside it) and the
-// distance are hidden while the direction arrow is, or while it points at
-// nothing.
+// distance show while the direction arrow's target is awake (a site switched
+// on, a foe standing), whether or not the direction arrow itself is shown.
 class GuideArrow : public Component {
 public:
     Ref<GameObject> arrow;

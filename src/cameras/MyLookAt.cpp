@@ -47,13 +47,18 @@ GameObject* MyLookAt::nearestFoe() const {
     return best;
 }
 
-void MyLookAt::update() {
+GameObject* MyLookAt::lead() {
     if (!foes_.empty()) {
         if (GameObject* foe = nearestFoe())
             target = foe;
         else if (GameObject* site = site_.get(); site && site->activeInHierarchy())
             target = site;
     }
+    return target.get();
+}
+
+void MyLookAt::update() {
+    lead();
     // A target that has gone (a gangster's body removed) leaves the arrow as
     // it points; one never set is still the scene fault it always was.
     if (target.isSet() && !target.get()) return;

@@ -23,6 +23,10 @@ public:
     void addFoe(GameObject& foe, GameObject& hero);
     // The nearest of the people to fight who is still standing, or null.
     GameObject* nearestFoe() const;
+    // Whom the arrow leads to now: the nearest foe standing, else the site
+    // it led to before them, else the target as set. Kept up while the arrow
+    // is switched off too, for the HUD's guide.
+    GameObject* lead();
     // Someone dead or dying (his animator says so), gone or switched off.
     static bool isDown(const GameObject& person);
 

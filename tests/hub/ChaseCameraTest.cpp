@@ -192,7 +192,7 @@ TEST_F(ChaseCameraTest, TheGuideArrowShowsTheWayOnTheGroundToItsTargetHoweverThe
     GameObject& pointer = *engine->scene()->find("/HUD/MainCanvas/GuideArrow");
     const CompassArrow& compass = *pointer.getComponent<CompassArrow>();
     GameObject& arrow = *hub().arrow.at(0);
-    const GameObject* target = arrow.getComponent<MyLookAt>()->target.get();
+    GameObject* target = arrow.getComponent<MyLookAt>()->target.get();
     ASSERT_NE(target, nullptr) << "level 2 points the arrow at Roode's place";
     for (float yaw : {0.0f, 75.0f, 160.0f, 250.0f, 330.0f}) {
         SCOPED_TRACE(yaw);
@@ -223,8 +223,12 @@ TEST_F(ChaseCameraTest, TheGuideArrowShowsTheWayOnTheGroundToItsTargetHoweverThe
                       ->text,
                   metres);
     }
-    // The mission hiding the arrow hides the guide with it.
+    // The arrow over the hero switched off leaves the guide up; the site
+    // switched off (reached, or no longer asked for) takes it away.
     arrow.setActive(false);
+    engine->frame();
+    EXPECT_TRUE(compass.enabled());
+    target->setActive(false);
     engine->frame();
     EXPECT_FALSE(compass.enabled());
     EXPECT_FALSE(engine->scene()->find("/HUD/MainCanvas/GuideArrow/Distance")->activeSelf());
