@@ -1,6 +1,8 @@
 #include "platform/packages/CarCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
@@ -18,6 +20,8 @@ void CarCamera::reflect(TypeBuilder<CarCamera>& t) {
     t.field("followDamping", &CarCamera::followDamping);
     t.field("rotationDamping", &CarCamera::rotationDamping);
     t.field("wallMargin", &CarCamera::wallMargin);
+    t.field("minDistance", &CarCamera::minDistance);
+    t.field("riseHeight", &CarCamera::riseHeight);
     t.method("setTarget", &CarCamera::setTarget);
 }
 
@@ -49,15 +53,36 @@ void CarCamera::lateUpdate() {
         p = glm::mix(p, want, 1.0f - std::exp(-followDamping * dt));
     // A wall, a pillar or a building corner between the car and that place
     // stops the camera in front of it, so the view never opens inside one.
+    // Backed up close to one, it climbs over the car instead of settling on
+    // its roof: the less room behind, the higher.
     const glm::vec3 aim = carT.position() + glm::vec3(0, lookAtHeight, 0);
-    glm::vec3 out = p - aim;
-    const float len = glm::length(out);
-    RaycastHit hit;
     const ColliderFilter own = [car](const Collider& c) { return isUnder(&c.gameObject(), *car); };
-    if (len > 1e-3f && Physics::capsuleCast({aim, aim, wallMargin}, out / len, hit, len, own))
-        p = aim + out / len * std::max(0.0f, hit.distance - 0.03f);
+    auto clearance = [&](const glm::vec3& from, const glm::vec3& dir, float len) {
+        RaycastHit hit;
+        if (len <= 0.0f || !Physics::capsuleCast({from, from, wallMargin}, dir, hit, len, own))
+            return std::max(len, 0.0f);
+        return std::max(0.0f, hit.distance - 0.03f);
+    };
+    auto along = [](const glm::vec3& v) {
+        const float len = glm::length(v);
+        return std::pair{len > 1e-3f ? v / len : glm::vec3(0.0f), len};
+    };
+    // Room measured towards its place behind the car, not where it hangs now.
+    const auto [out, len] = along(want - aim);
+    const float enough = std::min(minDistance, len);
+    const float behind = clearance(aim, out, len);
+    const float squeeze = enough > 0.0f ? std::clamp(1.0f - behind / enough, 0.0f, 1.0f) : 0.0f;
+    const glm::vec3 over = aim + glm::vec3(0, clearance(aim, {0, 1, 0}, squeeze * riseHeight), 0);
+    const auto [toward, reach] = along(p - over);
+    p = over + toward * clearance(over, toward, reach);
     transform().setPosition(p);
-    transform().lookAt(aim);
+    // Straight over the car there is no way to look at it but down.
+    const glm::vec3 down = aim - p;
+    if (glm::length(glm::vec2(down.x, down.z)) > 0.05f)
+        transform().lookAt(aim);
+    else if (glm::length(down) > 1e-3f)
+        transform().setRotation(math::angleAxis(yaw_, {0, 1, 0}) *
+                                math::angleAxis(89.0f, {1, 0, 0}));
 }
 
 }  // namespace ct

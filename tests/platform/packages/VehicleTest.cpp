@@ -190,25 +190,40 @@ TEST_F(VehicleTest, CarCameraFollowsTheCarItIsGiven) {
     EXPECT_NEAR(obj("/CarCam").transform().position().y - carT().position().y, 5.5f, 0.05f);
 }
 
-TEST_F(VehicleTest, CarCameraStopsInFrontOfAWallBehindTheCar) {
-    // A wall across the road 3 m behind the car.
-    std::string track = kTrack;
-    track.replace(track.find('[') + 1, 0, R"(
-        {"name": "Wall", "position": [0, 3, -3], "components": [{"type": "BoxCollider", "size": [30, 6, 0.4]}]},)");
-    loadScene(track);
-    settle();
-    CarCamera& cam = *obj("/CarCam").getComponent<CarCamera>();
-    cam.setTarget(&obj("/Car"));
-    for (int i = 0; i < 30; ++i) {
-        engine->frame(1.0 / 60);
-        const glm::vec3 p = obj("/CarCam").transform().position();
-        ASSERT_GT(p.z, -3.2f + cam.wallMargin - 0.05f)
-            << "frame " << i << ": in or behind the wall";
+// How far a point lies outside the car's body box (the track's car).
+float outsideTheBody(const Transform& car, const glm::vec3& p) {
+    const glm::vec3 local = car.inverseTransformPoint(p) - glm::vec3(0, 0.6f, 0);
+    const glm::vec3 half(0.9f, 0.3f, 2.1f);
+    return glm::length(glm::max(glm::abs(local) - half, glm::vec3(0.0f)));
+}
+
+TEST_F(VehicleTest, CarCameraKeepsOutOfAWallBehindTheCarAndOffItsRoof) {
+    struct Case {
+        float wallZ;     // the wall's near face, behind the car (its rear is at -2.1)
+        float minClear;  // how far out of the body the camera must stay
+    };
+    for (const Case c : {Case{-3.0f, 1.0f}, Case{-2.4f, 1.5f}, Case{-2.15f, 1.5f}}) {
+        SCOPED_TRACE(c.wallZ);
+        std::string track = kTrack;
+        track.replace(track.find('[') + 1, 0,
+                      R"({"name": "Wall", "position": [0, 3, )" + std::to_string(c.wallZ - 0.2f) +
+                          R"(], "components": [{"type": "BoxCollider", "size": [30, 6, 0.4]}]},)");
+        loadScene(track);
+        settle();
+        CarCamera& cam = *obj("/CarCam").getComponent<CarCamera>();
+        cam.setTarget(&obj("/Car"));
+        for (int i = 0; i < 60; ++i) {
+            engine->frame(1.0 / 60);
+            const glm::vec3 p = obj("/CarCam").transform().position();
+            ASSERT_GT(p.z, c.wallZ + cam.wallMargin - 0.05f) << "frame " << i << ": in the wall";
+            ASSERT_GT(outsideTheBody(carT(), p), c.minClear)
+                << "frame " << i << ": on the car, its roof filling the view";
+        }
+        // Still looking at the car.
+        const glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) -
+                                               obj("/CarCam").transform().position());
+        EXPECT_GT(glm::dot(toCar, obj("/CarCam").transform().forward()), 0.99f);
     }
-    // Still looking at the car.
-    const glm::vec3 toCar = glm::normalize(carT().position() + glm::vec3(0, 1, 0) -
-                                           obj("/CarCam").transform().position());
-    EXPECT_GT(glm::dot(toCar, obj("/CarCam").transform().forward()), 0.99f);
 }
 
 }  // namespace
