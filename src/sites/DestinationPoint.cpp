@@ -52,15 +52,16 @@ bool DestinationPoint::tagged(Tag tag) const { return gameObject().compareTag(ta
 void DestinationPoint::awake() {
     gpm = engine().findObjectOfType<GamePlayManager>();
     if (tagged(tags::Player) || tagged(tags::Water)) return;
-    // The point woken last leads every direction arrow.
+    // The point woken last leads every direction arrow (cash aside).
     const auto& arrows = gpm->arrow;
     for (size_t i = 0; i < arrows.size(); ++i) {
         auto* look = arrows[i]->getComponent<MyLookAt>();
         if (!look)
             throw MissingReference("GamePlayManager",
                                    "arrow[" + std::to_string(i) + "] (no MyLookAt)");
-        // Cash dropped in a fight leaves the arrow on the people still standing.
-        if (tagged(tags::cash) && look->nearestFoe()) continue;
+        // Cash (dropped by a walker run down, or in a fight) is nowhere the
+        // level sends him; taking the arrow, it left it on nothing once picked up.
+        if (tagged(tags::cash)) continue;
         look->pointAt(gameObject());
     }
 }

@@ -447,7 +447,8 @@ TEST_F(DestinationPointTest, SandReactsToARealTouch) {
 
 TEST_F(DestinationPointTest, ThePointWokenLastLeadsEveryArrow) {
     startHub(site("First", "dest", 0) + site("Later", "dest", 5, "", false) +
-             site("Hero", "Player", 9, "", false) + site("Pond", "Water", 12, "", false));
+             site("Hero", "Player", 9, "", false) + site("Pond", "Water", 12, "", false) +
+             site("Money", "cash", 15, "", false));
     auto target = [&](const char* arrow) {
         return obj(arrow).getComponent<MyLookAt>()->target.get();
     };
@@ -458,7 +459,11 @@ TEST_F(DestinationPointTest, ThePointWokenLastLeadsEveryArrow) {
     EXPECT_EQ(target("/Arrow2"), &obj("/Later"));
     obj("/Hero").setActive(true);
     obj("/Pond").setActive(true);
+    // Cash a walker dropped is no place the level sends him: picked up and
+    // gone, it would leave the arrows pointing at nothing.
+    obj("/Money").setActive(true);
     EXPECT_EQ(target("/Arrow"), &obj("/Later"));
+    EXPECT_EQ(target("/Arrow2"), &obj("/Later"));
     EXPECT_EQ(point("/Pond").gpm.get(), &gpm());
 }
 
