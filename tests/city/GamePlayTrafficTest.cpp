@@ -442,5 +442,45 @@ TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
     }
 }
 
+// A walker run over in level 3 drops his cash, which is no place to go: the
+// arrow stays on the garage, before and after the cash is picked up (it led
+// to the cash, and once that was taken it showed nothing for the rest of the
+// level).
+TEST_F(GamePlayTrafficTest, CashAWalkerDropsLeavesTheArrowOnTheGarage) {
+    engine->prefs().setInt(GameConstants::tutorial, 1);  // seen the controls page
+    start(3);
+    GameObject& car = obj("/Mission/Level3Car");
+    dialog().hideDialogBox();
+    dialog().hideObjBox();
+    gpm().objectiveCount = 11;
+    car.setActive(true);
+    run(0.1);
+    walkUpTo(car);
+    pressEnter();
+    run(2.1);
+    press(kObjOk);
+    run(0.5);
+    GameObject& garage = obj("/Mission/VinnieGarage");
+    const auto* look = obj("/DirectionArrow").getComponent<MyLookAt>();
+    ASSERT_EQ(look->target.get(), &garage);
+    GameObject* walker =
+        engine->instantiate(Prefab{"Civilian1"}, car.transform().position() + glm::vec3(8, 0, 0),
+                            glm::quat(1, 0, 0, 0));
+    ASSERT_NE(walker, nullptr);
+    run(0.2);
+    auto* person = walker->getComponent<DestroyGameObject>();
+    ASSERT_NE(person, nullptr);
+    GameObject* cash = person->cash.get();
+    ASSERT_NE(cash, nullptr);
+    person->isDead = true;
+    person->die();
+    run(0.1);
+    ASSERT_TRUE(cash->activeInHierarchy()) << "the cash lies on the street";
+    EXPECT_EQ(look->target.get(), &garage);
+    engine->destroy(cash);  // picked up
+    run(0.2);
+    EXPECT_EQ(look->target.get(), &garage);
+}
+
 }  // namespace
 }  // namespace ct
