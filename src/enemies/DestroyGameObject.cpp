@@ -1,10 +1,7 @@
 #include "enemies/DestroyGameObject.h"
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
-#include "cameras/MyLookAt.h"
 #include "enemies/Punch.h"
 #include "enemies/Pursuit.h"
 #include "mission/GamePlayManager.h"
@@ -80,23 +77,6 @@ void DestroyGameObject::Damage(int damageAmount) {
 
 void DestroyGameObject::impact() { animator().setBool("isImpact", false); }
 
-std::vector<GameObject*> DestroyGameObject::arrowTargets() const {
-    std::vector<GameObject*> out;
-    for (const auto& a : gpm->arrow) {
-        const auto* look = a ? a->getComponent<MyLookAt>() : nullptr;
-        out.push_back(look ? look->target.get() : nullptr);
-    }
-    return out;
-}
-
-void DestroyGameObject::restoreArrows(const std::vector<GameObject*>& led) {
-    for (size_t i = 0; i < gpm->arrow.size() && i < led.size(); ++i) {
-        auto* look = gpm->arrow[i] ? gpm->arrow[i]->getComponent<MyLookAt>() : nullptr;
-        // In a fight the arrow already stays on those still standing.
-        if (look && led[i] && !look->nearestFoe()) look->pointAt(*led[i]);
-    }
-}
-
 void DestroyGameObject::die() {
     if (oneTimeCheck) return;
     // Looked up before anything changes, so a scene fault does not count a death twice.
@@ -108,12 +88,8 @@ void DestroyGameObject::die() {
     nav.stop();
     nav.isStopped = true;
     GC::civilianDeadCount += 1;
-    // A dropped pickup is no place to go: the arrow keeps leading where it
-    // did (the cash took it, and once picked up left the arrow on nothing).
-    const std::vector<GameObject*> led = arrowTargets();
     pickup.setParent(nullptr);
     pickup.setActive(true);
-    restoreArrows(led);
     gpm->wanted().handleStars();
     enemies::stopBlocking(gameObject());
     invoke("destroyEnemy", 3.0f);

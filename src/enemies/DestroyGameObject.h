@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "arsenal/Damageable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -40,9 +38,6 @@ public:
     void destroyEnemy();
 
 private:
-    // What each direction arrow leads to, and putting that back.
-    std::vector<GameObject*> arrowTargets() const;
-    void restoreArrows(const std::vector<GameObject*>& led);
     Animator& animator() const;
     NavMeshAgent& agent() const;
 };
