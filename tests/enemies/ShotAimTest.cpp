@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
 #include "enemies/FightFixture.h"
@@ -49,7 +50,8 @@ protected:
     void face(float deg) { hero().transform().lookAt(hero().transform().position() + way(deg)); }
     int health(GameObject& man) {
         if (auto* e = man.getComponent<EnemyAI>()) return e->currentHealth;
-        return man.getComponent<EnemyAI2>()->currentHealth;
+        if (auto* e = man.getComponent<EnemyAI2>()) return e->currentHealth;
+        return man.getComponent<DestroyGameObject>()->currentHealth;
     }
 };
 
@@ -91,6 +93,22 @@ TEST_F(ShotAimTest, AShotGoesToTheFoeTheViewIsOnOrTheOneHeFaces) {
             << (c.hit ? "he turns to the man he shoots" : "a shot at no one leaves him be");
         engine->runSeconds(0.5);
     }
+    EXPECT_EQ(errors(), "");
+}
+
+// The rat carries no foe tag (he has no gun), yet he is the job: a shot a
+// few degrees wide of him is given to him as to an officer.
+TEST_F(ShotAimTest, TheUnarmedManOfTheJobIsAimedAtToo) {
+    GameObject& rat = obj("/Levels/Level6/Level6Obj/TheRat");
+    GameObject& cop = obj("/Levels/Level6/Level6Obj/Cop1");
+    cop.transform().setPosition(cop.transform().position() + glm::vec3(-80, 0, 0));
+    hero().transform().setPosition(rat.transform().position() + glm::vec3(0, 0, 6));
+    face(8);
+    view().snapBehind();
+    engine->frame();
+    const int before = health(rat);
+    ASSERT_TRUE(KeyShortcuts::press("space"));
+    EXPECT_EQ(before - health(rat), 20);
     EXPECT_EQ(errors(), "");
 }
 

@@ -18,6 +18,7 @@ void ShooterManager::reflect(TypeBuilder<ShooterManager>& t) {
     t.field("rightHand", &ShooterManager::rightHand);
     t.field("aimCamera", &ShooterManager::aimCamera);
     t.field("lookCamera", &ShooterManager::lookCamera);
+    t.field("aimAssistAlso", &ShooterManager::aimAssistAlso);
     t.field("chestHeight", &ShooterManager::chestHeight);
     t.field("hitBox", &ShooterManager::hitBox);
     t.field("punchSound", &ShooterManager::punchSound);
@@ -116,7 +117,10 @@ const GameObject* ShooterManager::assistedTarget(const glm::vec3& origin, const 
     const float widest = std::cos(glm::radians(aimAssistAngle));
     const GameObject* best = nullptr;
     float bestCos = widest;
-    for (GameObject* o : engine().findAllWithTag(meleeAssistTag)) {
+    std::vector<GameObject*> foes = engine().findAllWithTag(meleeAssistTag);
+    for (const Ref<GameObject>& r : aimAssistAlso)
+        if (GameObject* o = r.get(); o && o->activeInHierarchy()) foes.push_back(o);
+    for (GameObject* o : foes) {
         if (isDown(*o)) continue;
         const glm::vec3 p = o->transform().position();
         const glm::vec2 to(p.x - origin.x, p.z - origin.z);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -60,7 +61,10 @@ public:
     float meleeAssistRange = 2.5f;
     float aimAssistAngle = 15.0f;  // degrees either side; 0 shoots straight
     float aimAssistHeight = 1.1f;  // aimed at this height on the foe
-    std::string triggerKey;        // an input key name; empty: no held fire
+    // Unarmed people a job sends him after, who carry no foe tag; counted
+    // while they are in play.
+    std::vector<Ref<GameObject>> aimAssistAlso;
+    std::string triggerKey;  // an input key name; empty: no held fire
 
 private:
     void turnToNearestFoe();
