@@ -12,6 +12,7 @@
 #include "platform/packages/HealthController.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
+#include "platform/packages/ThirdPersonCamera.h"
 #include "platform/ui/KeyShortcuts.h"
 #include "platform/ui/Slider.h"
 
@@ -127,6 +128,46 @@ TEST_F(ShotFeedbackTest, ASpacePressSeenAsTracerFlashAndSparkHurtsAndShowsOnTheF
         engine->runSeconds(3.0);
         EXPECT_FALSE(bar().activeInHierarchy());
         man->transform().setPosition(man->transform().position() + glm::vec3(0, 0, -30));
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+// The player aims with the mouse: the view turned onto a foe while the hero
+// stands facing elsewhere sends the shot to that foe, before one the hero
+// happens to face; with the view on nobody his facing still counts.
+TEST_F(ShotFeedbackTest, AShotGoesToTheFoeTheViewIsTurnedTo) {
+    GameObject& thug = obj("/Levels/Level4/Level4Obj/Thug1");
+    GameObject& other = obj("/Levels/Level4/Level4Obj/Thug2");
+    auto& view = *obj("/MainCamera").getComponent<ThirdPersonCamera>();
+    auto health = [](GameObject& m) { return m.getComponent<EnemyAI2>()->currentHealth; };
+    struct Case {
+        float viewOff;    // degrees past Thug1 the view looks
+        bool otherAhead;  // Thug2 stands on the line the hero faces
+        bool thugHit, otherHit;
+    } cases[] = {
+        {0.0f, false, true, false},  // the view on him, the hero turned away
+        {0.0f, true, true, false},   // the view's foe before the one he faces
+        {90.0f, true, false, true},  // the view on nobody: the one he faces
+    };
+    take(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "view " << c.viewOff << ", other ahead " << c.otherAhead);
+        faceUp(thug, 6.0f, c.viewOff);
+        engine->frame();
+        view.snapBehind();  // the view now looks where he faces
+        engine->frame();
+        faceUp(thug, 6.0f, -90.0f);  // he turns away; the view stays (no look input)
+        GameObject& hero = *hub().player;
+        const glm::vec3 west = hero.transform().position() + glm::vec3(-8, 0, 0);
+        other.transform().setPosition(c.otherAhead ? west : west + glm::vec3(0, 0, 40));
+        engine->frame();
+        const int thugWas = health(thug), otherWas = health(other);
+        engine->runSeconds(0.5);  // the gun is ready again
+        ASSERT_TRUE(KeyShortcuts::press("space"));
+        EXPECT_EQ(health(thug) < thugWas, c.thugHit);
+        EXPECT_EQ(health(other) < otherWas, c.otherHit);
+        engine->runSeconds(0.5);
     }
     EXPECT_EQ(errors(), "");
 }

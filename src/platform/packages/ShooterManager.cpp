@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/packages/AmmoManager.h"
 #include "platform/packages/ShooterWeapon.h"
+#include "platform/packages/ThirdPersonCamera.h"
 #include "platform/ui/KeyShortcuts.h"
 
 namespace ct {
@@ -62,13 +63,19 @@ bool ShooterManager::shoot() {
         dir = transform().forward();
     }
     // The foe he faces, else the one the player looks at: with the view turned
-    // by the mouse, his facing is only the way he last walked.
-    const GameObject* foe = assistedTarget(origin, dir, w->range);
-    if (const GameObject* view = lookCamera.get(); view && !foe) {
+    // by the mouse, his facing is only the way he last walked. While the
+    // player is turning the view, the view's foe comes first.
+    const GameObject* looked = nullptr;
+    const GameObject* view = lookCamera.get();
+    const auto* steered = view ? view->getComponent<ThirdPersonCamera>() : nullptr;
+    if (view) {
         const glm::vec3 f = view->transform().forward();
         if (glm::length(glm::vec2(f.x, f.z)) > 1e-4f)
-            foe = assistedTarget(view->transform().position(), {f.x, 0.0f, f.z}, w->range);
+            looked = assistedTarget(view->transform().position(), {f.x, 0.0f, f.z}, w->range);
     }
+    const GameObject* faced = assistedTarget(origin, dir, w->range);
+    const bool viewFirst = steered && steered->enabled() && steered->beingAimed();
+    const GameObject* foe = viewFirst && looked ? looked : (faced ? faced : looked);
     if (foe) {
         const glm::vec3 at = foe->transform().position();
         dir = glm::normalize(at + glm::vec3(0.0f, aimAssistHeight, 0.0f) - origin);

@@ -20,8 +20,11 @@ class ShooterWeapon;
 // the nearest foe (tagged `meleeAssistTag`, still standing) within
 // `aimAssistAngle` of his facing, else of where the player looks (the
 // `lookCamera`'s view along the ground, when one is set), within the gun's
-// range, and turns him to that foe. With an automatic gun in hand, holding `triggerKey` keeps
-// firing as long as that key would press the attack button (the HUD is up).
+// range, and turns him to that foe. While the player steers that view (its
+// on-foot camera looked round in the last few seconds), the view's foe is
+// taken before the one he faces: a hero standing still keeps his facing while
+// the mouse turns the view onto another man. With an automatic gun in hand, holding `triggerKey`
+// keeps firing as long as that key would press the attack button (the HUD is up).
 class ShooterManager : public Component {
 public:
     static void reflect(TypeBuilder<ShooterManager>& t);

@@ -27,6 +27,9 @@ public:
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
+    // Whether the player steers the view: looked round (or the view was put
+    // behind him) within the last recenterDelay seconds.
+    bool beingAimed() const { return idle_ < recenterDelay; }
     // Puts the camera behind the target at once, level with the default pitch.
     void snapBehind();
 
