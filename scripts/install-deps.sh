@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
-  xvfb xauth x11-apps imagemagick jq
+  xvfb xauth x11-apps xdotool imagemagick jq
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )

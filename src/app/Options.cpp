@@ -52,6 +52,17 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         ->option_text("LEVELS");
     app.add_flag("--from-intro", out.fromIntro,
                  "With --autoplay: start at the intro and reach each level through the menus");
+    app.add_option("--record", out.record,
+                   "Keep every input of the session, by frame, in FILE (see README)")
+        ->option_text("FILE");
+    app.add_option("--replay", out.replay,
+                   "Play a recorded session back and compare its final hash")
+        ->option_text("FILE");
+    long until = 0;
+    auto* untilOpt =
+        app.add_option("--until", until, "With --replay: stop after FRAME frames, console open")
+            ->option_text("FRAME")
+            ->check(CLI::Range(0L, 1000000000L));
     app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen (F11 toggles)");
     std::string size;
     app.add_option("--size", size, "The window's size in pixels (default 1280x720)")
@@ -71,6 +82,26 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
         return code == 0 ? 0 : 2;
     }
     if (seedOpt->count()) out.seed = seed;
+    if (untilOpt->count()) out.until = until;
+    if (out.until && out.replay.empty()) {
+        std::cerr << "--until: only with --replay FILE\n";
+        return 2;
+    }
+    if (!out.replay.empty()) {
+        // The start comes from the recording: nothing else may set it.
+        const char* clash = !out.record.empty()     ? "--record"
+                            : !out.autoplay.empty() ? "--autoplay"
+                            : out.demo              ? "--demo"
+                            : seedOpt->count()      ? "--seed"
+                            : !out.scene.empty()    ? "--scene"
+                            : !out.dataDir.empty()  ? "--data-dir"
+                                                    : nullptr;
+        if (clash) {
+            std::cerr << "--replay: " << clash
+                      << " cannot be given too; the recording holds the start\n";
+            return 2;
+        }
+    }
     if (!size.empty() && !parseSize(size, out.width, out.height)) {
         std::cerr << "--size: expected WIDTHxHEIGHT, each 64 to 16384 pixels (for example "
                      "1280x720), got '"
@@ -87,7 +118,8 @@ std::optional<int> Options::parse(int argc, char** argv, Options& out) {
     if (!out.screenshot.empty() && out.frames == 0) out.frames = 60;
     // The bot plays on a store in memory unless told where: a demo never
     // touches the player's saved progress.
-    if (out.dataDir.empty() && out.autoplay.empty()) out.dataDir = defaultDataDir();
+    if (out.dataDir.empty() && out.autoplay.empty() && out.replay.empty())
+        out.dataDir = defaultDataDir();
     const bool assetsGiven = !out.assets.empty();
     if (!assetsGiven) out.assets = defaultAssets();
     // Without its folder the game would run with no scene at all and look like it worked.

@@ -14,8 +14,11 @@ struct Options {
     std::string assets;
     std::string scene;  // empty: the intro, when the game has one
     std::optional<uint64_t> seed;
-    std::string autoplay;    // levels for the bot to play ("1-3"); empty: none
-    bool fromIntro = false;  // the bot comes in through the intro, the menu and the level choice
+    std::string autoplay;       // levels for the bot to play ("1-3"); empty: none
+    bool fromIntro = false;     // the bot comes in through the intro, the menu and the level choice
+    std::string record;         // keep the session's inputs in this file
+    std::string replay;         // play a kept session back
+    std::optional<long> until;  // with replay: stop after this many frames, console open
     // Window only.
     bool fullscreen = false;
     int width = 1280, height = 720;  // the window's size in pixels (--size WxH)

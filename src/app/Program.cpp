@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/SessionTapes.h"
 #include "app/StopSignals.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/modules/Modules.h"
@@ -17,6 +19,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputConsole.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/replay/TapeRecorder.h"
+#include "platform/replay/TapeReplayer.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/ui/UiConsole.h"
 #include "state/GameSettings.h"
@@ -75,14 +79,21 @@ int Program::run() {
             return 1;
         }
     }
+    // A recording that cannot be played stops here too.
+    std::optional<Recording> recording;
+    if (!opts_.replay.empty()) {
+        recording = SessionTapes::load(opts_.replay);
+        if (!recording) return 1;
+    }
     registerAll();
     EngineConfig cfg;
     cfg.assetsDir = opts_.assets;
     cfg.dataDir = opts_.dataDir;
     // The bot plays on a scratch store; anyone else without a folder is told each save failed.
-    if (opts_.dataDir.empty() && opts_.autoplay.empty())
+    if (opts_.dataDir.empty() && opts_.autoplay.empty() && !recording)
         cfg.noDataDir = "no data folder is known (set HOME or XDG_DATA_HOME, or pass --data-dir)";
     cfg.seed = opts_.seed ? *opts_.seed : std::random_device{}();
+    if (recording) cfg.seed = recording->header.seed;
     cfg.headless = opts_.headless;
     cfg.echoLog = !opts_.demo && opts_.autoplay.empty();  // these print their own transcript
     Engine engine(cfg);
@@ -103,6 +114,30 @@ int Program::run() {
         }
     }
 
+    if (recording) {
+        TapeReplayer replayer(engine, console, std::move(*recording));
+        GameSettings::load(engine);  // the keys, the look and the volumes of the recorded store
+        const int code = replay(engine, console, replayer, script);
+        if (!engine.app().quitRequested()) engine.quit();
+        return quitCode(engine, code);
+    }
+    // The window always keeps its session, for the developer key; elsewhere only when asked.
+    std::unique_ptr<TapeRecorder> recorder;
+    if (!opts_.record.empty() || !opts_.headless)
+        recorder =
+            std::make_unique<TapeRecorder>(engine, SessionTapes::buildId(),
+                                           !opts_.autoplay.empty() ? "autoplay " + opts_.autoplay
+                                           : opts_.headless        ? "headless"
+                                                                   : "window",
+                                           opts_.scene);
+    const int code = play(engine, console, script, recorder.get());
+    if (recorder && !opts_.record.empty() &&
+        !SessionTapes::save(recorder->result(), opts_.record, std::cout))
+        return code == 0 ? 1 : code;
+    return code;
+}
+
+int Program::play(Engine& engine, Console& console, std::ifstream& script, TapeRecorder* recorder) {
     if (!opts_.scene.empty()) {
         try {
             console.loadAndShow(opts_.scene);
@@ -138,7 +173,50 @@ int Program::run() {
             return quitCode(engine, 0);
         }
     }
-    return windowed(engine, console);
+    return windowed(engine, console, recorder);
+}
+
+int Program::replay(Engine& engine, Console& console, TapeReplayer& replayer,
+                    std::ifstream& script) {
+    std::istream& in = opts_.script.empty() ? std::cin : script;
+    if (opts_.headless) {
+        StopSignals signals;
+        engine.app().watchStopSignal(StopSignals::flag());
+        return SessionTapes::replayHeadless(
+            engine, replayer, opts_.until, [&] { runCommands(engine, console, in); }, std::cout);
+    }
+#ifdef CROAKTOWN_HAS_WINDOW
+    WindowOptions window = windowOptions(engine);
+    const auto start = std::chrono::steady_clock::now();
+    int code = 0;
+    bool reported = false;
+    const size_t stop = opts_.until
+                            ? std::min(static_cast<size_t>(*opts_.until), replayer.frameCount())
+                            : replayer.frameCount();
+    window.drive = [&] {
+        if (replayer.framesDone() < stop && replayer.step() && replayer.framesDone() < stop)
+            return true;
+        if (opts_.until) {
+            std::cout << "replay: stopped at frame " << replayer.framesDone() << " of "
+                      << replayer.frameCount() << "; the console is open" << std::endl;
+            engine.setTape(nullptr);
+        } else if (!reported) {
+            reported = true;
+            code = SessionTapes::report(
+                replayer,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                std::cout);
+        }
+        return false;
+    };
+    window.holdAfterDrive = opts_.until.has_value();
+    const int windowCode = runWindowed(engine, console, window);
+    return windowCode != 0 ? windowCode : code;
+#else
+    (void)console;
+    std::cerr << "croaktown: this build has no window; run it with --headless or --demo\n";
+    return 2;
+#endif
 }
 
 int Program::headless(Engine& engine, Console& console, std::istream& in) {
@@ -149,8 +227,8 @@ int Program::headless(Engine& engine, Console& console, std::istream& in) {
     return quitCode(engine, 0);
 }
 
-int Program::windowed(Engine& engine, Console& console) {
 #ifdef CROAKTOWN_HAS_WINDOW
+WindowOptions Program::windowOptions(Engine& engine) const {
     WindowOptions window{};
     // The stored settings choose the window unless the command line did.
     const DisplayMode& stored = engine.app().display();
@@ -162,10 +240,22 @@ int Program::windowed(Engine& engine, Console& console) {
     window.screenshot = opts_.screenshot;
     window.frames = opts_.frames;
     window.fontPath = opts_.font;
+    return window;
+}
+#endif
+
+int Program::windowed(Engine& engine, Console& console, TapeRecorder* recorder) {
+#ifdef CROAKTOWN_HAS_WINDOW
+    WindowOptions window = windowOptions(engine);
+    if (recorder)
+        window.onKeepKey = [this, recorder] {
+            return SessionTapes::keep(*recorder, opts_.dataDir);
+        };
     return quitCode(engine, runWindowed(engine, console, window));
 #else
     (void)engine;
     (void)console;
+    (void)recorder;
     std::cerr << "croaktown: this build has no window; run it with --headless or --demo\n";
     return 2;
 #endif

@@ -80,8 +80,11 @@ void Console::addCommand(std::string name, Handler handler) {
 }
 
 std::string Console::execute(const std::string& line) {
-    // Built by hand so "ok" always comes first.
+    // A line is kept whole on the session's tape, unless it runs frames: then what it fed is.
+    Tape* tape = engine_.inFrame() ? nullptr : engine_.tape();
+    if (tape) tape->lineStarting(line);
     Json answer = run(line);
+    if (tape) tape->lineEnded(line);
     if (answer["ok"].get<bool>())
         return "{\"ok\":true,\"value\":" + CommandLine::dump(answer["value"]) + "}";
     return "{\"ok\":false,\"error\":" + CommandLine::dump(answer["error"]) + "}";

@@ -277,6 +277,8 @@ void Engine::fixedSteps() {
 
 void Engine::frame(double dt) {
     if (dt < 0) dt = 0;
+    if (tape_) tape_->frameStarting(dt);
+    inFrame_ = true;
     unscaledDt_ = dt;
     dt_ = dt * timeScale_;
     unscaledTime_ += dt;
@@ -299,6 +301,8 @@ void Engine::frame(double dt) {
 
     endOfFrame();
     ++frameCount_;
+    inFrame_ = false;
+    if (tape_) tape_->frameEnded();
 }
 
 void Engine::runFrames(int n) {
@@ -464,6 +468,7 @@ bool Engine::loadSceneJson(const std::string& name, const Json& doc, const std::
 }
 
 bool Engine::loadScene(const std::string& name, std::vector<std::string>* errorsOut) {
+    toTape({TapeEntry::Kind::Load, name});
     std::vector<std::string> errors;
     std::string file;
     auto doc = readSceneFile(sceneFiles_, cfg_.assetsDir, name, file, errors);
@@ -723,6 +728,7 @@ void NextFrame::await_suspend(Coroutine::Handle h) const {
 void Engine::quit() {
     if (quitting_) return;
     quitting_ = true;
+    if (tape_) tape_->quitting();
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components())

@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneFileCache.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Tape.h"
 #include "platform/core/Templates.h"
 #include "platform/log/Log.h"
 
@@ -97,6 +98,7 @@ public:
     // Physics steps run since the engine began (several or none a frame).
     uint64_t fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixed_; }
+    bool inFrame() const { return inFrame_; }
     static constexpr float kFixedStep = 0.02f;
 
     // ---- scenes --------------------------------------------------------
@@ -155,6 +157,13 @@ public:
     App& app() { return app_; }
     Templates& templates() { return templates_; }
     void quit();  // quit handlers, then the store is saved
+    // What watches the session's input (a recording or a replay); null for none.
+    void setTape(Tape* tape) { tape_ = tape; }
+    Tape* tape() const { return tape_; }
+    // Input from outside a frame goes to the tape; what the frames feed themselves is theirs.
+    void toTape(const TapeEntry& entry) {
+        if (tape_ && !inFrame_) tape_->fed(entry);
+    }
     // The save at quit was refused or failed: what was played since the last good save is lost.
     bool quitSaveFailed() const { return quitSaveFailed_; }
 
@@ -261,6 +270,8 @@ private:
     uint64_t frameCount_ = 0;
     uint64_t fixedStepCount_ = 0;
     bool inFixed_ = false;
+    bool inFrame_ = false;
+    Tape* tape_ = nullptr;
     bool quitting_ = false;
     bool quitSaveFailed_ = false;
     bool tearingDown_ = false;

@@ -106,28 +106,68 @@ float Input::getAxis(const std::string& name) const {
 
 // ---- feeding ---------------------------------------------------------------
 
+namespace {
+using Kind = TapeEntry::Kind;
+void tape(Kind kind, const std::string& text, int id = 0, int button = 0, glm::vec2 p = {}) {
+    if (Engine::exists()) engine().toTape({kind, text, {}, id, button, p.x, p.y});
+}
+}  // namespace
+
 void Input::keyDown(const std::string& name) {
     queue_.push_back({Event::KeyDown, normalizeKey(name)});
+    tape(Kind::KeyDown, queue_.back().key);
 }
-void Input::keyUp(const std::string& name) { queue_.push_back({Event::KeyUp, normalizeKey(name)}); }
+void Input::keyUp(const std::string& name) {
+    queue_.push_back({Event::KeyUp, normalizeKey(name)});
+    tape(Kind::KeyUp, queue_.back().key);
+}
 void Input::tapKey(const std::string& name) {
     keyDown(name);
     keyUp(name);
 }
 void Input::pointerDown(int id, int button, glm::vec2 p) {
     queue_.push_back({Event::Down, {}, id, button, p});
+    tape(Kind::PointerDown, {}, id, button, p);
 }
-void Input::pointerMove(int id, glm::vec2 p) { queue_.push_back({Event::Move, {}, id, 0, p}); }
-void Input::pointerUp(int id, glm::vec2 p) { queue_.push_back({Event::Up, {}, id, 0, p}); }
-void Input::mouseMove(glm::vec2 p) { queue_.push_back({Event::Hover, {}, 0, 0, p}); }
-void Input::placePointer(glm::vec2 p) { queue_.push_back({Event::Place, {}, 0, 0, p}); }
+void Input::pointerMove(int id, glm::vec2 p) {
+    queue_.push_back({Event::Move, {}, id, 0, p});
+    tape(Kind::PointerMove, {}, id, 0, p);
+}
+void Input::pointerUp(int id, glm::vec2 p) {
+    queue_.push_back({Event::Up, {}, id, 0, p});
+    tape(Kind::PointerUp, {}, id, 0, p);
+}
+void Input::mouseMove(glm::vec2 p) {
+    queue_.push_back({Event::Hover, {}, 0, 0, p});
+    tape(Kind::Hover, {}, 0, 0, p);
+}
+void Input::placePointer(glm::vec2 p) {
+    queue_.push_back({Event::Place, {}, 0, 0, p});
+    tape(Kind::Place, {}, 0, 0, p);
+}
 void Input::scroll(float notches) {
     Event e{Event::Scroll};
     e.amount = notches;
     queue_.push_back(e);
+    tape(Kind::Scroll, {}, 0, 0, {notches, 0.0f});
 }
-void Input::holdAxis(const std::string& name, float value) { pendingHolds_[name] = value; }
-void Input::releaseAxis(const std::string& name) { pendingHolds_.erase(name); }
+void Input::setPointerLocked(bool locked) {
+    if (locked == locked_) return;
+    locked_ = locked;
+    tape(Kind::PointerLock, {}, locked ? 1 : 0);
+}
+void Input::holdAxis(const std::string& name, float value) {
+    pendingHolds_[name] = value;
+    tape(Kind::Hold, name, 0, 0, {value, 0.0f});
+}
+void Input::releaseAxis(const std::string& name) {
+    pendingHolds_.erase(name);
+    tape(Kind::Release, name);
+}
+void Input::setPadAxis(const std::string& name, float value) {
+    virtual_[name] = value;
+    tape(Kind::PadAxis, name, 0, 0, {value, 0.0f});
+}
 
 void Input::defineAxis(const std::string& name) { virtual_.emplace(name, 0.0f); }
 void Input::setVirtualAxis(const std::string& name, float value) { virtual_[name] = value; }

@@ -90,7 +90,7 @@ public:
     void placePointer(glm::vec2 position);
     void scroll(float notches);
     // The window tells whether it holds the mouse (see pointerLocked).
-    void setPointerLocked(bool locked) { locked_ = locked; }
+    void setPointerLocked(bool locked);
     // Holds an axis at a value from the next frame until changed (console `axis`).
     void holdAxis(const std::string& name, float value);
     void releaseAxis(const std::string& name);
@@ -98,6 +98,8 @@ public:
     // ---- virtual axes: on-screen controls write these at once ---------------
     void defineAxis(const std::string& name);
     void setVirtualAxis(const std::string& name, float value);
+    // The same for a game pad's stick, which comes from outside the frames.
+    void setPadAxis(const std::string& name, float value);
 
     static std::string normalizeKey(const std::string& name);
     // Whether a (normalized) name is a key a keyboard or phone has.

@@ -195,6 +195,7 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
     double totalUpdateMs = 0, totalRenderMs = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    bool driving = static_cast<bool>(opts.drive), held = false;
     while (running && !engine.app().quitRequested() && !console.quitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         for (SDL_Event& kept : keyLatch.nextFrame()) ImGui_ImplSDL2_ProcessEvent(&kept);
@@ -220,10 +221,16 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
                     overlay.toggleStats();
                     continue;
                 }
+                if (k == SDLK_F8 && opts.onKeepKey) {
+                    engine.log().debug(opts.onKeepKey());
+                    continue;
+                }
             }
             // The key that opens the console must not type itself into it.
             if (ev.type == SDL_TEXTINPUT && std::string(ev.text.text) == "`") continue;
             if (keyLatch.pass(ev)) ImGui_ImplSDL2_ProcessEvent(&ev);
+            // A replay feeds its own input; the window's would change what it plays.
+            if (driving || held) continue;
             const bool keyboardFree = !io.WantCaptureKeyboard;
             const bool mouseFree = !io.WantCaptureMouse || winInput.mouseCaptured();
             winInput.handle(ev, input, keyboardFree, mouseFree);
@@ -245,13 +252,13 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
                 SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
         }
-        winInput.poll(input);
+        if (!driving && !held) winInput.poll(input);
 
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(s.window, &w, &h);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(s.window, &ww, &wh);
-        ui.setWindowSize({static_cast<float>(ww), static_cast<float>(wh)});
+        if (!driving && !held) ui.setWindowSize({static_cast<float>(ww), static_cast<float>(wh)});
 
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt =
@@ -260,11 +267,21 @@ int runWindowed(Engine& engine, Console& console, const WindowOptions& opts) {
         // A screenshot run steps evenly, so the picture does not hang on the machine's speed.
         if (screenshot) dt = engine.config().frameTime;
         const Uint64 updateStart = SDL_GetPerformanceCounter();
-        engine.frame(std::clamp(dt, 0.0, 0.1));
+        if (driving) {
+            if (!opts.drive()) {
+                driving = false;
+                if (!opts.holdAfterDrive) break;
+                held = true;
+                if (!overlay.consoleOpen()) overlay.toggleConsole();
+            }
+        } else if (!held) {
+            engine.frame(std::clamp(dt, 0.0, 0.1));
+        }
         timings.updateMs = msSince(updateStart);
-        winInput.lockForLook(input.pointerLockRequested() && !overlay.consoleOpen() &&
-                                 (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS),
-                             input);
+        if (!driving && !held)
+            winInput.lockForLook(input.pointerLockRequested() && !overlay.consoleOpen() &&
+                                     (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS),
+                                 input);
         if (engine.app().quitRequested()) break;
 
         const Uint64 renderStart = SDL_GetPerformanceCounter();

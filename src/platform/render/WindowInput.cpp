@@ -262,8 +262,8 @@ void WindowInput::handle(const SDL_Event& ev, Input& in, bool keyboardFree, bool
             if (pad_ && SDL_GameControllerFromInstanceID(ev.cdevice.which) == pad_) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
-                in.setVirtualAxis("Horizontal", 0);
-                in.setVirtualAxis("Vertical", 0);
+                in.setPadAxis("Horizontal", 0);
+                in.setPadAxis("Vertical", 0);
             }
             return;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -298,12 +298,12 @@ void WindowInput::poll(Input& in) {
     const float lt = SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
     // Triggers drive like a pedal pair when the stick is idle.
     const float pedals = (rt > 0.1f ? rt : 0.0f) - (lt > 0.1f ? lt : 0.0f);
-    in.setVirtualAxis("Horizontal", lx);
-    in.setVirtualAxis("Vertical", ly != 0.0f ? ly : pedals);
+    in.setPadAxis("Horizontal", lx);
+    in.setPadAxis("Vertical", ly != 0.0f ? ly : pedals);
     const float rx = stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX));
     const float ry = -stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
-    in.setVirtualAxis("Look X", rx);
-    in.setVirtualAxis("Look Y", ry);
+    in.setPadAxis("Look X", rx);
+    in.setPadAxis("Look Y", ry);
 }
 
 }  // namespace ct

@@ -22,6 +22,12 @@ UiSystem& UiSystem::get() {
     return e.addSystem(std::make_unique<UiSystem>());
 }
 
+void UiSystem::setWindowSize(glm::vec2 s) {
+    if (s == window_) return;
+    window_ = s;
+    engine().toTape({TapeEntry::Kind::WindowSize, {}, {}, 0, 0, s.x, s.y});
+}
+
 bool UiSystem::press(Button& b, std::string* why) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;
@@ -32,6 +38,7 @@ bool UiSystem::press(Button& b, std::string* why) {
     if (!b.gameObject().activeInHierarchy()) return refuse("button '" + path + "' is hidden");
     if (!b.enabled()) return refuse("button '" + path + "' is disabled");
     if (!b.interactable) return refuse("button '" + path + "' is not interactable");
+    engine().toTape({TapeEntry::Kind::Press, path});
     b.click();
     return true;
 }

@@ -55,7 +55,7 @@ public:
 
     // The window keeps this in step with its size; headless runs use 1280x720.
     glm::vec2 windowSize() const { return window_; }
-    void setWindowSize(glm::vec2 s) { window_ = s; }
+    void setWindowSize(glm::vec2 s);
 
     // The player's HUD and text scale: screen canvases with a reference size
     // draw this much larger (1 as designed), anchored as before.
