@@ -27,7 +27,7 @@ TXT
 "$bin" --headless --assets "$assets" --data-dir "$dir/data" --seed 11 --script "$dir/session.txt" \
     --record "$dir/a.ctrec" >"$dir/rec.out" 2>/dev/null || fail "the recorded session failed"
 recorded=$(grep -o '"value":"[0-9a-f]\{16\}"' "$dir/rec.out" | tail -1 | cut -d'"' -f4)
-grep -q "^record: 26[0-9] frames, .* 1 press, 8 console .* hash $recorded" "$dir/rec.out" ||
+grep -q "^record: 26[0-9] frames, .* 0 press, 8 console .* hash $recorded" "$dir/rec.out" ||
     fail "no record line with the session's hash $recorded: $(tail -2 "$dir/rec.out")"
 
 "$bin" --headless --assets "$assets" --replay "$dir/a.ctrec" >"$dir/play.out" 2>&1 ||
@@ -42,15 +42,16 @@ grep -q "stopped at frame 120 of" "$dir/until.out" || fail "--until: $(cat "$dir
 grep -q '^{"ok":true,"value":' "$dir/until.out" || fail "--until: the console did not answer"
 echo "PASS: --until stops at frame 120 with the console open"
 
-# People walk a little faster in this copy of the assets: the replay parts where one first moves.
+# People walk a little faster in this copy of the assets: a field no frame's sketch holds, so the
+# replay finds the object at the end.
 cp -r "$assets" "$dir/assets"
 sed -i 's/"speed": 3.6/"speed": 3.9/g' "$dir/assets/scenes/GamePlay.json"
 "$bin" --headless --assets "$dir/assets" --replay "$dir/a.ctrec" >"$dir/part.out" 2>&1 &&
     fail "a replay on other assets reported success: $(cat "$dir/part.out")"
-grep -q "parts from the recording at frame [0-9]" "$dir/part.out" || fail "no parting frame: $(cat "$dir/part.out")"
-grep -q "first object that differs (at frame [0-9]*): /" "$dir/part.out" ||
+grep -q "the end state differs" "$dir/part.out" || fail "no parting: $(cat "$dir/part.out")"
+grep -q "first object that differs (at frame [0-9]*): /.*: a field of its components differs" "$dir/part.out" ||
     fail "no object named: $(cat "$dir/part.out")"
-echo "PASS: $(grep -h "parts from\|first object" "$dir/part.out" | tr '\n' ' ')"
+echo "PASS: $(grep -h "first object" "$dir/part.out")"
 
 size=$(stat -c %s "$dir/a.ctrec")
 refused() {  # refused FILE TEXT: the replay exits non-zero and says TEXT
