@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # window.sh CROAKTOWN ASSETS: a short session of level 1 played in the window on an X server of
 # its own, keys and mouse sent through the window's events (xdotool), recorded, then replayed
-# without a window to the same hash.
+# without a window to the same hash; the part kept by the developer key (F8) on the way too.
 set -uo pipefail
 bin=$1 assets=$2
 dir=$(mktemp -d)
@@ -40,6 +40,8 @@ xdotool keyup w keydown d
 sleep 0.5
 xdotool keyup d key space
 sleep 0.3
+xdotool key F8
+sleep 0.3
 xdotool click 1
 sleep 0.5
 xdotool key grave
@@ -50,17 +52,28 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the window did not quit from its console"
 wait "$game" || fail "the windowed session failed: $(cat "$dir/game.err")"
 game=""
-hash=$(sed -n 's/^record: .* hash \([0-9a-f]*\)$/\1/p' "$dir/game.out")
+hash=$(grep "^record: .* in $dir/w.ctrec, hash" "$dir/game.out" | sed 's/.* hash //')
 [ -n "$hash" ] || fail "no recording was written: $(cat "$dir/game.out" "$dir/game.err")"
-frames=$(sed -n 's/^record: \([0-9]*\) frames.*/\1/p' "$dir/game.out")
+frames=$(grep "^record: .* in $dir/w.ctrec, hash" "$dir/game.out" | sed 's/^record: \([0-9]*\) frames.*/\1/')
 [ "$frames" -gt 100 ] || fail "only $frames frames were recorded"
 # The keys and the mouse came through the window's events onto the tape.
-read -r keys pointer < <(sed -n 's/^record: .* \([0-9]*\) key, \([0-9]*\) pointer,.*/\1 \2/p' "$dir/game.out")
+read -r keys pointer < <(grep "in $dir/w.ctrec," "$dir/game.out" |
+    sed -n 's/^record: .* \([0-9]*\) key, \([0-9]*\) pointer,.*/\1 \2/p')
 [ "${keys:-0}" -ge 6 ] || fail "only ${keys:-0} key inputs were recorded: $(cat "$dir/game.out")"
 [ "${pointer:-0}" -ge 3 ] || fail "only ${pointer:-0} pointer inputs were recorded: $(cat "$dir/game.out")"
 
 "$bin" --headless --assets "$assets" --replay "$dir/w.ctrec" >"$dir/play.out" 2>&1 ||
     fail "the headless replay parted from the window's session: $(cat "$dir/play.out")"
 grep -q "hash $hash, recorded $hash: equal" "$dir/play.out" || fail "$(cat "$dir/play.out")"
-echo "PASS: $(grep '^record:' "$dir/game.out")"
+echo "PASS: $(grep '^record:' "$dir/game.out" | tail -1)"
+
+kept=$(ls "$dir"/data/recordings/session-*.ctrec 2>/dev/null | head -1)
+[ -n "$kept" ] || fail "F8 kept nothing: $(cat "$dir/game.out")"
+keptHash=$(grep "^record: .* in $kept, hash" "$dir/game.out" | sed 's/.* hash //')
+keptFrames=$(grep "^record: .* in $kept, hash" "$dir/game.out" | sed 's/^record: \([0-9]*\) frames.*/\1/')
+[ -n "$keptHash" ] && [ "$keptFrames" -lt "$frames" ] || fail "F8's recording: $(cat "$dir/game.out")"
+"$bin" --headless --assets "$assets" --replay "$kept" >"$dir/kept.out" 2>&1 ||
+    fail "the session kept by F8 parted: $(cat "$dir/kept.out")"
+grep -q "hash $keptHash, recorded $keptHash: equal" "$dir/kept.out" || fail "$(cat "$dir/kept.out")"
+echo "PASS: F8 kept the first $keptFrames frames; they replay to $keptHash"
 echo "PASS: $(grep 'equal\|wall time' "$dir/play.out" | tr '\n' ' ')"
