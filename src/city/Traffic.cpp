@@ -85,6 +85,13 @@ void Traffic::onTriggerStay(Collider& other) {
 void Traffic::fixedUpdate() {
     player_.step();
     if (!gameObject().compareTag(tags::Traffic)) return;
+    // The objective sends him to the level's car on foot, and on its loop it
+    // drives away faster than he runs: it stays where it was switched on.
+    if (isLevelCar && !parked_) {
+        traffic::halt(gameObject(), traffic::follower(*this));
+        isStopped = true;
+        parked_ = true;
+    }
     gap_.step(traffic::carObject(*this), traffic::follower(*this), isStopped);
 }
 
@@ -155,7 +162,7 @@ void Traffic::enterCar() {
 }
 
 void Traffic::resumeMove() {
-    if (!gameObject().compareTag(tags::Traffic)) return;
+    if (!gameObject().compareTag(tags::Traffic) || isLevelCar) return;
     GameObject* o = otherObj.get();
     if (!o) return;  // whatever it reacted to is gone
     if (o->compareTag(tags::Player)) resumeCar();

@@ -12,7 +12,8 @@ class Rigidbody;
 // An ordinary traffic car on its path: halts for the player and for halted
 // cars, drives on after a delay, answers the player's request to take it
 // over, and, while he drives it, runs walkers over. It may also be the
-// mission's car, at which the direction arrow points.
+// mission's car, at which the direction arrow points: that one waits where
+// it was switched on until he takes it.
 //
 // The car's tag is its mode: "Traffic" while it is traffic, "Player" while
 // the player drives it.
@@ -55,6 +56,7 @@ private:
     void resumeCar();
     TrafficGap gap_;
     traffic::PlayerLatch player_;
+    bool parked_ = false;
 };
 
 }  // namespace ct

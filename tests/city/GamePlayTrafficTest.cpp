@@ -280,6 +280,7 @@ TEST_F(GamePlayTrafficTest, TheCarHeDrivesPushesAGuardInItsWayAside) {
 }
 
 TEST_F(GamePlayTrafficTest, LevelTwoPlayedToTheGarage) {
+    engine->prefs().setInt(GC::tutorial, 1);
     start(2);
     press(kObjOk);
     hero().transform().setPosition(obj("/Mission/VinniePoint").transform().position());
@@ -292,17 +293,24 @@ TEST_F(GamePlayTrafficTest, LevelTwoPlayedToTheGarage) {
     ASSERT_EQ(gpm().objectiveCount, 8);
     GameObject& suv = obj("/Mission/Level2SUV");
     ASSERT_TRUE(suv.activeInHierarchy());
-    run(1.0);
-    glm::vec3 before = suv.transform().position();
-    run(0.5);
-    EXPECT_GT(glm::distance(suv.transform().position(), before), 1.0f) << "the SUV drives its loop";
+    run(0.2);
+    const glm::vec3 parked = suv.transform().position();
 
-    walkUpTo(suv);
-    glm::vec3 halted = suv.transform().position();
-    run(1.0);
-    EXPECT_LT(glm::distance(suv.transform().position(), halted), 0.05f) << "it waits for him";
+    // He walks from the meeting point round its nose to its side by the
+    // stick; it must not drive off while he comes.
+    const glm::vec3 ahead = suv.transform().forward(), right = suv.transform().right();
+    for (glm::vec3 spot : {parked + right * 3.0f + ahead * 4.0f, parked + right * 2.6f - ahead}) {
+        spot.y = 0.0f;
+        ASSERT_TRUE(stepTo(spot, 90.0))
+            << "the SUV is "
+            << glm::distance(suv.transform().position(), hero().transform().position())
+            << " m away";
+    }
+    EXPECT_LT(glm::distance(suv.transform().position(), parked), 0.05f) << "it waits for him";
+    run(6.0);  // he makes up his mind
+    EXPECT_LT(glm::distance(suv.transform().position(), parked), 0.05f) << "it waits for him";
     EXPECT_TRUE(onSelf("/HUD/MainCanvas/EnterCarBtn"));
-    pressEnter();
+    ASSERT_TRUE(KeyShortcuts::press("e"));
     run(1.9);
     EXPECT_TRUE(hero().activeSelf()) << "not before 2 s";
     run(0.2);
