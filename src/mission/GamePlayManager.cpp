@@ -295,6 +295,10 @@ void GamePlayManager::holdWhileReading() {
 bool GamePlayManager::playerHasControl() const {
     auto up = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
     if (up(tutorial)) return false;
+    // The gun shop's question and its pages stop the story as a box does.
+    for (const Ref<GameObject>* shop :
+         {&questionPanel, &storePanel, &gunStorePanel, &bulletStorePanel})
+        if (up(*shop)) return false;
     if (const DialogScript* d = dialogScript.get(); d && (up(d->dialogBox) || up(d->objBox)))
         return false;
     if (const LevelManager* l = lm.get(); l && up(l->level1CutScene)) return false;

@@ -7,6 +7,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/KeyShortcuts.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ct {
 namespace {
@@ -36,6 +37,7 @@ protected:
         ASSERT_EQ(gpm().objectiveCount, step);
     }
     static constexpr const char* kPause = "/HUD/PausePanel";
+    static constexpr const char* kQuestion = "/HUD/QuestionPanel";
     static constexpr const char* kLine = "/HUD/MainCanvas/ObjectiveLine";
 };
 
@@ -139,6 +141,28 @@ TEST_F(StoryClockTest, PauseWhileTheHudIsAwayHoldsTheClock) {
     engine->runSeconds(1.1);
     EXPECT_TRUE(on(kMainCanvas)) << "the box's own delay gives it back";
     EXPECT_TRUE(on(kMinimap));
+}
+
+// Walking into the gun shop puts its question up: the clock holds while it
+// waits for an answer, Esc pauses over it and the pause panel is drawn on top.
+TEST_F(StoryClockTest, TheShopQuestionHoldsTheClockAndThePauseLiesOverIt) {
+    play(3);
+    gpm().player->transform().setPosition(obj("/Sites/GunStore").transform().position());
+    engine->runSeconds(1.5);
+    ASSERT_TRUE(on(kQuestion));
+    const float left = timer().timeLeft;
+    engine->runSeconds(5.0);
+    EXPECT_EQ(timer().timeLeft, left) << "the clock ran behind the shop's question";
+    ASSERT_TRUE(KeyShortcuts::press("escape"));
+    ASSERT_TRUE(on(kPause));
+    int pauseAt = -1, questionAt = -1, i = 0;
+    for (const UiElement& e : UiSystem::get().layout()) {
+        if (e.object == &obj(kPause)) pauseAt = i;
+        if (e.object == &obj(kQuestion)) questionAt = i;
+        ++i;
+    }
+    ASSERT_GE(questionAt, 0);
+    EXPECT_GT(pauseAt, questionAt) << "the question is drawn over the pause panel";
 }
 
 TEST_F(StoryClockTest, ThePotionShotMovesOnByEnterOrClickAndItsDelayRunsNothingMore) {
