@@ -9,6 +9,7 @@
 #include "mission/GamePlayFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
+#include "platform/core/MeshShape.h"
 #include "platform/packages/ShooterManager.h"
 #include "platform/packages/ShooterWeapon.h"
 #include "platform/physics/Collider.h"
@@ -127,6 +128,30 @@ TEST_F(GamePlaySitesTest, LevelTwoAdvancesWhenTheHeroReachesItsSites) {
     EXPECT_EQ(pref(GC::currency), 250);
     EXPECT_EQ(pref(GC::unlockedLevels), 3);
     EXPECT_EQ(errors(), "");
+}
+
+// Standing anywhere on a meeting point's drawn disc starts its talk: the hero
+// just inside the rim, on each side, fires the point.
+TEST_F(GamePlaySitesTest, TheRimOfEachMeetingDiscFiresIt) {
+    const char* points[] = {"/Mission/VinniePoint", "/Mission/DonaldPoint",
+                            "/Mission/AlphonsePoint"};
+    const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7071f, 0, 0.7071f}};
+    for (const char* path : points)
+        for (const glm::vec3& side : sides) {
+            SCOPED_TRACE(std::string(path) + " side " + std::to_string(side.x) + "," +
+                         std::to_string(side.z));
+            start(3);
+            GameObject& point = obj(path);
+            const MeshShape* disc = point.getComponent<MeshShape>();
+            ASSERT_NE(disc, nullptr);
+            const float rim = 0.5f * disc->size.x - 0.05f;
+            walkAway();
+            point.setActive(true);
+            gpm().player->transform().setPosition(point.transform().position() + side * rim);
+            seconds(0.1);
+            EXPECT_TRUE(point.getComponent<DestinationPoint>()->oneTimeCheck ||
+                        !point.activeSelf());
+        }
 }
 
 TEST_F(GamePlaySitesTest, CashPickupPaysAndDisappears) {
