@@ -132,10 +132,10 @@ void SettingsPage::step(const std::string& setting, int direction) {
     say(s->label + ": " + GameSettings::shown(setting, GameSettings::get(engine(), setting)));
 }
 
-void SettingsPage::lower(std::string setting) { step(setting, -1); }
-void SettingsPage::raise(std::string setting) { step(setting, 1); }
+void SettingsPage::lower(const std::string& setting) { step(setting, -1); }
+void SettingsPage::raise(const std::string& setting) { step(setting, 1); }
 
-void SettingsPage::toggle(std::string setting) {
+void SettingsPage::toggle(const std::string& setting) {
     const GameSettings::Setting* s = GameSettings::find(setting);
     if (!s || !s->yesNo) {
         logError("settings page: no switch '" + setting + "'");
@@ -145,7 +145,7 @@ void SettingsPage::toggle(std::string setting) {
     say(s->label + ": " + GameSettings::shown(setting, GameSettings::get(engine(), setting)));
 }
 
-void SettingsPage::captureKey(std::string action) {
+void SettingsPage::captureKey(const std::string& action) {
     const KeyAction* a = KeyBindings::action(action);
     if (!a) {
         logError("settings page: no action '" + action + "'");

@@ -30,11 +30,11 @@ public:
 
     void openSettings();
     void closeSettings();
-    void lower(std::string setting);
-    void raise(std::string setting);
-    void toggle(std::string setting);
+    void lower(const std::string& setting);
+    void raise(const std::string& setting);
+    void toggle(const std::string& setting);
     // The next key pressed goes to `action`; Esc keeps the key it had.
-    void captureKey(std::string action);
+    void captureKey(const std::string& action);
     void resetKeys();
 
     bool isOpen() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
