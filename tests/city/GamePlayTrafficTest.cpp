@@ -79,6 +79,22 @@ protected:
         in.holdAxis("Vertical", 0);
         return there;
     }
+    // Level 3 at its "steal the classic car" step, the hero walked up to the car and in it.
+    GameObject& intoTheClassicCar() {
+        engine->prefs().setInt(GameConstants::tutorial, 1);  // seen the controls page
+        start(3);
+        GameObject& car = obj("/Mission/Level3Car");
+        dialog().hideDialogBox();
+        dialog().hideObjBox();
+        gpm().objectiveCount = 11;
+        car.setActive(true);
+        run(0.1);
+        walkUpTo(car);
+        pressEnter();
+        run(2.1);
+        EXPECT_EQ(hero().parent(), &car);
+        return car;
+    }
 };
 
 TEST_F(GamePlayTrafficTest, EveryTrafficCarCarriesItsParts) {
@@ -236,18 +252,7 @@ TEST_F(GamePlayTrafficTest, OnlyTheFirstEntryIntoTheLevelCarAdvancesTheMission) 
 // gets through and he stays on his feet (before, he stopped it dead like a
 // wall, again and again while he walked back in front of it).
 TEST_F(GamePlayTrafficTest, TheCarHeDrivesPushesAGuardInItsWayAside) {
-    engine->prefs().setInt(GameConstants::tutorial, 1);  // seen the controls page
-    start(3);
-    GameObject& car = obj("/Mission/Level3Car");
-    dialog().hideDialogBox();
-    dialog().hideObjBox();
-    gpm().objectiveCount = 11;
-    car.setActive(true);
-    run(0.1);
-    walkUpTo(car);
-    pressEnter();
-    run(2.1);
-    ASSERT_EQ(hero().parent(), &car);
+    GameObject& car = intoTheClassicCar();
     press(kObjOk);
     run(0.5);
     GameObject& guard = obj("/Levels/Level3/AuctionGuards/Cop1");
@@ -455,17 +460,7 @@ TEST_F(GamePlayTrafficTest, AWalkerUpFromTheKerbGetsACarWithinTwentySeconds) {
 // to the cash, and once that was taken it showed nothing for the rest of the
 // level).
 TEST_F(GamePlayTrafficTest, CashAWalkerDropsLeavesTheArrowOnTheGarage) {
-    engine->prefs().setInt(GameConstants::tutorial, 1);  // seen the controls page
-    start(3);
-    GameObject& car = obj("/Mission/Level3Car");
-    dialog().hideDialogBox();
-    dialog().hideObjBox();
-    gpm().objectiveCount = 11;
-    car.setActive(true);
-    run(0.1);
-    walkUpTo(car);
-    pressEnter();
-    run(2.1);
+    GameObject& car = intoTheClassicCar();
     press(kObjOk);
     run(0.5);
     GameObject& garage = obj("/Mission/VinnieGarage");

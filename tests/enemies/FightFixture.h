@@ -7,6 +7,7 @@
 #include "enemies/EnemyAI2.h"
 #include "mission/GamePlayManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/KeyShortcuts.h"
 #include "support/GamePlaySceneFixture.h"
 
 namespace ct::test {
@@ -24,6 +25,15 @@ protected:
         }
         ASSERT_TRUE(job.activeInHierarchy());
         engine->runFrames(3);
+    }
+    // Reads and closes the boxes still up, as a player does, till the HUD is back.
+    void closeBoxesTillPlay() {
+        GameObject& controls = obj("/HUD/MainCanvas/PlayerControls");
+        for (int i = 0; i < 600 && !controls.activeInHierarchy(); ++i) {
+            KeyShortcuts::press("return");
+            engine->frame();
+        }
+        ASSERT_TRUE(controls.activeInHierarchy());
     }
     template <class T>
     static void each(GameObject& root, const std::function<void(T&)>& fn) {

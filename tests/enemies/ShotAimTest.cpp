@@ -25,12 +25,7 @@ protected:
         FightFixture::SetUp();
         start(6);
         reachTheJob(obj("/Levels/Level6/Level6Obj"));
-        GameObject& controls = obj("/HUD/MainCanvas/PlayerControls");
-        for (int i = 0; i < 600 && !controls.activeInHierarchy(); ++i) {
-            KeyShortcuts::press("return");
-            engine->frame();
-        }
-        ASSERT_TRUE(controls.activeInHierarchy());
+        closeBoxesTillPlay();
         hub().player->getComponent<HealthController>()->immortal = true;
         for (const char* other : {"TheRat", "Cop2", "Cop3", "Cop4"}) {
             GameObject& o = obj(std::string("/Levels/Level6/Level6Obj/") + other);

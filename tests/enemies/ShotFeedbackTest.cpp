@@ -31,13 +31,7 @@ protected:
         FightFixture::SetUp();
         start(4);
         reachTheJob(obj("/Levels/Level4/Level4Obj"));
-        // Boxes still up are read and closed, as a player does, till the HUD is back.
-        GameObject& controls = obj("/HUD/MainCanvas/PlayerControls");
-        for (int i = 0; i < 600 && !controls.activeInHierarchy(); ++i) {
-            KeyShortcuts::press("return");
-            engine->frame();
-        }
-        ASSERT_TRUE(controls.activeInHierarchy());
+        closeBoxesTillPlay();
         hub().player->getComponent<HealthController>()->immortal = true;
         // Only Thug1 stays where the shots go.
         for (const char* other : {"Client", "Thug2"}) {

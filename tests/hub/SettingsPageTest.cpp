@@ -14,6 +14,7 @@
 #include "state/GameSettings.h"
 #include "support/GamePlaySceneFixture.h"
 #include "support/PressButton.h"
+#include "support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,9 @@ constexpr const char* kBox = "/HUD/SettingsPanel/Box/";
 class GameSettingsPageTest : public test::GamePlaySceneFixture {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ct-settings-page-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         config.dataDir = dir.string();
         GamePlaySceneFixture::SetUp();
         play();
-    }
-    void TearDown() override {
-        GamePlaySceneFixture::TearDown();
-        fs::remove_all(dir);
     }
     // Level 2 with its objective confirmed: the hero is the player's.
     void play() {
@@ -66,7 +60,8 @@ protected:
         return glm::length(glm::vec2(to.x - from.x, to.z - from.z));
     }
     std::string text(const std::string& path) { return obj(path).getComponent<Text>()->text; }
-    fs::path dir;
+    test::TempDataDir data{"ct-settings-page"};
+    const fs::path& dir = data.path();
 };
 
 TEST_F(GameSettingsPageTest, KeyReboundOnThePausePageWalksTheHeroAndSurvivesARestart) {

@@ -13,6 +13,7 @@
 #include "platform/ui/UiSystem.h"
 #include "state/GameSettings.h"
 #include "support/RunStateFixture.h"
+#include "support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +23,8 @@ namespace {
 class GameSettingsTest : public test::RunStateFixture {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ct-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         config.dataDir = dir.string();
         RunStateFixture::SetUp();
-    }
-    void TearDown() override {
-        RunStateFixture::TearDown();
-        fs::remove_all(dir);
     }
     // The store holds `values` as written (the store itself keeps any int); then the game
     // starts again on it, as a new process would.
@@ -50,7 +44,8 @@ protected:
         for (auto& l : engine->log().lines()) n += l.level == LogLine::Level::Error;
         return n;
     }
-    fs::path dir;
+    test::TempDataDir data{"ct-settings"};
+    const fs::path& dir = data.path();
 };
 
 TEST_F(GameSettingsTest, StoredSettingsAreAppliedWhereTheyAct) {

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "state/GameConstants.h"
 #include "support/RunStateFixture.h"
+#include "support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,15 +43,8 @@ const Stored kStored[] = {
 class StoredNumbersTest : public test::RunStateFixture {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ct-stored-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         config.dataDir = dir.string();
         RunStateFixture::SetUp();
-    }
-    void TearDown() override {
-        RunStateFixture::TearDown();
-        fs::remove_all(dir);
     }
     // A store holding `values` as they are, written past the game's checks as another program
     // would, opened by a fresh engine.
@@ -71,7 +65,8 @@ protected:
         sqlite3_close(db);
         engine = std::make_unique<Engine>(config);
     }
-    fs::path dir;
+    test::TempDataDir data{"ct-stored"};
+    const fs::path& dir = data.path();
 };
 
 TEST_F(StoredNumbersTest, ReadAndWrittenWithinTheirRange) {
