@@ -80,7 +80,8 @@ void EnemyAI::Damage(int damageAmount) {
     a.setBool("isImpact", true);
     if (fullHealth_ <= 0) fullHealth_ = std::max(currentHealth, 1);
     currentHealth -= damageAmount;
-    FoeHealthBar::report(gameObject(), static_cast<float>(currentHealth) / fullHealth_);
+    FoeHealthBar::report(gameObject(),
+                         static_cast<float>(currentHealth) / static_cast<float>(fullHealth_));
     if (currentHealth <= 0 && !isDead) {
         die();
         isDead = true;

@@ -75,7 +75,8 @@ void EnemyAI2::Damage(int damageAmount) {
     invoke("impact", 0.3f);
     if (fullHealth_ <= 0) fullHealth_ = std::max(currentHealth, 1);
     currentHealth -= damageAmount;
-    FoeHealthBar::report(gameObject(), static_cast<float>(currentHealth) / fullHealth_);
+    FoeHealthBar::report(gameObject(),
+                         static_cast<float>(currentHealth) / static_cast<float>(fullHealth_));
     // A missing bar is logged; the blow still lands.
     engine().guard(this, "Damage", [&] { healthBar->value -= static_cast<float>(damageAmount); });
     if (currentHealth <= 0 && !isDead) {

@@ -54,17 +54,20 @@ std::string GameSettings::shown(const std::string& name, int value) {
 
 void GameSettings::apply(Engine& e, const std::string& name, int value) {
     if (name == "musicVolume") {
-        AudioSystem::of(e).setGroupVolume(AudioSystem::Group::Music, value / 100.0f);
+        AudioSystem::of(e).setGroupVolume(AudioSystem::Group::Music,
+                                          static_cast<float>(value) / 100.0f);
     } else if (name == "effectsVolume") {
-        AudioSystem::of(e).setGroupVolume(AudioSystem::Group::Effects, value / 100.0f);
+        AudioSystem::of(e).setGroupVolume(AudioSystem::Group::Effects,
+                                          static_cast<float>(value) / 100.0f);
     } else if (name == "mouseSensitivity" || name == "invertLook") {
         Input& in = Input::get();
-        in.setLook(get(e, "mouseSensitivity") / 100.0f, get(e, "invertLook") != 0);
+        in.setLook(static_cast<float>(get(e, "mouseSensitivity")) / 100.0f,
+                   get(e, "invertLook") != 0);
     } else if (name == "fullscreen" || name == "windowSize") {
         const Size& z = windowSizes()[static_cast<size_t>(get(e, "windowSize"))];
         e.app().requestDisplay({get(e, "fullscreen") != 0, z.width, z.height});
     } else if (name == "hudScale") {
-        UiSystem::get().setHudScale(value / 100.0f);
+        UiSystem::get().setHudScale(static_cast<float>(value) / 100.0f);
     }
 }
 

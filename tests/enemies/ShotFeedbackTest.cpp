@@ -109,7 +109,7 @@ TEST_F(ShotFeedbackTest, ASpacePressSeenAsTracerFlashAndSparkHurtsAndShowsOnTheF
         EXPECT_TRUE(man->getComponent<Animator>()->getBool("isImpact"));
         engine->frame();
         ASSERT_TRUE(bar().activeInHierarchy());
-        EXPECT_NEAR(bar().getComponent<Slider>()->value, float(c.hurt) / c.full, 1e-4f);
+        EXPECT_NEAR(bar().getComponent<Slider>()->value, float(c.hurt) / float(c.full), 1e-4f);
         EXPECT_LT(flatDistance(bar().transform().position(), man->transform().position()), 0.01f);
         EXPECT_GT(bar().transform().position().y, man->transform().position().y + 1.9f);
         // All of it passes: the tracer in a blink, the reel soon, the bar once left alone.

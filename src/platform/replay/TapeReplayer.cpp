@@ -14,7 +14,7 @@
 
 namespace ct {
 
-using Kind = TapeEntry::Kind;
+using EntryKind = TapeEntry::Kind;
 
 TapeReplayer::TapeReplayer(Engine& engine, Console& console, Recording recording)
     : engine_(engine), console_(console), rec_(std::move(recording)) {
@@ -40,46 +40,46 @@ void TapeReplayer::give(const TapeEntry& e, long frame) {
     Input& in = Input::get();
     const glm::vec2 p{e.x, e.y};
     switch (e.kind) {
-        case Kind::KeyDown:
+        case EntryKind::KeyDown:
             in.keyDown(e.text);
             return;
-        case Kind::KeyUp:
+        case EntryKind::KeyUp:
             in.keyUp(e.text);
             return;
-        case Kind::PointerDown:
+        case EntryKind::PointerDown:
             in.pointerDown(e.id, e.button, p);
             return;
-        case Kind::PointerMove:
+        case EntryKind::PointerMove:
             in.pointerMove(e.id, p);
             return;
-        case Kind::PointerUp:
+        case EntryKind::PointerUp:
             in.pointerUp(e.id, p);
             return;
-        case Kind::Hover:
+        case EntryKind::Hover:
             in.mouseMove(p);
             return;
-        case Kind::Place:
+        case EntryKind::Place:
             in.placePointer(p);
             return;
-        case Kind::Scroll:
+        case EntryKind::Scroll:
             in.scroll(e.x);
             return;
-        case Kind::Hold:
+        case EntryKind::Hold:
             in.holdAxis(e.text, e.x);
             return;
-        case Kind::Release:
+        case EntryKind::Release:
             in.releaseAxis(e.text);
             return;
-        case Kind::PadAxis:
+        case EntryKind::PadAxis:
             in.setPadAxis(e.text, e.x);
             return;
-        case Kind::PointerLock:
+        case EntryKind::PointerLock:
             in.setPointerLocked(e.id != 0);
             return;
-        case Kind::WindowSize:
+        case EntryKind::WindowSize:
             UiSystem::get().setWindowSize(p);
             return;
-        case Kind::Press: {
+        case EntryKind::Press: {
             GameObject* o = engine_.find(e.text);
             Button* b = o ? o->getComponent<Button>() : nullptr;
             std::string why = "there is no button there";
@@ -88,13 +88,13 @@ void TapeReplayer::give(const TapeEntry& e, long frame) {
                                      " was not taken: " + why);
             return;
         }
-        case Kind::Load:
+        case EntryKind::Load:
             engine_.loadScene(e.text);
             return;
-        case Kind::Line:
+        case EntryKind::Line:
             console_.execute(e.text);
             return;
-        case Kind::Global:
+        case EntryKind::Global:
             try {
                 globals().set(e.text, Json::parse(e.value));
             } catch (const std::exception& ex) {
