@@ -11,13 +11,8 @@
 namespace ct {
 
 void StateDigest::add(const std::string& s) {
-    for (unsigned char c : s) {
-        h_ ^= c;
-        h_ *= 1099511628211ull;
-    }
-    // A separator, so "ab","c" and "a","bc" differ.
-    h_ ^= 0xff;
-    h_ *= 1099511628211ull;
+    h_.bytes(s.data(), s.size());
+    h_.byte(0xff);  // a separator, so "ab","c" and "a","bc" differ
 }
 
 void StateDigest::add(double d, double step) {
@@ -63,7 +58,7 @@ std::string StateDigest::of(Engine& engine) {
         d.add(CommandLine::dump(CommandLine::tidy(globals().get(n))));
     }
     char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(d.h_));
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(d.h_.h));
     return out;
 }
 

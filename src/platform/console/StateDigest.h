@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Fnv1a.h"
+
 namespace ct {
 
 class Engine;
@@ -16,7 +18,7 @@ public:
 private:
     void add(const std::string& s);
     void add(double d, double step);
-    uint64_t h_ = 14695981039346656037ull;  // FNV-1a 64
+    Fnv1a h_;
 };
 
 }  // namespace ct

@@ -5,6 +5,7 @@
 #include "platform/console/CommandLine.h"
 #include "platform/console/Globals.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/Prefs.h"
 
@@ -12,17 +13,7 @@ namespace ct {
 
 namespace {
 
-constexpr uint64_t kPrime = 1099511628211ull;
-
-struct Fnv {
-    uint64_t h = 14695981039346656037ull;
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= c[i];
-            h *= kPrime;
-        }
-    }
+struct Fnv : Fnv1a {
     void str(const std::string& s) {
         bytes(s.data(), s.size());
         u64(s.size());
